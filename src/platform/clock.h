@@ -1,0 +1,21 @@
+// The millisecond tick source. In virtual mode (for tests and the scripted driver)
+// time stands still until something advances it, and busy waits complete at once.
+#pragma once
+
+#include <cstdint>
+
+namespace kelto {
+
+// Milliseconds since an arbitrary start; wraps at 2^32.
+std::uint32_t TickCount();
+
+// Switches the virtual clock on or off. While on, TickCount answers the virtual time.
+void SetVirtualClock(bool on, std::uint32_t start = 0);
+bool IsVirtualClock();
+// Moves the virtual time on by ms (wrapping); nothing happens on the real clock.
+void AdvanceVirtualClock(std::uint32_t ms);
+// Called by busy waits on every reading: on the virtual clock a wait of ms is served
+// at once by advancing the time.
+void ServeBusyWait(std::int32_t ms);
+
+}  // namespace kelto

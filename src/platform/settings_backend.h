@@ -1,0 +1,47 @@
+// Where the per-user settings live. Values are texts addressed by section and name; the
+// section "" is the application's own level.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelto {
+
+class SettingsBackend {
+ public:
+  virtual ~SettingsBackend() = default;
+  // The stored text, or nothing when the value is absent or cannot be read.
+  virtual std::optional<std::string> Get(std::string_view section, std::string_view name) = 0;
+  // Stores at once; a failed store is dropped silently.
+  virtual void Set(std::string_view section, std::string_view name, std::string_view value) = 0;
+  // Every stored value as ("section/name", value), sorted; values of section "" have no
+  // section part.
+  virtual std::vector<std::pair<std::string, std::string>> All() = 0;
+};
+
+// Settings held in memory, for tests.
+class MemorySettings : public SettingsBackend {
+ public:
+  std::optional<std::string> Get(std::string_view section, std::string_view name) override;
+  void Set(std::string_view section, std::string_view name, std::string_view value) override;
+  std::vector<std::pair<std::string, std::string>> All() override;
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+// The desktop's per-user settings for the organisation "Orvane" and the application
+// "Kelto Solitaire": on Linux the file $XDG_CONFIG_HOME/Orvane/Kelto Solitaire.conf, on
+// Windows the registry key of that name. With configDir set, the file below that folder
+// is used instead of the one the desktop names.
+std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDir = "");
+
+// The file a desktop backend made with configDir uses (for tests and the driver).
+std::string DesktopSettingsFile(const std::string& configDir);
+
+}  // namespace kelto
