@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace kelto {
@@ -14,6 +15,20 @@ namespace {
 std::string Key(std::string_view section, std::string_view name) {
   if (section.empty()) return std::string(name);
   return std::string(section) + "/" + std::string(name);
+}
+
+// What we write is UTF-8 text of whole lines. Control characters, invalid UTF-8 or a
+// last line cut short mean the file was damaged (or was never ours).
+bool LooksLikeSettingsText(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return true;
+  if (!bytes.endsWith('\n')) return false;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && u != '\n' && u != '\r' && u != '\t') || u == 0x7F) return false;
+  }
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  (void)QString(decoder(bytes));
+  return !decoder.hasError();
 }
 
 // A settings file larger than this is not ours: it is read as empty and replaced.
@@ -86,15 +101,16 @@ class DesktopSettings : public SettingsBackend {
     return std::make_unique<QSettings>(file_, QSettings::IniFormat);
   }
 
-  // A file that is missing is sound (it reads as empty). One that is huge, holds NUL
-  // bytes or does not parse is garbage and reads as empty.
+  // A file that is missing is sound (it reads as empty). One that is huge, is not whole
+  // lines of text, or does not parse is garbage and reads as empty.
   bool FileIsSound() const {
     QFileInfo info(file_);
     if (!info.exists()) return true;
     if (info.size() > kLargestSettingsFile) return false;
     QFile file(file_);
     if (!file.open(QIODevice::ReadOnly)) return true;  // unreadable: QSettings reads nothing
-    if (file.readAll().contains('\0')) return false;
+    const QByteArray bytes = file.readAll();
+    if (!LooksLikeSettingsText(bytes)) return false;
     QSettings settings(file_, QSettings::IniFormat);
     return settings.status() == QSettings::NoError;
   }
