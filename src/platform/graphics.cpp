@@ -1,0 +1,553 @@
+#include "platform/graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics_qt.h"
+#include "platform/resources.h"
+
+namespace kelto {
+
+struct DeviceContext::Impl {
+  QImage* image = nullptr;
+  PresentFunction present;
+  Pen pen = BlackPen();
+  Brush brush = WhiteBrush();
+  Font font;
+  Colour textColour = Rgb(0, 0, 0);
+};
+
+namespace {
+
+constexpr std::uint32_t ToPixel(Colour c) {
+  return 0xFF000000u | static_cast<std::uint32_t>(RedOf(c)) << 16 |
+         static_cast<std::uint32_t>(GreenOf(c)) << 8 | BlueOf(c);
+}
+
+Colour FromPixel(QRgb p) {
+  return Rgb(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+             static_cast<std::uint8_t>(qBlue(p)));
+}
+
+// One row of a figure: the pixels from left to right - 1.
+struct Span {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  bool IsEmpty() const { return right <= left; }
+};
+
+// The rows of a rectangle whose corners are cut by an ellipse ew x eh: a pixel belongs
+// to the figure when its centre lies inside the corner ellipse. Rows are computed for the
+// top half and mirrored, and each row is cut equally on both sides, so the figure is
+// exactly symmetric about both axes whatever its size.
+std::vector<Span> RoundedSpans(const Rect& r, std::int32_t ew, std::int32_t eh) {
+  const std::int32_t width = r.right - r.left;
+  const std::int32_t height = r.bottom - r.top;
+  std::vector<Span> rows(static_cast<std::size_t>(std::max(height, 0)));
+  if (width <= 0 || height <= 0) return rows;
+  ew = std::clamp(ew, 0, width);
+  eh = std::clamp(eh, 0, height);
+  const double a = ew / 2.0;
+  const double b = eh / 2.0;
+  for (std::int32_t j = 0; j < height; ++j) {
+    const std::int32_t k = std::min(j, height - 1 - j);
+    std::int32_t inset = 0;
+    const double yc = k + 0.5;
+    if (ew > 0 && eh > 0 && yc < b) {
+      const double t = (b - yc) / b;
+      const double half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
+      inset = static_cast<std::int32_t>(std::ceil(a - half - 0.5 - 1e-9));
+      inset = std::clamp(inset, 0, (width + 1) / 2);
+    }
+    rows[static_cast<std::size_t>(j)] = Span{r.left + inset, r.right - inset};
+  }
+  return rows;
+}
+
+std::int32_t ISqrt(std::int32_t n) {
+  auto s = static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
+  while (s * s > n) --s;
+  while ((s + 1) * (s + 1) <= n) ++s;
+  return s;
+}
+
+// The figure with a border of the given width taken off: a pixel stays when every pixel
+// within that distance of it (a disc) is in the figure. Width 1 removes exactly the pixels
+// that have a horizontal or vertical neighbour outside, which gives a thin closed outline.
+std::vector<Span> Eroded(const std::vector<Span>& rows, std::int32_t width) {
+  const auto height = static_cast<std::int32_t>(rows.size());
+  std::vector<Span> inner(rows.size());
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::int32_t left = INT_MIN;
+    std::int32_t right = INT_MAX;
+    bool inside = true;
+    for (std::int32_t dy = -width; dy <= width && inside; ++dy) {
+      const std::int32_t yy = y + dy;
+      if (yy < 0 || yy >= height || rows[static_cast<std::size_t>(yy)].IsEmpty()) {
+        inside = false;
+        break;
+      }
+      const std::int32_t d = ISqrt(width * width - dy * dy);
+      left = std::max(left, rows[static_cast<std::size_t>(yy)].left + d);
+      right = std::min(right, rows[static_cast<std::size_t>(yy)].right - d);
+    }
+    if (inside && left < right) inner[static_cast<std::size_t>(y)] = Span{left, right};
+  }
+  return inner;
+}
+
+Rect ClipTo(const Rect& r, const QImage& image) {
+  Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, image.width()),
+         std::min(r.bottom, image.height())};
+  if (c.IsEmpty()) return Rect{};
+  return c;
+}
+
+std::uint32_t* RowOf(QImage& image, std::int32_t y) {
+  return reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+}
+
+const std::uint32_t* ConstRowOf(const QImage& image, std::int32_t y) {
+  return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+}
+
+void FillSpan(QImage& image, std::int32_t y, std::int32_t left, std::int32_t right,
+              std::uint32_t pixel) {
+  if (y < 0 || y >= image.height()) return;
+  left = std::max(left, 0);
+  right = std::min(right, image.width());
+  if (left >= right) return;
+  std::uint32_t* row = RowOf(image, y);
+  std::fill(row + left, row + right, pixel);
+}
+
+void Combine(std::uint32_t* dst, const std::uint32_t* src, std::int32_t count, RasterOp rop) {
+  switch (rop) {
+    case RasterOp::Copy:
+      std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+      break;
+    case RasterOp::And:
+      for (std::int32_t i = 0; i < count; ++i) dst[i] &= src[i];
+      break;
+    case RasterOp::Or:
+      for (std::int32_t i = 0; i < count; ++i) dst[i] |= src[i];
+      break;
+  }
+}
+
+QFont ToQFont(const Font& font) {
+  QFont f(QString::fromStdString(font.family));
+  // Points at 96 pixels per inch, rounded as the desktop rounds them.
+  f.setPixelSize(std::max(1, (font.pointSize * 96 + 36) / 72));
+  f.setBold(font.bold);
+  return f;
+}
+
+// Text needs the font database, which only a GUI application object provides.
+bool CanUseFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
+}
+std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
+  return ReadU16(b, at) | ReadU16(b, at + 2) << 16;
+}
+
+// The facts of a BMP header that decide whether the data can be decoded honestly.
+struct BmpHeader {
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // absolute: top-down files give a negative height
+  std::uint32_t bitCount = 0;
+};
+
+// Checks the header against the data: a file that is cut short would otherwise decode
+// with whatever happens to follow in memory as its pixels.
+bool ReadBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& header) {
+  constexpr std::size_t fileHeaderSize = 14;
+  if (bytes.size() < fileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const std::uint64_t offBits = ReadU32(bytes, 10);
+  const std::uint64_t infoSize = ReadU32(bytes, 14);
+  if (infoSize < 12 || bytes.size() < fileHeaderSize + infoSize) return false;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t bitCount = 0;
+  std::uint32_t compression = 0;
+  std::uint64_t sizeImage = 0;
+  const bool os2 = infoSize < 40 || infoSize == 64;
+  if (infoSize == 12) {
+    width = ReadU16(bytes, 18);
+    height = ReadU16(bytes, 20);
+    bitCount = ReadU16(bytes, 24);
+  } else {
+    if (infoSize < 16) return false;
+    width = static_cast<std::int32_t>(ReadU32(bytes, 18));
+    height = static_cast<std::int32_t>(ReadU32(bytes, 22));
+    bitCount = ReadU16(bytes, 28);
+    if (infoSize >= 20) compression = ReadU32(bytes, 30);
+    if (infoSize >= 24) sizeImage = ReadU32(bytes, 34);
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32) {
+    return false;
+  }
+  if (offBits < fileHeaderSize + infoSize || offBits > bytes.size()) return false;
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+  switch (compression) {
+    case 0:  // plain rows
+      break;
+    case 1:  // run-length encoded, 8 bits
+    case 2:  // run-length encoded, 4 bits
+      if (bitCount != (compression == 1 ? 8u : 4u) || sizeImage == 0) return false;
+      if (offBits + sizeImage > bytes.size()) return false;
+      break;
+    case 3:  // bit fields
+    case 6:
+      if (os2 || (bitCount != 16 && bitCount != 32)) return false;
+      break;
+    default:  // embedded JPEG or PNG, or an OS/2 coding: not bitmaps we decode
+      return false;
+  }
+  if (compression != 1 && compression != 2) {
+    if (offBits + stride * static_cast<std::uint64_t>(height) > bytes.size()) return false;
+  }
+  header = BmpHeader{width, height, bitCount};
+  return true;
+}
+
+}  // namespace
+
+// --- Bitmap ---------------------------------------------------------------------------
+
+Bitmap::Bitmap(std::int32_t width, std::int32_t height) : impl(std::make_unique<Impl>()) {
+  if (width > 0 && height > 0) {
+    impl->image = QImage(width, height, QImage::Format_RGB32);
+    impl->image.fill(0xFF000000u);
+  }
+}
+
+Bitmap::Bitmap(std::unique_ptr<Impl> i) : impl(i ? std::move(i) : std::make_unique<Impl>()) {}
+
+Bitmap::~Bitmap() = default;
+
+std::int32_t Bitmap::Width() const { return impl->image.width(); }
+std::int32_t Bitmap::Height() const { return impl->image.height(); }
+
+BitmapFormat Bitmap::Format() const {
+  switch (impl->image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+      return BitmapFormat::Mono;
+    case QImage::Format_RGB888:
+      return BitmapFormat::Rgb24;
+    default:
+      return BitmapFormat::Rgb32;
+  }
+}
+
+Colour Bitmap::PixelAt(std::int32_t x, std::int32_t y) const {
+  const QImage& image = impl->image;
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+  return FromPixel(image.pixel(x, y));
+}
+
+std::unique_ptr<Bitmap> Bitmap::Clone() const {
+  auto copy = std::make_unique<Impl>();
+  copy->image = impl->image.copy();
+  return std::make_unique<Bitmap>(std::move(copy));
+}
+
+std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source) {
+  auto turned = std::make_unique<Bitmap::Impl>();
+  turned->image = ImageOf(source).mirrored(true, true);
+  return std::make_unique<Bitmap>(std::move(turned));
+}
+
+QImage& ImageOf(Bitmap& bitmap) { return bitmap.Internal().image; }
+const QImage& ImageOf(const Bitmap& bitmap) { return bitmap.Internal().image; }
+
+const QImage& Rgb32ImageOf(const Bitmap& bitmap) {
+  const Bitmap::Impl& impl = bitmap.Internal();
+  if (impl.image.format() == QImage::Format_RGB32 || impl.image.isNull()) return impl.image;
+  if (impl.rgb32.isNull()) impl.rgb32 = impl.image.convertToFormat(QImage::Format_RGB32);
+  return impl.rgb32;
+}
+
+std::unique_ptr<Bitmap> BitmapFromImage(QImage image) {
+  auto impl = std::make_unique<Bitmap::Impl>();
+  switch (image.format()) {
+    case QImage::Format_Invalid:
+      break;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_RGB888:
+    case QImage::Format_RGB32:
+      impl->image = std::move(image);
+      break;
+    default:
+      impl->image = image.convertToFormat(QImage::Format_RGB32);
+      break;
+  }
+  return std::make_unique<Bitmap>(std::move(impl));
+}
+
+std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
+  BmpHeader header;
+  if (!ReadBmpHeader(bytes, header)) return nullptr;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return nullptr;
+  if (image.width() != header.width || image.height() != header.height) return nullptr;
+  if (header.bitCount == 1) {
+    if (image.format() != QImage::Format_Mono && image.format() != QImage::Format_MonoLSB) {
+      image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    }
+  } else if (header.bitCount == 24) {
+    image = image.convertToFormat(QImage::Format_RGB888);
+  } else {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  return BitmapFromImage(std::move(image));
+}
+
+std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path) {
+  // Larger than any picture worth stretching over a table, and small enough to read at once.
+  constexpr std::streamoff maxFileSize = 512LL * 1024 * 1024;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || size > maxFileSize) return nullptr;
+  file.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+  return LoadBmp(bytes);
+}
+
+std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
+  const std::span<const std::uint8_t> bytes =
+      ResourceBytes("bitmaps/" + std::to_string(id) + ".bmp");
+  if (bytes.empty()) return nullptr;
+  return LoadBmp(bytes);
+}
+
+// --- DeviceContext --------------------------------------------------------------------
+
+namespace {
+
+void MakeRgb32(QImage& image) {
+  if (!image.isNull() && image.format() != QImage::Format_RGB32) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+void Present(const DeviceContext::Impl& impl, const Rect& r) {
+  if (impl.present && !r.IsEmpty()) impl.present(r);
+}
+
+// Draws a figure given by its rows: the selected brush fills it and the selected pen
+// covers a border of the pen's width inside it.
+void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector<Span>& rows) {
+  QImage& image = *impl.image;
+  const bool fill = !impl.brush.hollow;
+  const bool outline = !impl.pen.null;
+  if ((!fill && !outline) || rows.empty()) return;
+  const Rect changed = ClipTo(bounds, image);
+  if (changed.IsEmpty()) return;
+  const std::uint32_t brushPixel = ToPixel(impl.brush.colour);
+  const std::uint32_t penPixel = ToPixel(impl.pen.colour);
+  const std::vector<Span> inner =
+      outline ? Eroded(rows, std::max<std::int32_t>(1, impl.pen.width)) : rows;
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const std::int32_t y = bounds.top + static_cast<std::int32_t>(j);
+    if (y < changed.top || y >= changed.bottom) continue;
+    const Span& row = rows[j];
+    if (row.IsEmpty()) continue;
+    const Span& in = inner[j];
+    if (in.IsEmpty()) {
+      if (outline) FillSpan(image, y, row.left, row.right, penPixel);
+      continue;
+    }
+    if (fill) FillSpan(image, y, in.left, in.right, brushPixel);
+    if (outline) {
+      FillSpan(image, y, row.left, in.left, penPixel);
+      FillSpan(image, y, in.right, row.right, penPixel);
+    }
+  }
+  Present(impl, changed);
+}
+
+// Copies from an RGB32 source image; both rectangles are clipped to their images.
+void CopyImage(DeviceContext::Impl& impl, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height, const QImage& source, std::int32_t sx, std::int32_t sy,
+               RasterOp rop) {
+  QImage& target = *impl.image;
+  if (target.isNull() || source.isNull() || width <= 0 || height <= 0) return;
+  if (sx < 0) { x -= sx; width += sx; sx = 0; }
+  if (sy < 0) { y -= sy; height += sy; sy = 0; }
+  if (x < 0) { sx -= x; width += x; x = 0; }
+  if (y < 0) { sy -= y; height += y; y = 0; }
+  width = std::min({width, source.width() - sx, target.width() - x});
+  height = std::min({height, source.height() - sy, target.height() - y});
+  if (width <= 0 || height <= 0) return;
+  // Reading from the image being written (a window copying within itself) goes through a
+  // copy of the source rows, so overlapping areas come out as if copied at once.
+  const bool same = source.constBits() == target.constBits();
+  std::vector<std::uint32_t> buffer;
+  if (same) {
+    buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t r = 0; r < height; ++r) {
+      const std::uint32_t* s = ConstRowOf(source, sy + r) + sx;
+      std::copy(s, s + width, buffer.begin() + static_cast<std::ptrdiff_t>(r) * width);
+    }
+  }
+  for (std::int32_t r = 0; r < height; ++r) {
+    const std::uint32_t* s =
+        same ? buffer.data() + static_cast<std::ptrdiff_t>(r) * width : ConstRowOf(source, sy + r) + sx;
+    Combine(RowOf(target, y + r) + x, s, width, rop);
+  }
+  Present(impl, Rect{x, y, x + width, y + height});
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(Bitmap& target) : impl(std::make_unique<Impl>()) {
+  Bitmap::Impl& bitmap = target.Internal();
+  MakeRgb32(bitmap.image);
+  bitmap.rgb32 = QImage();
+  impl->image = &bitmap.image;
+}
+
+DeviceContext::DeviceContext(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+
+DeviceContext::~DeviceContext() = default;
+
+std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present) {
+  MakeRgb32(image);
+  auto impl = std::make_unique<DeviceContext::Impl>();
+  impl->image = &image;
+  impl->present = std::move(present);
+  return std::make_unique<DeviceContext>(std::move(impl));
+}
+
+QImage& ImageOf(DeviceContext& dc) { return *dc.Internal().image; }
+const QImage& ImageOf(const DeviceContext& dc) { return *dc.Internal().image; }
+
+std::int32_t DeviceContext::Width() const { return impl->image->width(); }
+std::int32_t DeviceContext::Height() const { return impl->image->height(); }
+
+Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(impl->pen, pen); }
+Brush DeviceContext::SelectBrush(const Brush& brush) { return std::exchange(impl->brush, brush); }
+Font DeviceContext::SelectFont(const Font& font) { return std::exchange(impl->font, font); }
+Colour DeviceContext::SetTextColour(Colour colour) {
+  return std::exchange(impl->textColour, colour);
+}
+const Pen& DeviceContext::SelectedPen() const { return impl->pen; }
+const Brush& DeviceContext::SelectedBrush() const { return impl->brush; }
+const Font& DeviceContext::SelectedFont() const { return impl->font; }
+
+void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
+  if (brush.hollow) return;
+  QImage& image = *impl->image;
+  const Rect c = ClipTo(r, image);
+  if (c.IsEmpty()) return;
+  const std::uint32_t pixel = ToPixel(brush.colour);
+  for (std::int32_t y = c.top; y < c.bottom; ++y) FillSpan(image, y, c.left, c.right, pixel);
+  Present(*impl, c);
+}
+
+void DeviceContext::Rectangle(const Rect& r) { DrawFigure(*impl, r, RoundedSpans(r, 0, 0)); }
+
+void DeviceContext::RoundRect(const Rect& r, std::int32_t ellipseWidth,
+                              std::int32_t ellipseHeight) {
+  DrawFigure(*impl, r, RoundedSpans(r, ellipseWidth, ellipseHeight));
+}
+
+void DeviceContext::Ellipse(const Rect& r) {
+  DrawFigure(*impl, r, RoundedSpans(r, r.right - r.left, r.bottom - r.top));
+}
+
+void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width,
+                         std::int32_t height, const DeviceContext& source, std::int32_t sourceX,
+                         std::int32_t sourceY, RasterOp rop) {
+  CopyImage(*impl, x, y, width, height, *source.impl->image, sourceX, sourceY, rop);
+}
+
+void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, const Bitmap& source, std::int32_t sourceX,
+                               std::int32_t sourceY, RasterOp rop) {
+  CopyImage(*impl, x, y, width, height, Rgb32ImageOf(source), sourceX, sourceY, rop);
+}
+
+void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& source,
+                               RasterOp rop) {
+  CopyBitmap(x, y, source.Width(), source.Height(), source, 0, 0, rop);
+}
+
+void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
+  const std::int32_t width = target.right - target.left;
+  const std::int32_t height = target.bottom - target.top;
+  if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
+  if (ClipTo(target, *impl->image).IsEmpty()) return;
+  const QImage& rgb = Rgb32ImageOf(source);
+  if (width == rgb.width() && height == rgb.height()) {
+    CopyImage(*impl, target.left, target.top, width, height, rgb, 0, 0, RasterOp::Copy);
+    return;
+  }
+  // Smooth scaling averages the source pixels under each target pixel when shrinking,
+  // so thin strokes survive as tinted pixels instead of vanishing between samples.
+  QImage scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaled.format() != QImage::Format_RGB32) scaled = scaled.convertToFormat(QImage::Format_RGB32);
+  CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+}
+
+std::int32_t DeviceContext::TextWidth(std::string_view text) const {
+  if (!CanUseFonts() || text.empty()) return 0;
+  const QFontMetrics metrics(ToQFont(impl->font));
+  return metrics.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::int32_t DeviceContext::TextHeight() const {
+  if (!CanUseFonts()) return 0;
+  return QFontMetrics(ToQFont(impl->font)).height();
+}
+
+void DeviceContext::DrawText(std::int32_t x, std::int32_t y, std::string_view text) {
+  QImage& image = *impl->image;
+  if (!CanUseFonts() || text.empty() || image.isNull()) return;
+  const QFont font = ToQFont(impl->font);
+  const QFontMetrics metrics(font);
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ToQColor(impl->textColour));
+    painter.drawText(x, y + metrics.ascent(), s);
+  }
+  Present(*impl, ClipTo(Rect{x, y, x + metrics.horizontalAdvance(s), y + metrics.height()}, image));
+}
+
+Colour DeviceContext::PixelAt(std::int32_t x, std::int32_t y) const {
+  const QImage& image = *impl->image;
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+  return FromPixel(ConstRowOf(image, y)[x]);
+}
+
+void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Colour colour) {
+  QImage& image = *impl->image;
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
+  RowOf(image, y)[x] = ToPixel(colour);
+  Present(*impl, Rect{x, y, x + 1, y + 1});
+}
+
+}  // namespace kelto
