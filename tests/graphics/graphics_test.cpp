@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/graphics_qt.h"
+
+namespace kelto {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  Put16(b, at, v & 0xFFFF);
+  Put16(b, at + 2, v >> 16);
+}
+
+// A bottom-up BMP file of the given depth (1 or 24). For 1 bit, ink(x, y) picks palette
+// entry 0 (ink) or 1 (paper); for 24 bits colourAt(x, y) gives the pixel.
+std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, int bits,
+                                  Colour ink, Colour paper,
+                                  const std::function<bool(int, int)>& isInk,
+                                  const std::function<Colour(int, int)>& colourAt = {}) {
+  const std::uint32_t paletteSize = bits == 1 ? 8 : 0;
+  const std::uint32_t stride = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+  const std::uint32_t offBits = 14 + 40 + paletteSize;
+  std::vector<std::uint8_t> b(offBits + stride * static_cast<std::uint32_t>(height), 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Put32(b, 10, offBits);
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<std::uint32_t>(width));
+  Put32(b, 22, static_cast<std::uint32_t>(height));
+  Put16(b, 26, 1);
+  Put16(b, 28, static_cast<std::uint32_t>(bits));
+  Put32(b, 34, stride * static_cast<std::uint32_t>(height));
+  if (bits == 1) {
+    Put32(b, 46, 2);
+    const Colour palette[2] = {ink, paper};
+    for (int i = 0; i < 2; ++i) {
+      b[54 + 4 * i] = BlueOf(palette[i]);
+      b[55 + 4 * i] = GreenOf(palette[i]);
+      b[56 + 4 * i] = RedOf(palette[i]);
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = offBits + stride * static_cast<std::uint32_t>(height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      if (bits == 1) {
+        if (!isInk(x, y)) b[row + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      } else {
+        const Colour c = colourAt(x, y);
+        b[row + 3 * x] = BlueOf(c);
+        b[row + 3 * x + 1] = GreenOf(c);
+        b[row + 3 * x + 2] = RedOf(c);
+      }
+    }
+  }
+  return b;
+}
+
+constexpr Colour Red = Rgb(186, 22, 18);
+constexpr Colour White = Rgb(255, 255, 255);
+constexpr Colour Black = Rgb(0, 0, 0);
+constexpr Colour Grey = Rgb(128, 128, 128);
+
+TEST(GraphicsTest, ColoursKeepTheirChannelsAndPaletteColoursDrawAsTheirRgb) {
+  EXPECT_EQ(Rgb(1, 2, 3), 0x030201u);
+  EXPECT_EQ(RgbOf(PaletteRgb(63, 127, 63)), Rgb(63, 127, 63));
+  Bitmap bitmap(3, 1);
+  DeviceContext dc(bitmap);
+  dc.FillRect(Rect{0, 0, 3, 1}, SolidBrush(PaletteRgb(63, 127, 63)));
+  EXPECT_EQ(bitmap.PixelAt(1, 0), Rgb(63, 127, 63));
+}
+
+TEST(GraphicsTest, NewBitmapsAreBlackAndEmptySizesGiveEmptyBitmaps) {
+  Bitmap bitmap(4, 3);
+  EXPECT_EQ(bitmap.Width(), 4);
+  EXPECT_EQ(bitmap.Height(), 3);
+  EXPECT_EQ(bitmap.Format(), BitmapFormat::Rgb32);
+  EXPECT_EQ(bitmap.PixelAt(3, 2), Black);
+  Bitmap empty(0, -5);
+  EXPECT_EQ(empty.Width(), 0);
+  EXPECT_EQ(empty.Height(), 0);
+  DeviceContext dc(empty);  // drawing into nothing is harmless
+  dc.FillRect(Rect{0, 0, 10, 10}, WhiteBrush());
+  dc.RoundRect(Rect{0, 0, 10, 10}, 3, 3);
+  EXPECT_EQ(empty.PixelAt(0, 0), 0u);
+}
+
+struct RopCase {
+  RasterOp rop;
+  Colour destination;
+  Colour source;
+  Colour expected;
+};
+
+TEST(GraphicsTest, CopiesCombineExactlyWithCopyAndOr) {
+  const RopCase cases[] = {
+      {RasterOp::Copy, Rgb(10, 20, 30), Rgb(200, 100, 50), Rgb(200, 100, 50)},
+      {RasterOp::And, Rgb(0x3C, 0xF0, 0xFF), Rgb(0x0F, 0x3C, 0x00), Rgb(0x0C, 0x30, 0x00)},
+      {RasterOp::And, Rgb(63, 127, 63), White, Rgb(63, 127, 63)},  // table kept outside a mask
+      {RasterOp::And, Rgb(63, 127, 63), Black, Black},             // cleared under a card
+      {RasterOp::Or, Rgb(0x30, 0x0F, 0x00), Rgb(0x0C, 0xF0, 0x81), Rgb(0x3C, 0xFF, 0x81)},
+      {RasterOp::Or, Black, Rgb(186, 22, 18), Rgb(186, 22, 18)},
+  };
+  for (const RopCase& c : cases) {
+    Bitmap target(4, 4);
+    Bitmap source(2, 2);
+    DeviceContext dst(target);
+    DeviceContext src(source);
+    dst.FillRect(Rect{0, 0, 4, 4}, SolidBrush(c.destination));
+    src.FillRect(Rect{0, 0, 2, 2}, SolidBrush(c.source));
+    dst.Copy(1, 1, 2, 2, src, 0, 0, c.rop);
+    EXPECT_EQ(target.PixelAt(1, 1), c.expected) << static_cast<int>(c.rop);
+    EXPECT_EQ(target.PixelAt(2, 2), c.expected);
+    EXPECT_EQ(target.PixelAt(0, 0), c.destination) << "outside the copied area";
+    EXPECT_EQ(target.PixelAt(3, 2), c.destination);
+    // The same through the bitmap form, and its alpha byte stays opaque for Qt.
+    Bitmap again(4, 4);
+    DeviceContext dc(again);
+    dc.FillRect(Rect{0, 0, 4, 4}, SolidBrush(c.destination));
+    dc.CopyBitmap(1, 1, source, c.rop);
+    EXPECT_EQ(again.PixelAt(2, 1), c.expected);
+    EXPECT_EQ(qAlpha(ImageOf(again).pixel(2, 1)), 255);
+  }
+}
+
+TEST(GraphicsTest, CopiesAreClippedAtBothEnds) {
+  Bitmap target(5, 5);
+  Bitmap source(3, 3);
+  DeviceContext src(source);
+  src.FillRect(Rect{0, 0, 3, 3}, WhiteBrush());
+  src.SetPixel(2, 2, Red);
+  DeviceContext dst(target);
+  dst.CopyBitmap(-2, -2, source);  // only the source's bottom-right pixel lands, at (0, 0)
+  EXPECT_EQ(target.PixelAt(0, 0), Red);
+  EXPECT_EQ(target.PixelAt(1, 0), Black);
+  dst.CopyBitmap(4, 4, 3, 3, source, 0, 0);
+  EXPECT_EQ(target.PixelAt(4, 4), White);
+  dst.CopyBitmap(0, 2, 3, 3, source, 1, 2);  // a source area running past its edge
+  EXPECT_EQ(target.PixelAt(1, 2), Red);
+  EXPECT_EQ(target.PixelAt(0, 3), Black);
+}
+
+TEST(GraphicsTest, OverlappingCopyWithinOneImageActsAsIfCopiedAtOnce) {
+  Bitmap bitmap(6, 1);
+  DeviceContext dc(bitmap);
+  for (int x = 0; x < 6; ++x) dc.SetPixel(x, 0, Rgb(static_cast<std::uint8_t>(x * 10), 0, 0));
+  dc.Copy(1, 0, 5, 1, dc, 0, 0);
+  const Colour expected[] = {Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(10, 0, 0),
+                             Rgb(20, 0, 0), Rgb(30, 0, 0), Rgb(40, 0, 0)};
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(bitmap.PixelAt(x, 0), expected[x]) << x;
+}
+
+TEST(GraphicsTest, RectangleCoversItsBoundsWithRightAndBottomExclusive) {
+  Bitmap bitmap(12, 12);
+  DeviceContext dc(bitmap);
+  dc.SelectPen(SolidPen(Grey));
+  dc.SelectBrush(WhiteBrush());
+  dc.Rectangle(Rect{2, 3, 10, 8});
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = x >= 2 && x < 10 && y >= 3 && y < 8;
+      const bool edge = inside && (x == 2 || x == 9 || y == 3 || y == 7);
+      const Colour expected = !inside ? Black : edge ? Grey : White;
+      ASSERT_EQ(bitmap.PixelAt(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(GraphicsTest, SelectAnswersThePreviousObjectsAndDefaultsAreBlackPenWhiteBrush) {
+  Bitmap bitmap(1, 1);
+  DeviceContext dc(bitmap);
+  EXPECT_EQ(dc.SelectedPen(), BlackPen());
+  EXPECT_EQ(dc.SelectedBrush(), WhiteBrush());
+  EXPECT_EQ(dc.SelectPen(SolidPen(Red, 3)), BlackPen());
+  EXPECT_EQ(dc.SelectPen(BlackPen()), SolidPen(Red, 3));
+  EXPECT_EQ(dc.SelectBrush(HollowBrush()), WhiteBrush());
+  EXPECT_EQ(dc.SelectBrush(BlackBrush()), HollowBrush());
+}
+
+// Which pixels of a bitmap differ from a background colour.
+std::vector<bool> Coverage(const Bitmap& bitmap, Colour background, bool equal) {
+  std::vector<bool> cover;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      cover.push_back((bitmap.PixelAt(x, y) == background) == equal);
+    }
+  }
+  return cover;
+}
+
+struct FigureCase {
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t ellipse;  // corner ellipse; -1 for a full ellipse
+};
+
+TEST(GraphicsTest, MaskAndFilledOutlineCoverTheSamePixelsSymmetrically) {
+  const FigureCase cases[] = {{55, 77, 6},   {57, 81, 6},   {133, 187, 14}, {213, 299, 23},
+                              {12, 9, 30},   {8, 8, -1},    {9, 13, -1},   {40, 25, -1},
+                              {3, 3, 2},     {1, 1, 1},     {71, 96, 0}};
+  for (const FigureCase& c : cases) {
+    const Rect r{1, 1, 1 + c.width, 1 + c.height};  // one pixel of margin all round
+    auto draw = [&](DeviceContext& dc) {
+      if (c.ellipse < 0) {
+        dc.Ellipse(r);
+      } else {
+        dc.RoundRect(r, c.ellipse, c.ellipse);
+      }
+    };
+    Bitmap mask(c.width + 2, c.height + 2);
+    DeviceContext maskDc(mask);
+    maskDc.FillRect(Rect{0, 0, c.width + 2, c.height + 2}, WhiteBrush());
+    maskDc.SelectPen(BlackPen());
+    maskDc.SelectBrush(BlackBrush());
+    draw(maskDc);
+    Bitmap face(c.width + 2, c.height + 2);
+    DeviceContext faceDc(face);
+    faceDc.SelectPen(SolidPen(Grey));
+    faceDc.SelectBrush(WhiteBrush());
+    draw(faceDc);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " e" << c.ellipse);
+    const std::vector<bool> maskCover = Coverage(mask, Black, true);
+    ASSERT_EQ(maskCover, Coverage(face, Black, false));
+    // Mirror-symmetric both ways, never outside its bounds, and the middle row and
+    // column reach the bounds' edges.
+    const int w = c.width + 2;
+    const int h = c.height + 2;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool in = maskCover[static_cast<std::size_t>(y * w + x)];
+        ASSERT_EQ(in, maskCover[static_cast<std::size_t>(y * w + (w - 1 - x))]);
+        ASSERT_EQ(in, maskCover[static_cast<std::size_t>((h - 1 - y) * w + x)]);
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+          ASSERT_FALSE(in) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(mask.PixelAt(1, 1 + c.height / 2), Black);
+    EXPECT_EQ(mask.PixelAt(c.width, 1 + c.height / 2), Black);
+    EXPECT_EQ(mask.PixelAt(1 + c.width / 2, c.height), Black);
+    // The outline is one pixel wide: grey exactly where a neighbour lies outside.
+    for (int y = 1; y < h - 1; ++y) {
+      for (int x = 1; x < w - 1; ++x) {
+        if (!maskCover[static_cast<std::size_t>(y * w + x)]) continue;
+        const bool edge = !maskCover[static_cast<std::size_t>(y * w + x - 1)] ||
+                          !maskCover[static_cast<std::size_t>(y * w + x + 1)] ||
+                          !maskCover[static_cast<std::size_t>((y - 1) * w + x)] ||
+                          !maskCover[static_cast<std::size_t>((y + 1) * w + x)];
+        ASSERT_EQ(face.PixelAt(x, y), edge ? Grey : White) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(GraphicsTest, RoundedCornersAreCutAndAWidePenStaysInsideTheFigure) {
+  Bitmap card(213, 299);
+  DeviceContext dc(card);
+  dc.SelectPen(SolidPen(Grey));
+  dc.RoundRect(Rect{0, 0, 213, 299}, 23, 23);
+  for (const Point p : {Point{0, 0}, Point{212, 0}, Point{0, 298}, Point{212, 298}, Point{3, 1}}) {
+    EXPECT_EQ(card.PixelAt(p.x, p.y), Black) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(card.PixelAt(106, 0), Grey);
+  EXPECT_EQ(card.PixelAt(0, 149), Grey);
+  EXPECT_EQ(card.PixelAt(106, 149), White);
+
+  Bitmap ring(30, 30);
+  DeviceContext ringDc(ring);
+  ringDc.SelectPen(SolidPen(Rgb(0, 255, 0), 3));
+  ringDc.SelectBrush(HollowBrush());
+  ringDc.Ellipse(Rect{0, 0, 30, 30});
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(ring.PixelAt(x, 15), Rgb(0, 255, 0)) << x;
+  EXPECT_EQ(ring.PixelAt(3, 15), Black);
+  EXPECT_EQ(ring.PixelAt(15, 15), Black) << "a hollow brush leaves the inside alone";
+  EXPECT_EQ(ring.PixelAt(29, 15), Rgb(0, 255, 0));
+}
+
+TEST(GraphicsTest, LoadsTwoColourAnd24BitBitmapsInTheirOwnFormats) {
+  const auto mono = LoadBmp(MakeBmp(13, 7, 1, Red, White, [](int x, int y) { return x == y; }));
+  ASSERT_NE(mono, nullptr);
+  EXPECT_EQ(mono->Format(), BitmapFormat::Mono);
+  EXPECT_EQ(mono->Width(), 13);
+  EXPECT_EQ(mono->Height(), 7);
+  EXPECT_EQ(mono->PixelAt(3, 3), Red);
+  EXPECT_EQ(mono->PixelAt(4, 3), White);
+
+  const auto rgb = LoadBmp(MakeBmp(5, 3, 24, 0, 0, {}, [](int x, int y) {
+    return Rgb(static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7);
+  }));
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->Format(), BitmapFormat::Rgb24);
+  EXPECT_EQ(rgb->PixelAt(4, 2), Rgb(200, 200, 7));
+  EXPECT_EQ(rgb->PixelAt(0, 0), Rgb(0, 0, 7));
+
+  // Drawn as RGB32 wherever they are copied.
+  Bitmap target(13, 7);
+  DeviceContext dc(target);
+  dc.CopyBitmap(0, 0, *mono);
+  EXPECT_EQ(target.PixelAt(6, 6), Red);
+  EXPECT_EQ(target.PixelAt(0, 6), White);
+}
+
+TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
+  const std::vector<std::uint8_t> good =
+      MakeBmp(16, 16, 24, 0, 0, {}, [](int, int) { return Rgb(1, 2, 3); });
+  ASSERT_NE(LoadBmp(good), nullptr);
+  std::vector<std::vector<std::uint8_t>> bad;
+  bad.emplace_back(good.begin(), good.end() - 1);                 // last byte cut off
+  bad.emplace_back(good.begin(), good.begin() + 60);              // pixels missing
+  bad.emplace_back(good.begin(), good.begin() + 20);              // header cut short
+  bad.emplace_back();                                             // nothing
+  auto patched = [&](std::size_t at, std::uint32_t value, bool wide) {
+    std::vector<std::uint8_t> b = good;
+    if (wide) {
+      Put32(b, at, value);
+    } else {
+      Put16(b, at, value);
+    }
+    return b;
+  };
+  bad.push_back(patched(0, 0x4D42 ^ 0x0101, false));  // not "BM"
+  bad.push_back(patched(22, 17, true));                // taller than the data holds
+  bad.push_back(patched(18, 0, true));                 // no width
+  bad.push_back(patched(10, 0x7FFFFFFF, true));        // pixels beyond the end
+  bad.push_back(patched(28, 7, false));                // no such depth
+  bad.push_back(patched(30, 4, true));                 // embedded JPEG
+  bad.push_back(patched(14, 0x10000, true));           // info header larger than the file
+  {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    bad.emplace_back(png.begin(), png.end());  // a good picture, but not a bitmap file
+  }
+  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(LoadBmp(bad[i]), nullptr) << i;
+  EXPECT_EQ(LoadBmpFile("/nonexistent/picture.bmp"), nullptr);
+  EXPECT_EQ(LoadResourceBitmap(1), nullptr);
+}
+
+TEST(GraphicsTest, TurnedCopyMirrorsBothAxesAndKeepsTheFormat) {
+  const auto glyph =
+      LoadBmp(MakeBmp(9, 5, 1, Red, White, [](int x, int y) { return x < 2 && y == 0; }));
+  ASSERT_NE(glyph, nullptr);
+  const auto turned = TurnedCopy(*glyph);
+  EXPECT_EQ(turned->Format(), BitmapFormat::Mono);
+  ASSERT_EQ(turned->Width(), 9);
+  ASSERT_EQ(turned->Height(), 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(turned->PixelAt(x, y), glyph->PixelAt(8 - x, 4 - y));
+  }
+  EXPECT_EQ(turned->PixelAt(8, 4), Red);
+}
+
+TEST(GraphicsTest, ThinRedGlyphStretchedSmallKeepsRedTintedPixels) {
+  // A two-pixel red stroke on white: point sampling would land on white or full red at
+  // random; averaging gives pink-to-red pixels along the stroke, never grey.
+  const auto glyph = LoadBmp(MakeBmp(64, 100, 1, Red, White, [](int x, int y) {
+    return (x == 30 || x == 31) || (y >= 48 && y < 50);
+  }));
+  ASSERT_NE(glyph, nullptr);
+  Bitmap target(8, 12);
+  DeviceContext dc(target);
+  dc.StretchBitmap(Rect{0, 0, 8, 12}, *glyph);
+  int tinted = 0;
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const Colour c = target.PixelAt(x, y);
+      EXPECT_GE(RedOf(c), GreenOf(c));
+      EXPECT_EQ(GreenOf(c) / 8, BlueOf(c) / 8) << "stays on the white-to-red line";
+      if (RedOf(c) > GreenOf(c) + 20) ++tinted;
+    }
+  }
+  EXPECT_GE(tinted, 12) << "the stroke through every row survives";
+  EXPECT_EQ(target.PixelAt(0, 0), White);
+}
+
+TEST(GraphicsTest, StretchFillsExactlyTheTargetRectangle) {
+  const auto glyph = LoadBmp(MakeBmp(10, 10, 1, Black, White, [](int, int) { return true; }));
+  ASSERT_NE(glyph, nullptr);
+  Bitmap target(20, 20);
+  DeviceContext dc(target);
+  dc.FillRect(Rect{0, 0, 20, 20}, WhiteBrush());
+  dc.StretchBitmap(Rect{3, 4, 3 + 7, 4 + 5}, *glyph);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 3 && x < 10 && y >= 4 && y < 9;
+      ASSERT_EQ(target.PixelAt(x, y), inside ? Black : White) << x << "," << y;
+    }
+  }
+}
+
+TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
+  QImage framebuffer(20, 10, QImage::Format_RGB32);
+  framebuffer.fill(Qt::black);
+  std::vector<Rect> presented;
+  auto dc = MakeImageDeviceContext(framebuffer, [&](const Rect& r) { presented.push_back(r); });
+  dc->FillRect(Rect{15, -5, 30, 4}, WhiteBrush());
+  dc->SelectPen(NullPen());
+  dc->SelectBrush(HollowBrush());
+  dc->Rectangle(Rect{0, 0, 5, 5});  // draws nothing, so nothing is presented
+  dc->FillRect(Rect{25, 0, 30, 5}, WhiteBrush());
+  Bitmap card(4, 4);
+  dc->CopyBitmap(-1, 8, card, RasterOp::Or);
+  ASSERT_EQ(presented.size(), 2u);
+  EXPECT_EQ(presented[0], (Rect{15, 0, 20, 4}));
+  EXPECT_EQ(presented[1], (Rect{0, 8, 3, 10}));
+  EXPECT_EQ(framebuffer.pixel(19, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
+}
+
+QGuiApplication& App() {
+  static int argc = 1;
+  static char name[] = "graphics_test";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  return *app;
+}
+
+TEST(GraphicsTest, TextIsMeasuredAndDrawnInTheSelectedFont) {
+  App();
+  Bitmap bitmap(200, 40);
+  DeviceContext dc(bitmap);
+  dc.FillRect(Rect{0, 0, 200, 40}, WhiteBrush());
+  dc.SelectFont(Font{"Arial", 10});
+  const std::int32_t narrow = dc.TextWidth("iii");
+  const std::int32_t wide = dc.TextWidth("WWW");
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(wide, narrow);
+  dc.SelectFont(Font{"Arial", 20});
+  EXPECT_GT(dc.TextWidth("WWW"), wide);
+  EXPECT_GT(dc.TextHeight(), 20);
+  dc.SetTextColour(Red);
+  dc.DrawText(5, 5, "WWW");
+  int reddish = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Colour c = bitmap.PixelAt(x, y);
+      if (c != White) {
+        EXPECT_GE(x, 5);
+        EXPECT_LT(x, 5 + dc.TextWidth("WWW") + 2);
+        if (RedOf(c) > GreenOf(c) + 40) ++reddish;
+      }
+    }
+  }
+  EXPECT_GT(reddish, 20);
+}
+
+}  // namespace
+}  // namespace kelto
