@@ -1,0 +1,374 @@
+#include "faces/card_renderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/utilities.h"
+
+namespace kelto {
+namespace {
+
+constexpr int BlackGlyphsId = 8301;
+constexpr int RedGlyphsId = 8321;
+constexpr int SuitsId = 8355;
+constexpr int CourtsId = 8378;
+constexpr int AceOfSpadesId = 8300;
+constexpr int RankCount = 13;
+
+constexpr Colour BackRed = Rgb(255, 0, 0);
+constexpr Colour BackPink = Rgb(255, 128, 128);
+constexpr Colour CourtFrameBlue = Rgb(0, 0, 255);
+
+// The resource pictures, with the turned copies of glyphs and suit symbols made once so
+// that drawing never rotates anything. A picture that is missing stays none and is not
+// drawn.
+struct CardArt {
+  std::array<std::unique_ptr<Bitmap>, RankCount> blackGlyphs, blackGlyphsTurned;
+  std::array<std::unique_ptr<Bitmap>, RankCount> redGlyphs, redGlyphsTurned;
+  std::array<std::unique_ptr<Bitmap>, 4> suits, suitsTurned;
+  std::array<std::unique_ptr<Bitmap>, 12> courts;
+  std::unique_ptr<Bitmap> aceOfSpades;
+};
+
+CardArt& Art() {
+  static CardArt art;
+  return art;
+}
+
+void LoadArt(CardArt& art) {
+  for (int r = 0; r < RankCount; ++r) {
+    art.blackGlyphs[r] = LoadResourceBitmap(BlackGlyphsId + r);
+    art.blackGlyphsTurned[r] = RotatedBitmap(art.blackGlyphs[r].get());
+    art.redGlyphs[r] = LoadResourceBitmap(RedGlyphsId + r);
+    art.redGlyphsTurned[r] = RotatedBitmap(art.redGlyphs[r].get());
+  }
+  for (int s = 0; s < 4; ++s) {
+    art.suits[s] = LoadResourceBitmap(SuitsId + s);
+    art.suitsTurned[s] = RotatedBitmap(art.suits[s].get());
+  }
+  for (int c = 0; c < 12; ++c) art.courts[c] = LoadResourceBitmap(CourtsId + c);
+  art.aceOfSpades = LoadResourceBitmap(AceOfSpadesId);
+}
+
+// The shared state of the current card size.
+struct CurrentSize {
+  CardMeasures measures;
+  std::unique_ptr<Bitmap> scratch;
+  CurrentSize() {
+    measures.width = 65535;
+    measures.height = 65535;
+  }
+};
+
+CurrentSize& Current() {
+  static CurrentSize current;
+  return current;
+}
+
+// Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
+int LimitSizeIndex(int sizeIndex) { return std::clamp(sizeIndex, 1, CardSizeCount); }
+
+std::uint16_t StandardWidth(int sizeIndex) { return static_cast<std::uint16_t>(2 * sizeIndex + 53); }
+
+std::uint16_t StandardHeight(int sizeIndex) {
+  return MakeOdd(static_cast<std::uint16_t>(StandardWidth(sizeIndex) * 883 / 629));
+}
+
+std::int16_t S16(std::int32_t v) { return static_cast<std::int16_t>(v); }
+
+// Where the pips of Two to Ten go, for one card size.
+struct PipPlaces {
+  std::int32_t left, right, centre;
+  std::int32_t top, bottom, upper, lower, upperMiddle, lowerMiddle, middle, third, lowerThird;
+};
+
+PipPlaces PlacePips(const CardMeasures& m) {
+  const std::int32_t w = m.width;
+  const std::int32_t h = m.height;
+  const std::int32_t frameLeft = m.pictureFrame.left;
+  const std::int32_t frameTop = m.pictureFrame.top;
+  const std::int32_t pw = m.pipWidth;
+  const std::int32_t ph = m.pipHeight;
+  PipPlaces p{};
+  p.left = frameLeft + 1;
+  p.right = w - pw - (frameLeft + 1);
+  p.centre = (w >> 1) - (pw >> 1);
+  const std::int32_t q = (h - 2 * frameTop) / 4;
+  p.top = frameTop;
+  p.bottom = h - frameTop - ph;
+  p.upper = CentreIn(ph, frameTop + q, frameTop + 2 * q - 1);
+  p.lower = h - p.upper - ph;
+  p.upperMiddle = CentreIn(ph, frameTop, p.upper + ph - 1);
+  p.lowerMiddle = h - p.upperMiddle - ph;
+  p.middle = (h >> 1) - (ph >> 1);
+  p.third = h / 3 - ph / 2;
+  p.lowerThird = h - p.third - ph;
+  return p;
+}
+
+// Draws the pips of ranks Ace to Ten (0..9), the lower ones turned, in the order of the
+// layout table. A pip is stretched once per face and then copied: the same pixels as
+// stretching it at every place, at a fraction of the cost.
+void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const Bitmap* upright,
+              const Bitmap* turned, bool aceOfSpades) {
+  if (rank > 9) return;
+  const std::int32_t pw = m.pipWidth;
+  const std::int32_t ph = m.pipHeight;
+  std::unique_ptr<Bitmap> uprightPip;
+  std::unique_ptr<Bitmap> turnedPip;
+  auto stretched = [&](bool isTurned) -> const Bitmap* {
+    std::unique_ptr<Bitmap>& pip = isTurned ? turnedPip : uprightPip;
+    const Bitmap* source = isTurned ? turned : upright;
+    if (source == nullptr) return nullptr;
+    if (!pip) {
+      pip = std::make_unique<Bitmap>(pw, ph);
+      DeviceContext pipDc(*pip);
+      StretchBitmap(pipDc, 0, 0, source, ph, pw);
+    }
+    return pip.get();
+  };
+  auto put = [&](std::int32_t x, std::int32_t y, bool isTurned) {
+    BlitBitmap(dc, stretched(isTurned), x, y, RasterOp::Copy);
+  };
+  const PipPlaces p = PlacePips(m);
+  constexpr bool U = false;
+  constexpr bool T = true;
+  if (rank == 1 || rank == 2) {
+    put(p.centre, p.top, U);
+    put(p.centre, p.bottom, T);
+  }
+  if (rank >= 3) {
+    put(p.left, p.top, U);
+    put(p.right, p.top, U);
+    put(p.left, p.bottom, T);
+    put(p.right, p.bottom, T);
+  }
+  if (rank >= 5 && rank <= 7) {
+    put(p.left, p.middle, U);
+    put(p.right, p.middle, U);
+  }
+  if (rank == 6 || rank == 7) put(p.centre, p.third, U);
+  if (rank == 7) put(p.centre, p.lowerThird, T);
+  if (rank == 8 || rank == 9) {
+    put(p.left, p.upper, U);
+    put(p.right, p.upper, U);
+    put(p.left, p.lower, T);
+    put(p.right, p.lower, T);
+  }
+  if (rank == 9) {
+    put(p.centre, p.upperMiddle, U);
+    put(p.centre, p.lowerMiddle, T);
+  }
+  if ((rank == 0 && !aceOfSpades) || rank == 2 || rank == 4 || rank == 8) {
+    put(p.centre, p.middle, U);
+  }
+}
+
+}  // namespace
+
+CardMeasures MeasureCard(int sizeIndex) {
+  const int i = LimitSizeIndex(sizeIndex);
+  CardMeasures m;
+  const std::int32_t w = StandardWidth(i);
+  const std::int32_t h = StandardHeight(i);
+  m.width = static_cast<std::uint16_t>(w);
+  m.height = static_cast<std::uint16_t>(h);
+  m.cornerRadius = S16(w / 9);
+  const std::int32_t fw = MakeOdd(static_cast<std::uint16_t>(w * 439 / 629));
+  const std::int32_t fh = MakeOdd(static_cast<std::uint16_t>(h * 713 / 883));
+  m.frameWidth = S16(fw);
+  m.frameHeight = S16(fh);
+  const std::int32_t left = CentreIn(fw, 0, w - 1);
+  const std::int32_t top = CentreIn(fh, 0, h - 1);
+  m.pictureFrame = Rect{left, top, left + fw, top + fh};
+  m.cornerX = S16(std::max(2, w * 17 / 629));
+  m.cornerY = S16(std::max(2, h * 27 / 883));
+  m.indexWidth = S16(left - m.cornerX - std::max(1, w * 23 / 629));
+  m.indexHeight = S16(h * 95 / 883);
+  m.indexDepth = S16(m.cornerY + m.indexHeight + std::max(2, h * 15 / 883));
+  m.pipWidth = S16(MakeOdd(static_cast<std::uint16_t>(w * 132 / 629)));
+  m.pipHeight = S16(MakeOdd(static_cast<std::uint16_t>(h * 158 / 883)));
+  m.suitWidth = m.indexWidth;
+  m.suitHeight = S16(m.indexWidth * 12 / 10);
+  return m;
+}
+
+// --- The renderer ---------------------------------------------------------------------
+
+StandardCardRenderer::StandardCardRenderer() { LoadArt(Art()); }
+
+std::uint16_t StandardCardRenderer::CardWidthAt(int sizeIndex) const {
+  return StandardWidth(sizeIndex);
+}
+
+std::uint16_t StandardCardRenderer::CardHeightAt(int sizeIndex) const {
+  return StandardHeight(sizeIndex);
+}
+
+std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKey) {
+  SelectCardSize(LimitSizeIndex(std::min(sizeIndex, SizeCount())));
+  const CardMeasures& m = Current().measures;
+  const std::int32_t w = m.width;
+  const std::int32_t h = m.height;
+  auto face = std::make_unique<Bitmap>(w, h);
+  DeviceContext dc(*face);
+  // The corners outside the rounding stay black: the table ORs the face over a
+  // background whose card silhouette it has cleared, so black there leaves the table.
+  DrawRoundedCard(dc, OutlinePen(), FaceBrush(), h, w);
+
+  const int rank = faceKey % 16 - 1;
+  const int suit = faceKey / 16 - 1;
+  // Not a card of the pack (no joker is ever dealt): a blank face.
+  if (faceKey <= 0 || suit < 0 || suit > 3 || rank < 0 || rank >= RankCount) return face;
+
+  const CardArt& art = Art();
+  const bool red = suit == 1 || suit == 2;
+  const Bitmap* glyph = (red ? art.redGlyphs : art.blackGlyphs)[rank].get();
+  const Bitmap* glyphTurned = (red ? art.redGlyphsTurned : art.blackGlyphsTurned)[rank].get();
+  const Bitmap* pip = art.suits[suit].get();
+  const Bitmap* pipTurned = art.suitsTurned[suit].get();
+
+  const std::int32_t farX = w - m.cornerX - m.indexWidth;
+  StretchBitmap(dc, m.cornerX, m.cornerY, glyph, m.indexHeight, m.indexWidth);
+  StretchBitmap(dc, farX, h - m.cornerY - m.indexHeight, glyphTurned, m.indexHeight, m.indexWidth);
+  StretchBitmap(dc, m.cornerX, m.indexDepth, pip, m.suitHeight, m.indexWidth);
+  StretchBitmap(dc, farX, h - m.indexDepth - m.suitHeight, pipTurned, m.suitHeight, m.indexWidth);
+
+  const bool aceOfSpades = rank == 0 && suit == 3;
+  DrawPips(dc, m, rank, pip, pipTurned, aceOfSpades);
+  if (aceOfSpades) {
+    StretchBitmap(dc, (w >> 1) - (m.frameWidth >> 1), (h >> 1) - (m.frameHeight >> 1),
+                  art.aceOfSpades.get(), m.frameHeight, m.frameWidth);
+  }
+  if (rank >= 10) {
+    const std::int32_t pw = m.frameWidth - 2;
+    const std::int32_t ph = m.frameHeight - 2;
+    const std::int32_t x = (w >> 1) - (pw >> 1);
+    const std::int32_t y = (h >> 1) - (ph >> 1);
+    StretchBitmap(dc, x, y, art.courts[static_cast<std::size_t>((rank - 10) * 4 + suit)].get(),
+                  ph, pw);
+    const Pen oldPen = dc.SelectPen(SolidPen(CourtFrameBlue));
+    const Brush oldBrush = dc.SelectBrush(HollowBrush());
+    dc.Rectangle(Rect{x - 1, y - 1, x + pw + 1, y + ph + 1});
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+  }
+  return face;
+}
+
+std::unique_ptr<Bitmap> StandardCardRenderer::MakeBack(int sizeIndex) {
+  const int i = LimitSizeIndex(std::min(sizeIndex, SizeCount()));
+  const std::int32_t w = CardWidthAt(i);
+  const std::int32_t h = CardHeightAt(i);
+  auto back = std::make_unique<Bitmap>(w, h);
+  DeviceContext dc(*back);
+  DrawRoundedCard(dc, OutlinePen(), FaceBrush(), h, w);
+  const std::int32_t margin = w / 15;
+  const std::int32_t bw = w - 2 * margin;
+  const std::int32_t bh = h - 2 * margin;
+  Rect band = RectFromExtent((w >> 1) - (bw >> 1), (h >> 1) - (bh >> 1), bw, bh);
+  dc.FillRect(band, SolidBrush(BackRed));
+  band = Rect{band.left + 2, band.top + 2, band.right - 2, band.bottom - 2};
+  dc.FillRect(band, WhiteBrush());
+  band = Rect{band.left + 1, band.top + 1, band.right - 1, band.bottom - 1};
+  const Pen oldPen = dc.SelectPen(SolidPen(BackRed));
+  const Brush oldBrush = dc.SelectBrush(SolidBrush(BackPink));
+  dc.Rectangle(band);
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  return back;
+}
+
+std::unique_ptr<Bitmap> StandardCardRenderer::MakeMask(int sizeIndex) {
+  const int i = LimitSizeIndex(std::min(sizeIndex, SizeCount()));
+  auto mask = std::make_unique<Bitmap>(CardWidthAt(i), CardHeightAt(i));
+  DeviceContext dc(*mask);
+  dc.FillRect(Rect{0, 0, CardWidth(), CardHeight()}, WhiteBrush());
+  DrawRoundedCard(dc, BlackPen(), BlackBrush(), CardHeight(), CardWidth());
+  return mask;
+}
+
+CardRenderer& TheCardRenderer() {
+  static StandardCardRenderer renderer;
+  return renderer;
+}
+
+// --- The current size -----------------------------------------------------------------
+
+std::uint16_t CardWidth() { return Current().measures.width; }
+std::uint16_t CardHeight() { return Current().measures.height; }
+std::int16_t CornerRadius() { return Current().measures.cornerRadius; }
+const Rect& PictureFrame() { return Current().measures.pictureFrame; }
+std::int16_t PictureLeft() { return S16(Current().measures.pictureFrame.left); }
+std::int16_t IndexDepth() { return Current().measures.indexDepth; }
+const CardMeasures& CurrentCardMeasures() { return Current().measures; }
+Bitmap* ScratchBitmap() { return Current().scratch.get(); }
+
+const Pen& OutlinePen() {
+  static const Pen pen = SolidPen(Rgb(128, 128, 128));
+  return pen;
+}
+
+const Brush& FaceBrush() {
+  static const Brush brush = WhiteBrush();
+  return brush;
+}
+
+std::unique_ptr<Bitmap> BackFor(int sizeIndex) { return TheCardRenderer().MakeBack(sizeIndex); }
+std::unique_ptr<Bitmap> MaskFor(int sizeIndex) { return TheCardRenderer().MakeMask(sizeIndex); }
+std::unique_ptr<Bitmap> FaceFor(int sizeIndex, int faceKey) {
+  return TheCardRenderer().MakeFace(sizeIndex, faceKey);
+}
+
+int SizeIndexForWidth(std::uint16_t width) {
+  const CardRenderer& renderer = TheCardRenderer();
+  for (int i = renderer.SizeCount(); i >= 1; --i) {
+    if (renderer.CardWidthAt(i) <= width) return i;
+  }
+  return 1;
+}
+
+void SelectCardSize(int sizeIndex) {
+  const int i = LimitSizeIndex(sizeIndex);
+  CurrentSize& current = Current();
+  if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
+  current.measures = MeasureCard(i);
+  current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
+}
+
+void SelectCardSizeForWidth(std::uint16_t width) { SelectCardSize(SizeIndexForWidth(width)); }
+
+// --- Drawing helpers ------------------------------------------------------------------
+
+void DrawRoundedCard(DeviceContext& dc, const Pen& pen, const Brush& brush, std::int32_t height,
+                     std::int32_t width) {
+  const Pen oldPen = dc.SelectPen(pen);
+  const Brush oldBrush = dc.SelectBrush(brush);
+  dc.RoundRect(Rect{0, 0, width, height}, CornerRadius(), CornerRadius());
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+void BlitBitmap(DeviceContext& dc, const Bitmap* bitmap, std::int32_t x, std::int32_t y,
+                RasterOp rop) {
+  if (bitmap != nullptr) dc.CopyBitmap(x, y, *bitmap, rop);
+}
+
+void StretchBitmap(DeviceContext& dc, std::int32_t x, std::int32_t y, const Bitmap* bitmap,
+                   std::int32_t height, std::int32_t width) {
+  if (bitmap != nullptr) dc.StretchBitmap(RectFromExtent(x, y, width, height), *bitmap);
+}
+
+std::uint16_t BitmapWidth(const Bitmap* bitmap) {
+  return bitmap == nullptr ? 0 : static_cast<std::uint16_t>(bitmap->Width());
+}
+
+std::uint16_t BitmapHeight(const Bitmap* bitmap) {
+  return bitmap == nullptr ? 0 : static_cast<std::uint16_t>(bitmap->Height());
+}
+
+std::unique_ptr<Bitmap> RotatedBitmap(const Bitmap* bitmap) {
+  return bitmap == nullptr ? nullptr : TurnedCopy(*bitmap);
+}
+
+}  // namespace kelto
