@@ -45,10 +45,13 @@ struct Span {
   bool IsEmpty() const { return right <= left; }
 };
 
-// The rows of a rectangle whose corners are cut by an ellipse ew x eh: a pixel belongs
-// to the figure when its centre lies inside the corner ellipse. Rows are computed for the
-// top half and mirrored, and each row is cut equally on both sides, so the figure is
-// exactly symmetric about both axes whatever its size.
+// The rows of a rectangle whose corners are cut by an ellipse ew x eh. As on the desktop,
+// the corner ellipse runs through the centres of the outermost pixels and a pixel belongs
+// to the figure when its centre lies on or inside it. An even size is drawn as the odd
+// size below it with its middle row or column doubled, so an ellipse always reaches all
+// four edges of its bounds. Rows are computed from the nearer edge and cut equally on both
+// sides, so the figure is exactly symmetric about both axes whatever its size, and no row
+// is left empty.
 std::vector<Span> RoundedSpans(const Rect& r, std::int32_t ew, std::int32_t eh) {
   const std::int32_t width = r.right - r.left;
   const std::int32_t height = r.bottom - r.top;
@@ -56,17 +59,16 @@ std::vector<Span> RoundedSpans(const Rect& r, std::int32_t ew, std::int32_t eh) 
   if (width <= 0 || height <= 0) return rows;
   ew = std::clamp(ew, 0, width);
   eh = std::clamp(eh, 0, height);
-  const double a = ew / 2.0;
-  const double b = eh / 2.0;
+  const double a = (ew - 1) / 2;  // integer halves: the doubling of even sizes
+  const double b = (eh - 1) / 2;
   for (std::int32_t j = 0; j < height; ++j) {
     const std::int32_t k = std::min(j, height - 1 - j);
     std::int32_t inset = 0;
-    const double yc = k + 0.5;
-    if (ew > 0 && eh > 0 && yc < b) {
-      const double t = (b - yc) / b;
+    if (a > 0 && b > 0 && k < b) {
+      const double t = (b - k) / b;
       const double half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
-      inset = static_cast<std::int32_t>(std::ceil(a - half - 0.5 - 1e-9));
-      inset = std::clamp(inset, 0, (width + 1) / 2);
+      inset = static_cast<std::int32_t>(std::ceil(a - half - 1e-9));
+      inset = std::clamp(inset, 0, (width - 1) / 2);
     }
     rows[static_cast<std::size_t>(j)] = Span{r.left + inset, r.right - inset};
   }
