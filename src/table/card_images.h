@@ -1,0 +1,27 @@
+// The table's card pictures: backs, masks and faces cached per card size, and drawing
+// one card over whatever a device context already shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cards/card.h"
+#include "platform/graphics.h"
+
+namespace kelto {
+
+// The cached pictures of the current card size, made on first use and kept for the run.
+const Bitmap& CachedBack();
+const Bitmap& CachedMask();
+const Bitmap& CachedFace(Card card);
+// How many pictures the caches hold now (backs, masks and faces of every size).
+int CachedPictureCount();
+
+// A new mask of the current card size, owned by the caller (the drag deletes its own).
+std::unique_ptr<Bitmap> NewCardMask();
+
+// Draws card with its top-left at (x, y) of dc: outside its rounded silhouette the pixels
+// of dc stay as they were. Nothing for NoCard.
+void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y);
+
+}  // namespace kelto

@@ -1,0 +1,150 @@
+#include "table/drag.h"
+
+#include <cstdlib>
+
+#include "framework/utilities.h"
+#include "platform/sound.h"
+#include "table/pile.h"
+#include "table/table_window.h"
+
+namespace kelto {
+namespace {
+
+std::int16_t animationSteps = AnimationOnSteps;
+bool soundOn = true;
+
+Rect ImageRectAt(const DragState& drag, Point at) {
+  const std::int32_t w = drag.under ? drag.under->Width() : 0;
+  const std::int32_t h = drag.under ? drag.under->Height() : 0;
+  return RectFromExtent(at.x, at.y, w, h);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect{MinInt(a.left, b.left), MinInt(a.top, b.top), MaxInt(a.right, b.right),
+              MaxInt(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::int16_t AnimationSteps() { return animationSteps; }
+void SetAnimationSteps(std::int16_t steps) { animationSteps = steps; }
+bool SoundOn() { return soundOn; }
+void SetSoundOn(bool on) { soundOn = on; }
+
+void PlayCardSound() {
+  if (!soundOn) return;
+  PlaySoundResource("CARD_FLICK", SoundMode::Async);
+}
+
+DragState& TheDragState() {
+  static DragState state;
+  return state;
+}
+
+void BeginDragImage(std::int32_t x, std::int32_t y) {
+  DragState& drag = TheDragState();
+  if (!drag.under || !drag.mask || !drag.image) return;
+  const std::int32_t w = drag.under->Width();
+  const std::int32_t h = drag.under->Height();
+  drag.shownAt = RectFromExtent(x, y, w, h);
+  drag.work = std::make_unique<Bitmap>(2 * w - 1, 2 * h - 1);
+  drag.workDc = std::make_unique<DeviceContext>(*drag.work);
+  drag.maskDc = std::make_unique<DeviceContext>(*drag.mask);
+  drag.underDc = std::make_unique<DeviceContext>(*drag.under);
+  drag.imageDc = std::make_unique<DeviceContext>(*drag.image);
+}
+
+void MoveDragImage(std::int32_t x, std::int32_t y) {
+  DragState& drag = TheDragState();
+  if (!drag.workDc) return;
+  if (x == drag.shownAt.left && y == drag.shownAt.top) return;
+  const Rect next = RectFromExtent(x, y, RectWidth(drag.shownAt), RectHeight(drag.shownAt));
+  ImageStep(drag.shownAt, next);
+  drag.shownAt = next;
+}
+
+void EndDragImage() {
+  DragState& drag = TheDragState();
+  drag.imageDc.reset();
+  drag.underDc.reset();
+  drag.maskDc.reset();
+  drag.workDc.reset();
+  drag.work.reset();
+}
+
+void ImageStep(const Rect& from, const Rect& to) {
+  DragState& drag = TheDragState();
+  if (!drag.workDc || drag.source == nullptr || drag.source->Table() == nullptr) return;
+  std::unique_ptr<DeviceContext> window = drag.source->Table()->WindowDc();
+  if (!window) return;
+  const std::int32_t w = RectWidth(to);
+  const std::int32_t h = RectHeight(to);
+  Rect overlap;
+  if (Intersect(from, to, overlap)) {
+    // Compose the whole change off screen and show it in one transfer.
+    const Rect u = Union(from, to);
+    const std::int32_t uw = RectWidth(u);
+    const std::int32_t uh = RectHeight(u);
+    DeviceContext& work = *drag.workDc;
+    work.Copy(0, 0, uw, uh, *window, u.left, u.top);
+    work.Copy(from.left - u.left, from.top - u.top, w, h, *drag.underDc, 0, 0);
+    drag.underDc->Copy(0, 0, w, h, work, to.left - u.left, to.top - u.top);
+    work.Copy(to.left - u.left, to.top - u.top, w, h, *drag.maskDc, 0, 0, RasterOp::And);
+    work.Copy(to.left - u.left, to.top - u.top, w, h, *drag.imageDc, 0, 0, RasterOp::Or);
+    window->Copy(u.left, u.top, uw, uh, work, 0, 0);
+  } else {
+    window->Copy(from.left, from.top, w, h, *drag.underDc, 0, 0);
+    drag.underDc->Copy(0, 0, w, h, *window, to.left, to.top);
+    window->Copy(to.left, to.top, w, h, *drag.maskDc, 0, 0, RasterOp::And);
+    window->Copy(to.left, to.top, w, h, *drag.imageDc, 0, 0, RasterOp::Or);
+  }
+}
+
+std::int16_t LandingFrames(Point from, Point to) {
+  if (from == to) return 0;
+  const std::int32_t distance = MaxInt(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  return static_cast<std::int16_t>(MaxInt(1, MinInt(distance, animationSteps)));
+}
+
+void AnimateImage(Point from, Point to) {
+  DragState& drag = TheDragState();
+  const std::int16_t frames = LandingFrames(from, to);
+  if (frames == 0) return;
+  // A program-driven move never followed the mouse: it composes in a buffer of its own.
+  const bool ownBuffer = !drag.workDc;
+  if (ownBuffer) BeginDragImage(from.x, from.y);
+  Rect previous = ImageRectAt(drag, from);
+  for (std::int32_t k = 1; k <= frames; ++k) {
+    const Point p{from.x + (to.x - from.x) * k / frames, from.y + (to.y - from.y) * k / frames};
+    const Rect next = ImageRectAt(drag, p);
+    ImageStep(previous, next);
+    previous = next;
+    Delay(FramePause);
+  }
+  if (ownBuffer) EndDragImage();
+}
+
+void CancelDrag() {
+  DragState& drag = TheDragState();
+  if (!drag.dragging || drag.source == nullptr) return;
+  EndDragImage();
+  drag.source->DropAt(drag.shownAt.left, drag.shownAt.top);
+  drag.dragging = false;
+}
+
+void AbandonDrag() {
+  DragState& drag = TheDragState();
+  TableWindow* table = drag.source != nullptr ? drag.source->Table() : nullptr;
+  EndDragImage();
+  drag.dragging = false;
+  drag.source = nullptr;
+  drag.card = NoCard;
+  drag.run.reset();
+  drag.carryingRun = false;
+  drag.image.reset();
+  drag.mask.reset();
+  drag.under.reset();
+  if (table != nullptr) table->ReleaseMouse();
+}
+
+}  // namespace kelto

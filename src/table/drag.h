@@ -1,0 +1,90 @@
+// The one move in progress (DragState), the drag image that follows the mouse without
+// repainting the table, the landing animation, its timing, and the card sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cards/card.h"
+#include "cards/card_stack.h"
+#include "platform/geometry.h"
+#include "platform/graphics.h"
+
+namespace kelto {
+
+class Pile;
+class TableWindow;
+
+// The unit of the pauses after program-driven moves and flips, in milliseconds.
+inline constexpr std::int16_t PauseUnit = 12;
+// The pause after every frame of the landing animation, in milliseconds.
+inline constexpr std::int16_t FramePause = 6;
+// The pause before a dealt card is turned face up, in milliseconds.
+inline constexpr std::int16_t FlipDelay = 25;
+// The most frames a move may take: with animation on, off, and while dealing.
+inline constexpr std::int16_t AnimationOnSteps = 16;
+inline constexpr std::int16_t AnimationOffSteps = 1;
+inline constexpr std::int16_t DealAnimationSteps = 5;
+
+// The most frames one landing animation may take (16 with animation on, 1 with it off).
+std::int16_t AnimationSteps();
+void SetAnimationSteps(std::int16_t steps);
+// Whether card sounds are played.
+bool SoundOn();
+void SetSoundOn(bool on);
+// Plays "CARD_FLICK" when sound is on, stopping whatever plays.
+void PlayCardSound();
+
+// The one move in progress: the carried cards, their picture and the table under it.
+struct DragState {
+  // The mouse is dragging the image: from the start of the drag to the button's release.
+  bool dragging = false;
+  Pile* source = nullptr;
+  // The carried card; for a run, its bottom card.
+  Card card = NoCard;
+  // The carried run, bottom card first; none while a single card is carried.
+  std::unique_ptr<CardStack> run;
+  bool carryingRun = false;
+  // The carried cards, their silhouette (black on white) and the table they cover.
+  std::unique_ptr<Bitmap> image;
+  std::unique_ptr<Bitmap> mask;
+  std::unique_ptr<Bitmap> under;
+  // Top-left of the image on the table: where it was picked up, later where it was let go.
+  Point position;
+  // Where inside the pressed card the mouse holds it.
+  Point grab;
+  // Where the image is while it follows the mouse.
+  Rect shownAt;
+  // Composition buffer for one step: room for two overlapping image rectangles.
+  std::unique_ptr<Bitmap> work;
+  std::unique_ptr<DeviceContext> workDc;
+  std::unique_ptr<DeviceContext> maskDc;
+  std::unique_ptr<DeviceContext> underDc;
+  std::unique_ptr<DeviceContext> imageDc;
+};
+
+DragState& TheDragState();
+inline bool IsDragging() { return TheDragState().dragging; }
+// A run is being carried; foundations refuse every drop meanwhile.
+inline bool IsCarryingRun() { return TheDragState().carryingRun; }
+
+// Starts the image following the mouse at (x, y) of the table.
+void BeginDragImage(std::int32_t x, std::int32_t y);
+// Moves the image to (x, y) in one flicker-free step.
+void MoveDragImage(std::int32_t x, std::int32_t y);
+// Stops following the mouse; the image stays drawn and its bitmaps stay for the landing.
+void EndDragImage();
+// Moves the image from old to new on the table window, composing in the work buffer
+// when the two overlap so that the image is never seen erased.
+void ImageStep(const Rect& from, const Rect& to);
+// The number of frames a landing from one point to another takes.
+std::int16_t LandingFrames(Point from, Point to);
+// Glides the image from one point to another, one step and one frame pause a frame.
+void AnimateImage(Point from, Point to);
+// Ends a drag the mouse is still doing: the cards go back to their source. Call it
+// before the piles of a game are cleared or taken off the table.
+void CancelDrag();
+// Forgets the move in progress without landing it: for a source that is going away.
+void AbandonDrag();
+
+}  // namespace kelto

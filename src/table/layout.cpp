@@ -1,0 +1,92 @@
+#include "table/layout.h"
+
+#include "faces/card_renderer.h"
+#include "framework/utilities.h"
+#include "table/table_game.h"
+#include "table/table_window.h"
+
+namespace kelto {
+namespace {
+
+// The largest size index whose cards, count of them in a row with gap between, fit into
+// available; 1 when none does.
+int FitOne(const CardRenderer& renderer, std::uint16_t count, std::uint16_t gap,
+           bool measureHeights, std::int32_t available) {
+  int n = renderer.SizeCount();
+  while (n > 1) {
+    const std::int64_t measure =
+        measureHeights ? renderer.CardHeightAt(n) : renderer.CardWidthAt(n);
+    const std::int64_t need =
+        static_cast<std::int64_t>(count) * measure + static_cast<std::int64_t>(gap) * (count - 1);
+    if (need <= available) break;
+    --n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::int16_t SpanLength(std::int16_t count, std::int16_t size, std::int16_t gap) {
+  if (count == 0) return 0;
+  return static_cast<std::int16_t>(count * (size + gap) - gap);
+}
+
+std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap) {
+  return static_cast<std::int16_t>(i * (size + gap));
+}
+
+std::uint16_t CardMetrics::FitCardWidth(std::uint16_t columns, std::uint16_t rows,
+                                        std::uint16_t gap, std::int32_t width,
+                                        std::int32_t height, std::int32_t margin) const {
+  const int across = FitOne(renderer_, columns, gap, false, width - 2 * margin);
+  const int down = FitOne(renderer_, rows, gap, true, height - 2 * margin);
+  return MinWord(renderer_.CardWidthAt(across), renderer_.CardWidthAt(down));
+}
+
+std::uint16_t CardMetrics::CardWidth() const { return kelto::CardWidth(); }
+std::uint16_t CardMetrics::CardHeight() const { return kelto::CardHeight(); }
+void CardMetrics::SelectCardWidth(std::uint16_t width) { SelectCardSizeForWidth(width); }
+
+CardMetrics& TheCardMetrics() {
+  static CardMetrics metrics(TheCardRenderer());
+  // A size is current before the first game is laid out: the largest.
+  [[maybe_unused]] static const bool started =
+      (SelectCardSize(TheCardRenderer().SizeCount()), true);
+  return metrics;
+}
+
+void StartTableModule() { TheCardMetrics(); }
+
+std::int32_t CardSizer::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  const TableGame* game = Table() != nullptr ? Table()->Game() : nullptr;
+  const std::uint16_t columns = game != nullptr ? game->LayoutColumns() : DefaultLayoutColumns;
+  const std::uint16_t rows = game != nullptr ? game->LayoutRows() : DefaultLayoutRows;
+  const std::uint16_t gap = game != nullptr ? game->CardGap() : DefaultCardGap;
+  CardMetrics& metrics = TheCardMetrics();
+  const std::uint16_t width =
+      metrics.FitCardWidth(columns, rows, gap, tableWidth, tableHeight, TableMargin);
+  if (width != metrics.CardWidth()) metrics.SelectCardWidth(width);
+  return PackPosition(0, 0);
+}
+
+std::int16_t TableGame::GridWidth(std::int16_t n) const {
+  return SpanLength(n, static_cast<std::int16_t>(TheCardMetrics().CardWidth()),
+                    static_cast<std::int16_t>(CardGap()));
+}
+
+std::int16_t TableGame::GridX(std::int16_t i) const {
+  return SpanOffset(i, static_cast<std::int16_t>(TheCardMetrics().CardWidth()),
+                    static_cast<std::int16_t>(CardGap()));
+}
+
+std::int16_t TableGame::GridHeight(std::int16_t n) const {
+  return SpanLength(n, static_cast<std::int16_t>(TheCardMetrics().CardHeight()),
+                    static_cast<std::int16_t>(CardGap()));
+}
+
+std::int16_t TableGame::GridY(std::int16_t i) const {
+  return SpanOffset(i, static_cast<std::int16_t>(TheCardMetrics().CardHeight()),
+                    static_cast<std::int16_t>(CardGap()));
+}
+
+}  // namespace kelto

@@ -1,0 +1,49 @@
+// Card size choice and layout arithmetic: span helpers, CardMetrics and the CardSizer.
+#pragma once
+
+#include <cstdint>
+
+#include "table/table_item.h"
+
+namespace kelto {
+
+class CardRenderer;
+
+// The length of count items of size with gap between neighbours; 0 for no items.
+std::int16_t SpanLength(std::int16_t count, std::int16_t size, std::int16_t gap);
+// The offset of item i (from 0) in such a row.
+std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap);
+
+// The card size as the piles see it, and the choice of a size that lets a grid fit.
+class CardMetrics {
+ public:
+  explicit CardMetrics(CardRenderer& renderer) : renderer_(renderer) {}
+  virtual ~CardMetrics() = default;
+
+  // The width of the largest card size with which columns cards fit across width and
+  // rows cards fit down height, gap between cards and margin at both edges.
+  virtual std::uint16_t FitCardWidth(std::uint16_t columns, std::uint16_t rows, std::uint16_t gap,
+                                     std::int32_t width, std::int32_t height,
+                                     std::int32_t margin) const;
+  virtual std::uint16_t CardWidth() const;
+  virtual std::uint16_t CardHeight() const;
+  virtual void SelectCardWidth(std::uint16_t width);
+
+ private:
+  CardRenderer& renderer_;
+};
+
+// The module's card metrics; made (with the largest card size selected) on first use.
+CardMetrics& TheCardMetrics();
+// Starts the table module: selects the largest card size and loads the card sound.
+void StartTableModule();
+
+// The first item of every game's table: chooses the card size for the game's grid
+// whenever the table is laid out. Never enabled, draws nothing.
+class CardSizer : public TableItem {
+ public:
+  CardSizer() : TableItem(0, 0) {}
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+};
+
+}  // namespace kelto

@@ -1,0 +1,209 @@
+// The piles: table items that hold cards (Pile), the card-owning kinds every concrete pile
+// derives from (CardPile, PlainPile, RunPile).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cards/card.h"
+#include "cards/card_stack.h"
+#include "table/table_item.h"
+
+namespace kelto {
+
+// A table item that shows a stack of cards fanned from its anchor, answers the questions
+// of the move machinery and offers the hooks the concrete kinds give their rules with.
+// Positions are 1-based: 1 is the bottom card, Count the top card.
+class Pile : public TableItem {
+ public:
+  Pile(CardStack* stack, bool outlined, std::int16_t stepX, std::int16_t stepY);
+  // A pile that goes away while its cards are carried takes the move with it.
+  ~Pile() override;
+
+  std::int32_t Height() const override;
+  std::int32_t Width() const override;
+  std::uint8_t Kind() const override { return PileKind; }
+  // Picks up the card under (x, y) (or card 1 when none is) and starts a drag.
+  bool OnMouseDown(std::int32_t x, std::int32_t y) override;
+  // Ends a drag over this pile, or runs the click actions when no drag is going on.
+  bool OnMouseUp(std::int32_t x, std::int32_t y) override;
+  void GetBounds(Rect& out) const override;
+  void Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) override;
+  // Opens the information popup unless a drag is in progress.
+  void OnRightClick(std::int32_t x, std::int32_t y) override;
+
+  virtual bool StackIsValid() const;
+  virtual bool Accepts(Card card) const;
+  virtual bool CanDragCard(int i) const;
+  virtual bool CanDragRun(int i) const;
+  virtual bool CanClickCard(int i) const;
+  virtual Card CardAt(int i) const;
+  virtual std::int32_t AnchorX() const { return anchorX_; }
+  virtual std::int32_t AnchorY() const { return anchorY_; }
+  virtual std::int32_t CardOffsetX(int i) const;
+  virtual std::int32_t CardOffsetY(int i) const;
+  virtual bool IsAutoMoveTarget() const { return false; }
+  // No cards, or only NoCard placeholders.
+  virtual bool IsEmpty() const;
+  virtual bool OnCardClick(int i);
+  virtual bool TopClickIsFinal() const { return false; }
+  virtual Card RemoveTopCard();
+  // 0 when the pile has no stack.
+  virtual int Count() const;
+  virtual bool TopCardFaceDown() const;
+  virtual bool TopCardFaceUp() const;
+  // Empties the pile; cards the mouse is carrying from it go back first.
+  virtual void Clear();
+  virtual void DrawCard(DeviceContext& dc, int i, std::int32_t x, std::int32_t y);
+  // Lands the carried cards on this pile from the image at (x, y).
+  virtual void DropAt(std::int32_t x, std::int32_t y);
+  // Reverses the cards and turns every one over.
+  virtual void TurnOver();
+  virtual void ShowInfo() {}
+  virtual void BeginDrag(std::int32_t grabX, std::int32_t grabY, int i);
+  // Called after cards were added, and on the source after a program-driven move.
+  virtual void AfterChange() {}
+  virtual void AfterCardFlipped(int i);
+  virtual void BeforePickUp() {}
+  // A reserved hook; nothing calls it.
+  virtual void SpareHook() {}
+  virtual void AfterTopCardFlipped() {}
+  virtual void TransferTopCardTo(Pile& target);
+  // Animated move of the top card.
+  virtual void MoveTopCardTo(Pile& target);
+  // Sends the top card to the last auto-move target on the table that accepts it.
+  virtual void AutoMoveTopCard();
+  virtual void Shuffle();
+  virtual bool OnTopCardClick();
+
+  CardStack* Stack() const { return stack_; }
+  // Points the pile at cards it does not own (a game's pack).
+  void SetStack(CardStack* stack) { stack_ = stack; }
+  std::int16_t StepX() const { return stepX_; }
+  std::int16_t StepY() const { return stepY_; }
+  void SetStepX(std::int16_t n) { stepX_ = n; }
+  void SetStepY(std::int16_t n) { stepY_ = n; }
+  bool IsOutlined() const { return outlined_; }
+  void SetOutlined(bool on) { outlined_ = on; }
+  bool HasEmptyMarker() const { return hasEmptyMarker_; }
+  void SetHasEmptyMarker(bool on) { hasEmptyMarker_ = on; }
+  bool IsMarkerLit() const { return markerLit_; }
+  void SetMarkerLit(bool on) { markerLit_ = on; }
+  const std::string& RulesText() const { return rulesText_; }
+  // An empty text clears the rules text.
+  void SetRulesText(std::string_view text);
+  // Appends text, with one space after a full stop; an empty text changes nothing.
+  void AppendRulesText(std::string_view text);
+
+  Card TopCard() const { return CardAt(Count()); }
+  // Takes the top card off, repaints and pauses briefly.
+  void TakeTopCard();
+  bool IsCardFaceUp(int i) const { return IsFaceUp(CardAt(i)); }
+  // Where card i lies on the table: one card's size at its offset from the anchor.
+  Rect CardRect(int i) const;
+  void InvalidateCard(int i) const;
+  void PutCardAt(int i, Card card);
+  void AddCard(Card card);
+  void FlipCard(int i, std::int16_t pauseUnits);
+  void FlipTopCard(std::int16_t pauseUnits);
+  void FlipTopCardSlowly() { FlipTopCard(6); }
+  // Moves every card onto target's cards, keeping their order.
+  void GatherInto(Pile& target);
+  // The topmost card whose rectangle contains (x, y), relative to the bounds; 0 if none.
+  int CardIndexAt(std::int32_t x, std::int32_t y) const;
+  // The marker square of an empty pile, relative to the anchor.
+  Rect MarkerSquare() const;
+
+  // The move machinery.
+  void PickUpCard(int i);
+  void PickUpRun(int i);
+  void StartDrag(std::int32_t grabX, std::int32_t grabY, int i);
+  void LandDrag(int i);
+  void LandOnTop() { LandDrag(FirstHole()); }
+  // The first NoCard position, else Count + 1.
+  int FirstHole() const;
+  void CloseHole();
+  void MoveCards(int i, Pile& target, std::int16_t pauseUnits, bool turnFaceUp);
+  // Carries all cards to target, then takes this pile off the table.
+  void MovePileTo(Pile& target);
+
+ protected:
+  // The card at position i, if any card exactly covers it from above.
+  bool IsCoveredExactly(int i) const;
+
+ private:
+  // The horizontal and vertical extents of the cards: smallest and largest edges.
+  Rect CardsExtent() const;
+
+  bool hasEmptyMarker_ = false;
+  bool markerLit_ = false;
+  bool outlined_;
+  CardStack* stack_;
+  std::string rulesText_;
+  std::int16_t stepX_;
+  std::int16_t stepY_;
+};
+
+// Marks the constructor that fills a pile with whole packs.
+struct PackForm {};
+
+// A pile with a stack of its own; its face-up top card can be dragged and a right click
+// shows what the pile is for.
+class CardPile : public Pile {
+ public:
+  explicit CardPile(std::uint16_t capacity);
+  // The pack form: the pile shows a new face-down stack of packs full packs, which the
+  // caller takes over with TakePack.
+  CardPile(PackForm, std::uint16_t packs);
+  ~CardPile() override;
+
+  bool CanDragCard(int i) const override;
+  void ShowInfo() override;
+
+  // Short animated moves of the top card, as when dealing.
+  virtual void DealTopCardTo(Pile& target);
+  virtual void DealTopCardTo(Pile& target, bool turnFaceUp);
+
+  // The stack made by the pack form; empty once taken.
+  std::unique_ptr<CardStack> TakePack() { return std::move(pack_); }
+  CardStack& OwnStack() { return *ownStack_; }
+
+ private:
+  std::unique_ptr<CardStack> ownStack_;
+  std::unique_ptr<CardStack> pack_;
+};
+
+// A card pile that adds nothing: the base of the hand, stock, waste and pack piles.
+class PlainPile : public CardPile {
+ public:
+  using CardPile::CardPile;
+};
+
+// A card pile from which runs of cards can be dragged, by per-position run flags; it
+// ignores presses while another non-empty pile lies over it.
+class RunPile : public CardPile {
+ public:
+  static constexpr int RunFlagCount = 104;
+
+  explicit RunPile(std::uint16_t capacity = 52);
+
+  bool OnMouseDown(std::int32_t x, std::int32_t y) override;
+  bool CanDragRun(int i) const override;
+
+  // Reserved hooks; nothing calls them.
+  virtual void SpareRunHook() {}
+  virtual void SecondSpareRunHook() {}
+
+  bool RunStart(int i) const;
+  void SetRunStart(int i, bool on);
+  // A later non-empty pile on the table overlaps this one.
+  bool IsCovered() const;
+
+ private:
+  std::array<bool, RunFlagCount + 1> runStart_{};
+};
+
+}  // namespace kelto

@@ -1,0 +1,239 @@
+// The pile's side of moving cards: presses, releases, picking cards up and landing them.
+#include <algorithm>
+
+#include "framework/utilities.h"
+#include "table/card_images.h"
+#include "table/drag.h"
+#include "table/layout.h"
+#include "table/pile.h"
+#include "table/table_window.h"
+
+namespace kelto {
+
+bool Pile::OnMouseDown(std::int32_t x, std::int32_t y) {
+  const int count = Count();
+  if (count == 0) return false;
+  const Rect& bounds = Bounds();
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  const std::int32_t h = TheCardMetrics().CardHeight();
+  int i = count;
+  Rect card;
+  for (; i >= 1; --i) {
+    card = RectFromExtent(anchorX_ - bounds.left + CardOffsetX(i),
+                          anchorY_ - bounds.top + CardOffsetY(i), w, h);
+    if (card.Contains(Point{x, y})) break;
+  }
+  if (i < 1) {
+    // Between fanned cards: the press counts as one on the bottom card.
+    i = 1;
+    card = RectFromExtent(anchorX_ - bounds.left + CardOffsetX(1),
+                          anchorY_ - bounds.top + CardOffsetY(1), w, h);
+  }
+  BeginDrag(x - card.left, y - card.top, i);
+  return true;
+}
+
+void Pile::BeginDrag(std::int32_t grabX, std::int32_t grabY, int i) {
+  // One move at a time: a press while cards are already carried starts nothing.
+  if (TheDragState().source != nullptr) return;
+  if (CanDragRun(i)) {
+    PickUpRun(i);
+  } else if (CanDragCard(i)) {
+    PickUpCard(i);
+  } else {
+    return;
+  }
+  StartDrag(grabX, grabY, i);
+}
+
+bool Pile::OnMouseUp(std::int32_t x, std::int32_t y) {
+  DragState& drag = TheDragState();
+  if (drag.dragging) {
+    EndDragImage();
+    Pile* target = drag.source;
+    if (target != this && Accepts(FaceDown(drag.card))) target = this;
+    const Rect& bounds = Bounds();
+    target->DropAt(x + bounds.left - drag.grab.x, y + bounds.top - drag.grab.y);
+    drag.dragging = false;
+    return false;
+  }
+  if (IsEmpty()) {
+    OnEmptyClick();
+    return false;
+  }
+  const int i = CardIndexAt(x, y);
+  if (i > 0 && CanClickCard(i)) {
+    if (i == Count()) {
+      OnTopCardClick();
+      if (!TopClickIsFinal()) OnCardClick(i);
+    } else {
+      OnCardClick(i);
+    }
+  }
+  return false;
+}
+
+void Pile::OnRightClick(std::int32_t, std::int32_t) {
+  if (!IsDragging()) ShowInfo();
+}
+
+void Pile::PickUpCard(int i) {
+  BeforePickUp();
+  DragState& drag = TheDragState();
+  drag.card = CardAt(i);
+  drag.source = this;
+  drag.mask = NewCardMask();
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  const std::int32_t h = TheCardMetrics().CardHeight();
+  drag.image = std::make_unique<Bitmap>(w, h);
+  {
+    DeviceContext dc(*drag.image);
+    DrawCardImage(dc, drag.card, 0, 0);
+  }
+  if (Stack() != nullptr && i >= 1 && i <= Count()) Stack()->CardRef(i) = NoCard;
+  const Rect r = CardRect(i);
+  TableWindow* table = Table();
+  if (table != nullptr) table->InvalidateArea(r);
+  drag.position = Point{r.left, r.top};
+  drag.under = std::make_unique<Bitmap>(w, h);
+  if (table != nullptr) {
+    if (auto window = table->WindowDc()) {
+      DeviceContext under(*drag.under);
+      under.Copy(0, 0, w, h, *window, r.left, r.top);
+    }
+    table->CaptureMouse();
+  }
+}
+
+void Pile::PickUpRun(int i) {
+  BeforePickUp();
+  DragState& drag = TheDragState();
+  drag.card = CardAt(i);
+  drag.source = this;
+  Rect bounds;
+  GetBounds(bounds);
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  const std::int32_t h = bounds.bottom - (anchorY_ + CardOffsetY(i));
+  const int count = Count();
+  // Room for every carried card, so that even a long run is never cut short.
+  const auto capacity = static_cast<std::uint16_t>(std::max(52, count - i + 1));
+  drag.run = std::make_unique<CardStack>(capacity);
+  for (int k = i; k <= count; ++k) drag.run->Push(CardAt(k));
+
+  drag.mask = std::make_unique<Bitmap>(w, h);
+  drag.image = std::make_unique<Bitmap>(w, h);
+  {
+    DeviceContext maskDc(*drag.mask);
+    maskDc.FillRect(Rect{0, 0, w, h}, WhiteBrush());
+    DeviceContext imageDc(*drag.image);
+    const std::unique_ptr<Bitmap> cardMask = NewCardMask();
+    for (int k = 1; k <= drag.run->Count(); ++k) {
+      const std::int32_t y = CardOffsetY(i + k - 1) - CardOffsetY(i);
+      if (cardMask) maskDc.CopyBitmap(0, y, *cardMask, RasterOp::And);
+      DrawCardImage(imageDc, drag.run->CardAt(k), 0, y);
+    }
+  }
+  if (Stack() != nullptr) {
+    for (int k = count; k >= i; --k) Stack()->TakeTop();
+  }
+  drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
+  drag.under = std::make_unique<Bitmap>(w, h);
+  TableWindow* table = Table();
+  if (table != nullptr) {
+    DeviceContext under(*drag.under);
+    table->PaintItems(under, RectFromExtent(drag.position.x, drag.position.y, w, h));
+  }
+  drag.carryingRun = true;
+  if (table != nullptr) table->CaptureMouse();
+}
+
+void Pile::StartDrag(std::int32_t grabX, std::int32_t grabY, int i) {
+  DragState& drag = TheDragState();
+  drag.dragging = true;
+  drag.grab = Point{grabX, grabY};
+  const std::int32_t x = anchorX_ + CardOffsetX(i);
+  const std::int32_t y = anchorY_ + CardOffsetY(i);
+  if (TableWindow* table = Table()) {
+    if (auto window = table->WindowDc()) {
+      if (drag.mask) window->CopyBitmap(x, y, *drag.mask, RasterOp::And);
+      if (drag.image) window->CopyBitmap(x, y, *drag.image, RasterOp::Or);
+    }
+  }
+  BeginDragImage(x, y);
+}
+
+void Pile::DropAt(std::int32_t x, std::int32_t y) {
+  TheDragState().position = Point{x, y};
+  LandOnTop();
+}
+
+void Pile::LandDrag(int i) {
+  DragState& drag = TheDragState();
+  if (drag.source == nullptr) return;
+  const Point landing{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
+  AnimateImage(drag.position, landing);
+  drag.mask.reset();
+  drag.under.reset();
+  const std::int32_t imageWidth = drag.image ? drag.image->Width() : 0;
+  const std::int32_t imageHeight = drag.image ? drag.image->Height() : 0;
+  drag.image.reset();
+  TableWindow* table = Table();
+  Pile* source = drag.source;
+  if (drag.run) {
+    for (int k = 1; k <= drag.run->Count(); ++k) {
+      if (Stack() != nullptr) Stack()->Push(drag.run->CardAt(k));
+    }
+    drag.carryingRun = false;
+    Rect bounds;
+    GetBounds(bounds);
+    SetBounds(bounds);
+    if (table != nullptr) {
+      // The pile's new area and where the image came to rest, which a pile with a
+      // different fan may not cover.
+      const Rect atAnchor = RectFromExtent(anchorX_, anchorY_, imageWidth, imageHeight);
+      const Rect rest = RectFromExtent(landing.x, landing.y, imageWidth, imageHeight);
+      table->InvalidateArea(Rect{MinInt(MinInt(bounds.left, atAnchor.left), rest.left),
+                                 MinInt(MinInt(bounds.top, atAnchor.top), rest.top),
+                                 MaxInt(MaxInt(bounds.right, atAnchor.right), rest.right),
+                                 MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
+    }
+    drag.run.reset();
+    drag.source = nullptr;
+    AfterChange();
+  } else {
+    const Card card = drag.card;
+    drag.source = nullptr;
+    if (i > Count()) {
+      source->CloseHole();
+      AddCard(card);
+    } else {
+      PutCardAt(i, card);
+    }
+  }
+  drag.card = NoCard;
+  if (table != nullptr) table->ReleaseMouse();
+}
+
+void Pile::MoveCards(int i, Pile& target, std::int16_t pauseUnits, bool turnFaceUp) {
+  if (TheDragState().source != nullptr) return;
+  target.BeforePickUp();
+  PickUpCard(i);
+  target.LandOnTop();
+  if (turnFaceUp) {
+    Delay(FlipDelay);
+    target.FlipTopCard(0);
+  }
+  AfterChange();
+  Delay(static_cast<std::int16_t>(pauseUnits * PauseUnit));
+}
+
+void Pile::MovePileTo(Pile& target) {
+  if (TheDragState().source != nullptr) return;
+  target.BeforePickUp();
+  PickUpRun(1);
+  target.LandOnTop();
+  Delay(static_cast<std::int16_t>(4 * PauseUnit));
+  if (TableWindow* table = Table()) table->RemoveItem(*this);
+}
+
+}  // namespace kelto

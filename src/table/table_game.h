@@ -1,0 +1,33 @@
+// The game played on a table, as the table sees it: the layout grid it asks for.
+#pragma once
+
+#include <cstdint>
+
+#include "table/table_item.h"
+
+namespace kelto {
+
+// The grid a game asks for when it does not say otherwise.
+inline constexpr std::uint16_t DefaultLayoutRows = 4;
+inline constexpr std::uint16_t DefaultLayoutColumns = 6;
+inline constexpr std::uint16_t DefaultCardGap = 5;
+
+// The game bound to a table window. The game base implements it; the table reads the grid
+// from it to choose the card size, and the games place their piles with the grid helpers.
+class TableGame : public BaseObject {
+ public:
+  // How many card heights must fit down the table.
+  virtual std::uint16_t LayoutRows() const = 0;
+  // How many card widths must fit across the table.
+  virtual std::uint16_t LayoutColumns() const = 0;
+  // Pixels between neighbouring cards.
+  virtual std::uint16_t CardGap() const = 0;
+
+  // The span helpers applied to the current card size and this game's gap.
+  std::int16_t GridWidth(std::int16_t n) const;
+  std::int16_t GridX(std::int16_t i) const;
+  std::int16_t GridHeight(std::int16_t n) const;
+  std::int16_t GridY(std::int16_t i) const;
+};
+
+}  // namespace kelto

@@ -1,0 +1,239 @@
+#include "table/table_window.h"
+
+#include "framework/utilities.h"
+#include "platform/window_system.h"
+#include "table/drag.h"
+#include "table/pile.h"
+
+namespace kelto {
+namespace {
+
+Colour tableColour = Rgb(0, 128, 0);
+Brush tableBrush = SolidBrush(tableColour);
+WindowHandle tableWindowHandle;
+
+}  // namespace
+
+void TableItemList::Append(TableItem& item) { items_.push_back(&item); }
+
+bool TableItemList::Remove(const TableItem& item) {
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if (*it == &item) {
+      items_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+int TableItemList::IndexOf(const TableItem* item) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (&At(i) == item) return i;
+  }
+  return -1;
+}
+
+Colour CurrentTableColour() { return tableColour; }
+
+WindowHandle TableWindowHandle() { return tableWindowHandle; }
+
+TableWindow::TableWindow(const Bitmap* picture, bool usePicture) {
+  SetPicture(picture, usePicture);
+}
+
+TableWindow::~TableWindow() {
+  DragState& drag = TheDragState();
+  if (drag.source != nullptr && drag.source->Table() == this) AbandonDrag();
+  if (Handle() == tableWindowHandle) tableWindowHandle = WindowHandle{};
+}
+
+std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == WM_LBUTTONDBLCLK) {
+    const auto bits = static_cast<std::uintptr_t>(lParam);
+    return OnLeftDoubleClick(static_cast<std::int32_t>(wParam), SignedLowWord(bits),
+                             SignedHighWord(bits));
+  }
+  return Window::WindowProc(message, wParam, lParam);
+}
+
+std::int32_t TableWindow::OnEraseBackground(DeviceContext&) {
+  if (!background_) background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
+  return 1;
+}
+
+TableItem* TableWindow::ItemAt(std::int32_t x, std::int32_t y) {
+  return items_.FindLast([x, y](TableItem& item) { return item.HitTest(x, y); });
+}
+
+std::int32_t TableWindow::OnLeftButtonDown(std::int32_t, std::int16_t x, std::int16_t y) {
+  TableItem* item = ItemAt(x, y);
+  if (item == nullptr) return 0;
+  const Rect& bounds = item->Bounds();
+  return item->OnMouseDown(x - bounds.left, y - bounds.top) ? 1 : 0;
+}
+
+std::int32_t TableWindow::OnLeftButtonUp(std::int32_t, std::int16_t x, std::int16_t y) {
+  if (TableItem* item = ItemAt(x, y)) {
+    const Rect& bounds = item->Bounds();
+    item->OnMouseUp(x - bounds.left, y - bounds.top);
+  }
+  // Released over nothing, or over an item that takes no cards: they go back.
+  DragState& drag = TheDragState();
+  if (drag.dragging && drag.source != nullptr) {
+    EndDragImage();
+    drag.source->DropAt(x - drag.grab.x, y - drag.grab.y);
+    drag.dragging = false;
+  }
+  return 0;
+}
+
+std::int32_t TableWindow::OnRightButtonDown(std::int32_t, std::int16_t x, std::int16_t y) {
+  if (TableItem* item = ItemAt(x, y)) {
+    const Rect& bounds = item->Bounds();
+    item->OnRightClick(x - bounds.left, y - bounds.top);
+  }
+  return 0;
+}
+
+std::int32_t TableWindow::OnMouseMove(std::int32_t, std::int16_t x, std::int16_t y) {
+  const DragState& drag = TheDragState();
+  if (drag.dragging) MoveDragImage(x - drag.grab.x, y - drag.grab.y);
+  return 0;
+}
+
+std::int32_t TableWindow::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
+  if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
+  if (!background_ || background_->Width() != width || background_->Height() != height) {
+    background_ = MakeBackground(width, height);
+  }
+  RelayoutItems(width, height);
+  return 0;
+}
+
+void TableWindow::RelayoutItems(std::int32_t width, std::int32_t height) {
+  items_.ForEach([width, height](TableItem& item) {
+    const Point at = UnpackPosition(item.Relayout(width, height));
+    item.MoveTo(at.x, at.y);
+  });
+}
+
+void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
+  const Rect& r = info.paintRect;
+  if (r.IsEmpty()) return;
+  Bitmap memory(RectWidth(r), RectHeight(r));
+  {
+    DeviceContext memoryDc(memory);
+    PaintItems(memoryDc, r);
+  }
+  dc.CopyBitmap(r.left, r.top, memory);
+}
+
+WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::int16_t height) {
+  parent_ = parent;
+  const WindowHandle handle = CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                           0, 0, width, height, parent, MenuHandle{}, ControlId);
+  tableWindowHandle = handle;
+  return handle;
+}
+
+bool TableWindow::OnDoubleClick(std::int32_t, std::int32_t) { return false; }
+
+std::int32_t TableWindow::OnLeftDoubleClick(std::int32_t, std::int16_t x, std::int16_t y) {
+  return OnDoubleClick(x, y) ? 0 : 1;
+}
+
+void TableWindow::SetPicture(const Bitmap* picture, bool usePicture) {
+  picture_ = picture;
+  usePicture_ = usePicture;
+}
+
+void TableWindow::InvalidateArea(const Rect& rect) {
+  if (!Handle() || rect.IsEmpty()) return;
+  InvalidateWindow(Handle(), &rect, true);
+  UpdateWindowNow(Handle());
+}
+
+void TableWindow::PaintItems(DeviceContext& dc, const Rect& rect) {
+  if (!background_) background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
+  dc.CopyBitmap(0, 0, RectWidth(rect), RectHeight(rect), *background_, rect.left, rect.top);
+  items_.ForEach([&dc, &rect](TableItem& item) {
+    Rect overlap;
+    if (item.IsShown() && Intersect(item.Bounds(), rect, overlap)) {
+      const Point anchor = item.Anchor();
+      item.Draw(dc, anchor.x - rect.left, anchor.y - rect.top);
+    }
+  });
+}
+
+void TableWindow::PaintBackground(DeviceContext& dc) {
+  const Rect client{0, 0, ClientWidthOf(), ClientHeightOf()};
+  dc.FillRect(client, tableBrush);
+  if (usePicture_ && picture_ != nullptr && !client.IsEmpty()) dc.StretchBitmap(client, *picture_);
+}
+
+std::unique_ptr<Bitmap> TableWindow::MakeBackground(std::int32_t width, std::int32_t height) {
+  auto bitmap = std::make_unique<Bitmap>(width, height);
+  if (width > 0 && height > 0) {
+    DeviceContext dc(*bitmap);
+    PaintBackground(dc);
+  }
+  return bitmap;
+}
+
+void TableWindow::AddItem(TableItem& item) {
+  item.SetTable(this);
+  const Point at = UnpackPosition(item.Relayout(ClientWidthOf(), ClientHeightOf()));
+  items_.Append(item);
+  item.MoveTo(at.x, at.y);
+  item.Refresh();
+}
+
+void TableWindow::AddItemWithLayout(TableItem& item, std::int32_t mode) {
+  item.SetLayoutMode(mode);
+  AddItem(item);
+}
+
+void TableWindow::RemoveItem(TableItem& item) {
+  if (items_.Remove(item)) item.SetTable(nullptr);
+}
+
+void TableWindow::RemoveAllItems() {
+  CancelDrag();
+  items_.ForEach([](TableItem& item) { item.SetTable(nullptr); });
+  items_.Clear();
+}
+
+void TableWindow::SetBackground(Colour colour, const Bitmap* picture, bool usePicture) {
+  usePicture_ = usePicture;
+  SetTableColour(colour);
+  picture_ = picture;
+  background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
+}
+
+void TableWindow::SetTableColour(Colour colour) {
+  tableColour = colour;
+  tableBrush = SolidBrush(colour);
+}
+
+std::int32_t TableWindow::ClientWidthOf() const {
+  return Handle() ? RectWidth(ClientRect(Handle())) : 0;
+}
+
+std::int32_t TableWindow::ClientHeightOf() const {
+  return Handle() ? RectHeight(ClientRect(Handle())) : 0;
+}
+
+std::unique_ptr<DeviceContext> TableWindow::WindowDc() const {
+  if (!Handle()) return nullptr;
+  return WindowDeviceContext(Handle());
+}
+
+void TableWindow::CaptureMouse() const {
+  if (Handle()) SetMouseCapture(Handle());
+}
+
+void TableWindow::ReleaseMouse() const {
+  if (Handle() && MouseCapture() == Handle()) ReleaseMouseCapture();
+}
+
+}  // namespace kelto

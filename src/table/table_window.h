@@ -1,0 +1,139 @@
+// The card table: the child window that shows the table items over a coloured (or
+// pictured) background, routes the mouse to them and lays them out when it is resized.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/window.h"
+#include "platform/graphics.h"
+#include "platform/messages.h"
+#include "table/table_item.h"
+
+namespace kelto {
+
+class TableGame;
+
+// The table items in insertion order (first added lies at the bottom). It refers to the
+// items; it does not own them.
+class TableItemList {
+ public:
+  TableItemList() { items_.reserve(10); }
+
+  void Append(TableItem& item);
+  // Takes item out; the later items move down. Answers whether it was there.
+  bool Remove(const TableItem& item);
+  TableItem& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+  // The 0-based index of item; -1 when it is not in the list.
+  int IndexOf(const TableItem* item) const;
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Forgets every item without touching them.
+  void Clear() { items_.clear(); }
+
+  template <typename Action>
+  void ForEach(Action action) const {
+    for (int i = 0; i < Count(); ++i) action(At(i));
+  }
+  // The item nearest the end for which test holds; none (nullptr) when there is none.
+  template <typename Test>
+  TableItem* FindLast(Test test) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+      if (test(At(i))) return &At(i);
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<TableItem*> items_;
+};
+
+// The table colour every table window paints with (RGB(0, 128, 0) at start), kept as
+// given: a palette-relative colour stays palette-relative.
+Colour CurrentTableColour();
+
+// The child window showing the card table. It paints double buffered: the background is
+// kept ready in a client-sized bitmap, and each paint is composed off screen first.
+class TableWindow : public Window {
+ public:
+  // The control id of the table window in its frame.
+  static constexpr std::int32_t ControlId = 191;
+
+  // picture is the caller's; it must outlive its use here.
+  explicit TableWindow(const Bitmap* picture = nullptr, bool usePicture = false);
+  ~TableWindow() override;
+
+  std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  // Makes the background bitmap if there is none; draws nothing.
+  std::int32_t OnEraseBackground(DeviceContext& dc) override;
+  std::int32_t OnLeftButtonDown(std::int32_t keys, std::int16_t x, std::int16_t y) override;
+  std::int32_t OnLeftButtonUp(std::int32_t keys, std::int16_t x, std::int16_t y) override;
+  std::int32_t OnRightButtonDown(std::int32_t keys, std::int16_t x, std::int16_t y) override;
+  std::int32_t OnMouseMove(std::int32_t keys, std::int16_t x, std::int16_t y) override;
+  // Restored and maximized only: a background of the new size, then every item relaid.
+  std::int32_t OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) override;
+  void Paint(DeviceContext& dc, const PaintInfo& info) override;
+
+  // Makes the child window "Tabletop" over the whole client area of parent.
+  virtual WindowHandle Create(WindowHandle parent, std::int16_t width, std::int16_t height);
+  virtual bool OnDoubleClick(std::int32_t x, std::int32_t y);
+  // Answers 0 when OnDoubleClick handled the click, 1 otherwise.
+  virtual std::int32_t OnLeftDoubleClick(std::int32_t keys, std::int16_t x, std::int16_t y);
+  // A reserved hook; nothing calls it.
+  virtual bool SpareHook() { return false; }
+  // Stores both; repaints nothing and keeps the background bitmap.
+  virtual void SetPicture(const Bitmap* picture, bool usePicture);
+  // Repaints rect of the table before returning.
+  virtual void InvalidateArea(const Rect& rect);
+  // Paints the table's rect into dc, whose origin stands for rect's top-left.
+  virtual void PaintItems(DeviceContext& dc, const Rect& rect);
+  // Fills the client area with the table colour, then stretches the picture over it.
+  virtual void PaintBackground(DeviceContext& dc);
+
+  // Puts item on the table where its Relayout wants it, and paints it.
+  void AddItem(TableItem& item);
+  void AddItemWithLayout(TableItem& item, std::int32_t mode);
+  // Takes item off the table (used when a pile's cards all went elsewhere).
+  void RemoveItem(TableItem& item);
+  // Empties the item list without touching the items; a drag still going on ends first,
+  // its cards back on their source.
+  void RemoveAllItems();
+  // New colour and picture; a new background bitmap. The caller repaints.
+  void SetBackground(Colour colour, const Bitmap* picture, bool usePicture);
+  void SetTableColour(Colour colour);
+  Colour TableColour() const { return CurrentTableColour(); }
+  const Bitmap* Picture() const { return picture_; }
+  bool UsesPicture() const { return usePicture_; }
+  const Bitmap* Background() const { return background_.get(); }
+
+  TableItemList& Items() { return items_; }
+  const TableItemList& Items() const { return items_; }
+  TableGame* Game() const { return game_; }
+  // Binds a game to the table (the game does it).
+  void SetGame(TableGame* game) { game_ = game; }
+  // The topmost enabled item whose bounds contain the table point; none if there is none.
+  TableItem* ItemAt(std::int32_t x, std::int32_t y);
+
+  std::int32_t ClientWidthOf() const;
+  std::int32_t ClientHeightOf() const;
+  // A context that draws on and reads from the window; none while there is no window.
+  std::unique_ptr<DeviceContext> WindowDc() const;
+  void CaptureMouse() const;
+  void ReleaseMouse() const;
+
+ private:
+  std::unique_ptr<Bitmap> MakeBackground(std::int32_t width, std::int32_t height);
+  void RelayoutItems(std::int32_t width, std::int32_t height);
+
+  TableItemList items_;
+  TableGame* game_ = nullptr;
+  std::unique_ptr<Bitmap> background_;
+  bool usePicture_ = false;
+  WindowHandle parent_;
+  const Bitmap* picture_ = nullptr;
+};
+
+// The handle of the one table window made with Create; none before.
+WindowHandle TableWindowHandle();
+
+}  // namespace kelto
