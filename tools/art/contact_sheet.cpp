@@ -155,6 +155,25 @@ QImage Small(const QImage& image, int width) {
 
 }  // namespace
 
+QImage FaceStrip(const QMap<int, QImage>& bitmaps, int sizeIndex) {
+  const FaceGeometry g = GeometryAt(sizeIndex);
+  const int gap = 4;
+  QImage strip(4 * (g.w + gap) * 4 + gap, 2 * (g.h + gap) + gap, QImage::Format_RGB32);
+  strip.fill(QColor(0, 128, 0));
+  QPainter p(&strip);
+  int n = 0;
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int rank : {0, 1, 6, 9, 10, 11, 12, 7}) {
+      const int col = n % 16;
+      const int row = n / 16;
+      p.drawImage(gap + col * (g.w + gap), gap + row * (g.h + gap),
+                  SampleFace(bitmaps, sizeIndex, rank, suit));
+      ++n;
+    }
+  }
+  return strip;
+}
+
 QImage ContactSheet(const QMap<int, QImage>& bitmaps, const QList<QImage>& icons) {
   QImage sheet(2620, 4200, QImage::Format_RGB32);
   sheet.fill(QColor(200, 200, 200));

@@ -53,10 +53,13 @@ int Fail(const QString& what) {
 int Run(const QStringList& args) {
   QString outDir;
   QString sheetPath;
+  QString previewDir;
   QString fontFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
   for (qsizetype i = 1; i < args.size(); ++i) {
     if (args[i] == "--sheet" && i + 1 < args.size()) {
       sheetPath = args[++i];
+    } else if (args[i] == "--preview" && i + 1 < args.size()) {
+      previewDir = args[++i];
     } else if (args[i] == "--font" && i + 1 < args.size()) {
       fontFile = args[++i];
     } else if (outDir.isEmpty() && !args[i].startsWith("--")) {
@@ -110,6 +113,20 @@ int Run(const QStringList& args) {
   }
   if (!sheetPath.isEmpty() && !ContactSheet(shown, icons).save(sheetPath, "PNG")) {
     return Fail("cannot write the contact sheet " + sheetPath);
+  }
+  if (!previewDir.isEmpty()) {
+    // Close-up views: faces at a few sizes and each picture small, enlarged without smoothing.
+    const QDir preview(previewDir);
+    for (int sizeIndex : {1, 12, 24, 40, 80}) {
+      const QImage strip = FaceStrip(shown, sizeIndex);
+      const int zoom = sizeIndex <= 12 ? 3 : (sizeIndex <= 24 ? 2 : 1);
+      strip.scaled(strip.size() * zoom).save(preview.filePath(QString("faces-%1.png").arg(sizeIndex)));
+    }
+    for (int i = 0; i < icons.size(); ++i) {
+      const int zoom = std::max(1, 256 / icons[i].width());
+      icons[i].scaled(icons[i].size() * zoom).save(
+          preview.filePath(QString("icon-%1.png").arg(icons[i].width())));
+    }
   }
   return 0;
 }

@@ -27,4 +27,7 @@ QImage ProgramIcon(int size);
 // and the largest card size, and the icons.
 QImage ContactSheet(const QMap<int, QImage>& bitmaps, const QList<QImage>& icons);
 
+// Sample faces of every suit at one card size on the table green, for a close look.
+QImage FaceStrip(const QMap<int, QImage>& bitmaps, int sizeIndex);
+
 }  // namespace kelto::art
