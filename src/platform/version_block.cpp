@@ -70,7 +70,13 @@ constexpr std::size_t EmbeddedPayloadSize() {
   return n;
 }
 
-using Block = std::array<std::uint8_t, kHeaderSize + EmbeddedPayloadSize()>;
+}  // namespace
+
+using VersionBlockBytes = std::array<std::uint8_t, kHeaderSize + EmbeddedPayloadSize()>;
+
+namespace {
+
+using Block = VersionBlockBytes;
 
 constexpr Block BuildBlock() {
   // The mark exists only here and in the block itself; the reader takes it from the block,
@@ -93,11 +99,19 @@ constexpr Block BuildBlock() {
   return b;
 }
 
-// Kept even though nothing may read it in a given program: the block is found in the
-// executable's file, not through a symbol.
-[[gnu::used]] constinit const Block kVersionBlock = BuildBlock();
+}  // namespace
 
-std::span<const std::uint8_t> Mark() { return std::span(kVersionBlock).first(kMarkSize); }
+// Kept even where nothing reads it: the block is found in the executable's file, not
+// through a symbol. It has a plain C name so that a link can ask for it by name
+// (--undefined=kelto_version_block) in programs that never read their version.
+extern "C" {
+extern const VersionBlockBytes kelto_version_block;
+}
+[[gnu::used]] constinit const VersionBlockBytes kelto_version_block = BuildBlock();
+
+namespace {
+
+std::span<const std::uint8_t> Mark() { return std::span(kelto_version_block).first(kMarkSize); }
 
 // Walks the zero-terminated pairs of a payload; false when it is not made only of pairs.
 template <typename Visit>
@@ -144,7 +158,7 @@ std::optional<std::vector<std::uint8_t>> BlockAt(const std::string& path, std::u
 
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedVersionBlock() { return kVersionBlock; }
+std::span<const std::uint8_t> EmbeddedVersionBlock() { return kelto_version_block; }
 
 std::vector<std::uint8_t> ReadVersionData(const std::string& path) {
   // Only regular files: a device or a pipe could be read forever.
