@@ -669,22 +669,30 @@ void DrawHalf(QPainter& p, int rank, int suit) {
 }  // namespace
 
 QImage CourtPicture(int rank, int suit) {
-  QImage half(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
-  half.fill(Qt::transparent);
-  {
-    QPainter p(&half);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(QRectF(0, 0, kPictureWidth, kMid));
-    DrawHalf(p, rank, suit);
-  }
+  // Rows above the centre row hold the figure; the centre row is the dividing line; the
+  // rows below are the rows above turned through 180 degrees, pixel for pixel.
+  const int centreRow = kPictureHeight / 2;
   QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
   picture.fill(Palette::Paper());
-  QPainter p(&picture);
-  p.drawImage(0, 0, half);
-  p.drawImage(0, 0, half.mirrored(true, true));
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Palette::Ink(), 1.5));
-  p.drawLine(QPointF(0, kMid), QPointF(kPictureWidth, kMid));
+  {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(QRect(0, 0, kPictureWidth, centreRow));
+    DrawHalf(p, rank, suit);
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Palette::Ink());
+    p.drawLine(0, centreRow, kPictureWidth - 1, centreRow);
+    QColor shade = Palette::Ink();
+    shade.setAlphaF(0.45);
+    p.setPen(shade);
+    p.drawLine(0, centreRow - 1, kPictureWidth - 1, centreRow - 1);
+  }
+  for (int y = centreRow + 1; y < kPictureHeight; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(kPictureHeight - 1 - y));
+    for (int x = 0; x < kPictureWidth; ++x) row[x] = source[kPictureWidth - 1 - x];
+  }
   return picture;
 }
 
