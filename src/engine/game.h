@@ -1,0 +1,150 @@
+// The game base: what every game shares (its catalogue row, variation, table, shuffled
+// pack and pack pile), the sequence that replaces one game by the next, and the
+// end-of-game judgement with its messages.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cards/card_stack.h"
+#include "platform/messages.h"
+#include "table/layout.h"
+#include "table/pile.h"
+#include "table/table_game.h"
+
+namespace kelto {
+
+class TableWindow;
+
+// What the game posts to the frame window when it judges the game ended.
+inline constexpr std::uint32_t GameOverMessage = 1024;
+inline constexpr std::uint32_t GameWonMessage = 1025;
+inline constexpr std::uint32_t GameBlockedMessage = 1026;
+// The Game menu's New: the frame answers it with a new deal of the same game.
+inline constexpr std::uint16_t NewGameCommand = 247;
+
+// The texts of the end-of-game boxes.
+inline constexpr std::string_view WonText = "You won this game!";
+inline constexpr std::string_view WonCaption = "Congratulations!";
+inline constexpr std::string_view BlockedText = "Play is blocked.";
+inline constexpr std::string_view GameOverCaption = "Game Over";
+inline constexpr std::string_view BlockedCaption = "Blocked!";
+
+// The face-down pack lying at the bottom of the table while a game is dealt. It shows
+// the game's pack; it does not own it.
+class PackPile : public PlainPile {
+ public:
+  explicit PackPile(std::uint16_t capacity) : PlainPile(capacity) {}
+};
+
+// The root of every game: bound to one table window, it knows its catalogue row and its
+// variation, makes and shuffles the pack, and judges the end of the game.
+class CardGame : public TableGame {
+ public:
+  // Binds the game to table and puts the game's CardSizer on it as the first item.
+  CardGame(TableWindow& table, int gameId);
+  // Releases the pack, the pack pile, the sizer and every pile the game made. The table
+  // must have been emptied first (RemovePiles); the destructor does not touch it.
+  ~CardGame() override;
+
+  // The highest variation index; 0 when there is only the standard game.
+  virtual std::int32_t MaxVariation() const;
+  virtual std::string VariationName(std::int32_t index) const;
+  std::uint16_t LayoutRows() const override;
+  std::uint16_t LayoutColumns() const override;
+  std::uint16_t CardGap() const override;
+  virtual bool IsGameOver() const;
+  virtual bool IsWon() const;
+  virtual bool IsBlocked() const;
+  // How many cards are still to be played home.
+  virtual std::uint16_t CardsLeft() const;
+  virtual void Deal() {}
+  virtual void OnGameEnd() {}
+  // Makes a new shuffled pack (the old one goes) and lays the pack pile on the table.
+  virtual void Start();
+
+  std::int32_t CurrentVariation() const { return variation_; }
+  // Stores index, or 0 when it is above MaxVariation (a negative index gives 0 too).
+  void SetVariation(std::int32_t index);
+  // Catalogue look-ups by the game's id.
+  std::uint16_t PackCount() const;
+  std::uint16_t CatalogueCards() const;
+  std::string_view GameName() const;
+  int GameIdOf() const { return gameId_; }
+
+  // Puts pile on the table and enables it.
+  void AddPile(Pile& pile);
+  // Posts won, game over or blocked to the frame window, at most once until the end of
+  // the game has been shown or the game is dealt again.
+  void CheckState();
+  // The clapping sound (with sound on), the won box, then a new deal is posted.
+  void ShowWon();
+  // Deal with the card sound off; the sound switch is left as it was.
+  void DealQuietly();
+  // Empties the table one pile after another for a new deal; the items stay on it.
+  void ClearPilesSlowly();
+
+  TableWindow& Table() const { return table_; }
+  // The cards of the current deal; none before the first Start.
+  const CardStack* Pack() const { return pack_.get(); }
+  PackPile* PackPileOf() const { return packPile_.get(); }
+  CardSizer& Sizer() const { return *sizer_; }
+  // Whether a judgement has been posted and not yet shown.
+  bool JudgementPending() const { return judgementPending_; }
+
+ protected:
+  // Makes a pile the game owns for its whole life; the caller puts it on the table.
+  template <typename T, typename... Args>
+  T& MakePile(Args&&... args) {
+    auto pile = std::make_unique<T>(std::forward<Args>(args)...);
+    T& made = *pile;
+    piles_.push_back(std::move(pile));
+    return made;
+  }
+  // How many packs Start shuffles together; the catalogue's count unless a game says so.
+  void SetPacksDealt(std::uint16_t packs) { packs_ = packs; }
+  // Called by the end-of-game boxes: the judgement has been shown.
+  void JudgementShown() { judgementPending_ = false; }
+
+ private:
+  int gameId_;
+  std::int32_t variation_ = 0;
+  TableWindow& table_;
+  std::unique_ptr<PackPile> packPile_;
+  std::unique_ptr<CardStack> pack_;
+  std::uint16_t packs_;
+  std::unique_ptr<CardSizer> sizer_;
+  std::vector<std::unique_ptr<Pile>> piles_;
+  bool judgementPending_ = false;
+};
+
+// Every game is a patience: it can also say that play is blocked or over, and take its
+// piles off the table.
+class PatienceGame : public CardGame {
+ public:
+  using CardGame::CardGame;
+
+  // The "Blocked!" box, then a new deal is posted.
+  virtual void ShowBlocked();
+  // The "Game Over" box, then a new deal is posted.
+  virtual void ShowGameOver();
+  // Empties and hides every pile and takes every item off the table; destroys nothing.
+  virtual void RemovePiles();
+};
+
+// The frame window a table's end-of-game messages go to: the table window's parent.
+WindowHandle FrameWindowOf(const TableWindow& table);
+
+// Replaces the current game by a new game of gameId on table, lays the table out for it,
+// shuffles and deals. An id outside the catalogue leaves no current game.
+void NewGame(TableWindow& table, int gameId, std::int32_t variation);
+// The current game made by NewGame; none before the first and after ReleaseCurrentGame.
+PatienceGame* CurrentGame();
+// Takes the current game's piles off its table and destroys it; no current game after.
+void ReleaseCurrentGame();
+
+}  // namespace kelto

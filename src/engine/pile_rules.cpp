@@ -1,0 +1,71 @@
+#include "engine/pile_rules.h"
+
+#include "framework/utilities.h"
+
+namespace kelto {
+
+bool FoundationAccepts(const FoundationRule& rule, const PileView& pile, bool carryingRun,
+                       Card card) {
+  if (carryingRun) return false;
+  if (pile.count >= pile.capacity) return false;
+  if (pile.empty) return RankOf(card) == rule.baseRank;
+  const int top = RankOf(pile.top);
+  const int wanted = rule.buildUp ? NextRankBy(rule.step, top) : top - 1;
+  if (RankOf(card) != wanted) return false;
+  switch (rule.suitRule) {
+    case RegardlessOfSuit:
+      return true;
+    case InSuit:
+      return SuitOf(card) == SuitOf(pile.top);
+    case AlternatingColour:
+      return IsRed(card) != IsRed(pile.top);
+    default:
+      return false;
+  }
+}
+
+bool DownRuleAccepts(const PileView& pile, Card card) {
+  if (pile.count >= pile.capacity || pile.count <= 0) return false;
+  if (pile.empty || IsNoCard(pile.top) || !IsFaceUp(pile.top)) return false;
+  const int top = RankOf(pile.top);
+  return top != Ace && RankOf(card) == top - 1;
+}
+
+bool AlternatingRuleAccepts(const PileView& pile, Card card) {
+  return DownRuleAccepts(pile, card) && IsRed(card) != IsRed(pile.top);
+}
+
+std::string AppendedText(std::string_view text, std::string_view addition) {
+  std::string result(text);
+  if (addition.empty()) return result;
+  if (!result.empty() && result.back() == '.') result += ' ';
+  result += addition;
+  return result;
+}
+
+std::string RedealText(std::int16_t redealLimit, std::int16_t redealsLeft) {
+  if (redealLimit == NoRedealLimit) return "No limit on the number of redeals. ";
+  if (redealsLeft <= 0) return "No redeals are remaining. ";
+  return IntText(redealsLeft) + " redeal" + (redealsLeft == 1 ? " is " : "s are ") + "remaining. ";
+}
+
+std::string FoundationSentence(const FoundationRule& rule) {
+  std::string text = "This pile is to be built ";
+  text += rule.buildUp ? "up " : "down ";
+  if (rule.step > 1) text += "(by " + IntText(rule.step) + ") ";
+  if (rule.suitRule == InSuit) text += "in suit ";
+  if (rule.suitRule == AlternatingColour) text += "in alternating color ";
+  text += "from ";
+  text += RankName(rule.baseRank);
+  text += ' ';
+  if (rule.baseRank != Ace && rule.baseRank != King) text += "(around-the-corner) ";
+  text += "to ";
+  const int span = 12 * rule.step;
+  text +=
+      RankName(rule.buildUp ? NextRankBy(span, rule.baseRank) : PrevRankBy(span, rule.baseRank));
+  if (rule.suitRule == RegardlessOfSuit) text += " regardless of suit";
+  text += '.';
+  return text;
+}
+
+}  // namespace kelto

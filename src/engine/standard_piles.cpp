@@ -1,0 +1,171 @@
+#include "engine/standard_piles.h"
+
+#include <string>
+
+#include "table/drag.h"
+
+namespace kelto {
+
+PileView ViewOf(const Pile& pile) {
+  const CardStack* stack = pile.Stack();
+  return PileView{pile.Count(), stack == nullptr ? 0 : stack->Capacity(), pile.IsEmpty(),
+                  pile.IsEmpty() ? NoCard : pile.TopCard()};
+}
+
+bool TopIsFaceUpAce(const Pile& pile) {
+  return pile.TopCardFaceUp() && RankOf(pile.TopCard()) == Ace;
+}
+
+HandPile::HandPile(std::uint16_t capacity, std::int16_t redealLimit)
+    : PlainPile(capacity), redealLimit_(redealLimit), redealsLeft_(redealLimit) {
+  SetName("Hand");
+  SetHasEmptyMarker(true);
+  SetMarkerLit(redealsLeft_ != 0);
+  SetRulesText("This pile contains the cards remaining after the deal. ");
+  AppendRulesText("The top card is available for play. ");
+}
+
+bool HandPile::Accepts(Card) const {
+  return false;
+}
+
+void HandPile::OnEmptyClick() {
+  if (redealsLeft_ != 0) UseRedeal();
+}
+
+void HandPile::UseRedeal() {
+  // A hand without a limit keeps its count (and its lit marker) however often it is used.
+  if (redealLimit_ != NoRedealLimit) --redealsLeft_;
+  SetMarkerLit(redealLimit_ == NoRedealLimit || redealsLeft_ > 0);
+  Refresh();
+}
+
+bool HandPile::OnTopCardClick() {
+  if (TopCardFaceDown()) {
+    FlipTopCardSlowly();
+    return false;
+  }
+  return PlainPile::OnTopCardClick();
+}
+
+void HandPile::ShowInfo() {
+  const std::string kept = RulesText();
+  AppendRulesText(RedealText(redealLimit_, redealsLeft_));
+  PlainPile::ShowInfo();
+  SetRulesText(kept);
+}
+
+StockPile::StockPile(std::string_view name) : PlainPile(104) {
+  SetName(name);
+  SetRulesText("The top card of this pile can be selected for play. ");
+  Enable();
+}
+
+bool StockPile::Accepts(Card) const {
+  return false;
+}
+bool StockPile::CanDragCard(int) const {
+  return false;
+}
+
+WastePile::WastePile() : PlainPile(52) {
+  SetName("Waste");
+  SetOutlined(true);
+  SetRulesText("The top card is always available for play.");
+}
+
+bool WastePile::Accepts(Card) const {
+  const Pile* source = TheDragState().source;
+  return source != nullptr && source->Name() == "Hand" && Count() < Stack()->Capacity();
+}
+
+void WastePile::AfterChange() {
+  if (TopCardFaceDown()) FlipTopCardSlowly();
+}
+
+StaticPile::StaticPile(std::string_view name) : RunPile(52) {
+  SetName(name);
+  SetRulesText("This is a static pile. ");
+  AppendRulesText("Cards are placed into or drawn from this pile automatically. ");
+}
+
+bool StaticPile::OnTopCardClick() {
+  ShowInfo();
+  return false;
+}
+
+DiscardPile::DiscardPile() : StaticPile("Discard") {
+  SetHasEmptyMarker(true);
+  SetMarkerLit(false);
+  SetOutlined(true);
+  AppendRulesText("These cards are permanently removed from play. ");
+  Disable();
+}
+
+void DiscardPile::AfterChange() {
+  if (TopCardFaceDown()) FlipTopCardSlowly();
+}
+
+FoundationPile::FoundationPile(std::uint16_t foundationNumber)
+    : StaticPile("Foundation"), foundationNumber_(foundationNumber) {
+  SetNumber(static_cast<std::int16_t>(foundationNumber));
+  SetOutlined(true);
+  SetRulesText("");
+}
+
+bool FoundationPile::Accepts(Card card) const {
+  return FoundationAccepts(rule_, ViewOf(*this), IsCarryingRun(), card);
+}
+
+void FoundationPile::ShowInfo() {
+  const std::string kept = RulesText();
+  SetRulesText(AppendedText(FoundationSentence(rule_), kept));
+  StaticPile::ShowInfo();
+  SetRulesText(kept);
+}
+
+InSuitFoundationPile::InSuitFoundationPile(std::uint16_t foundationNumber)
+    : FoundationPile(foundationNumber) {
+  MutableRule().suitRule = InSuit;
+}
+
+TableauPile::TableauPile(std::int16_t column) : RunPile(52) {
+  SetName("Tableau");
+  SetNumber(column);
+  SetOutlined(true);
+  SetRulesText("The top card is always available for play to the layout.");
+}
+
+void TableauPile::AfterTopCardFlipped() {
+  SetRunStart(Count(), TopCardFaceUp());
+}
+
+void TableauPile::AfterChange() {
+  if (!IsEmpty()) SetRunStart(Count(), false);
+}
+
+bool TableauPile::OnTopCardClick() {
+  if (!IsEmpty() && TopCardFaceDown()) {
+    FlipTopCardSlowly();
+    return false;
+  }
+  return RunPile::OnTopCardClick();
+}
+
+DownTableauPile::DownTableauPile(std::int16_t column) : TableauPile(column) {
+  AppendRulesText("Tableaus can be built down ");
+}
+
+bool DownTableauPile::Accepts(Card card) const {
+  return DownRuleAccepts(ViewOf(*this), card);
+}
+
+AlternatingTableauPile::AlternatingTableauPile(std::int16_t column) : DownTableauPile(column) {
+  AppendRulesText("in rank and in alternating colors. ");
+}
+
+bool AlternatingTableauPile::Accepts(Card card) const {
+  return AlternatingRuleAccepts(ViewOf(*this), card);
+}
+
+}  // namespace kelto

@@ -1,0 +1,37 @@
+// The factory knows every game, so it lives with the games; its declaration is the
+// engine's.
+#include "engine/game_factory.h"
+
+#include "engine/catalogue.h"
+#include "games/solitaire.h"
+
+namespace kelto {
+
+namespace {
+
+// A game whose own rules are not written yet, played meanwhile by Solitaire's rules and
+// table with one pack. It keeps its catalogue id, so its name, its pack count in the title
+// and the Game menu's check mark are its own; it has no variations.
+class StandInGame : public SolitaireGame {
+ public:
+  StandInGame(TableWindow& table, int gameId) : SolitaireGame(0, table, gameId) {
+    SetPacksDealt(1);
+  }
+
+  std::int32_t MaxVariation() const override { return 0; }
+  std::string VariationName(std::int32_t) const override { return "Standard"; }
+  std::uint16_t CardsLeft() const override {
+    const int left = 52 - CardsHome();
+    return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PatienceGame> CreateGame(TableWindow& table, int gameId, std::int32_t variation) {
+  if (!IsValidGameId(gameId)) return nullptr;
+  if (gameId == SolitaireId) return std::make_unique<SolitaireGame>(variation, table);
+  return std::make_unique<StandInGame>(table, gameId);
+}
+
+}  // namespace kelto

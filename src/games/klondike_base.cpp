@@ -1,0 +1,101 @@
+#include "games/klondike_base.h"
+
+#include "faces/card_renderer.h"
+#include "framework/utilities.h"
+#include "table/layout.h"
+
+namespace kelto {
+
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight) {
+  pile.MoveTo(x, y);
+  return pile.TableItem::Relayout(tableWidth, tableHeight);
+}
+
+KlondikeGrid KlondikeGrid::For(const TableGame& game, std::int32_t tableWidth) {
+  return KlondikeGrid{CentreIn(game.GridWidth(KlondikeBase::TableauCount), 0, tableWidth)};
+}
+
+std::int32_t KlondikeGrid::ColumnX(int column, const TableGame& game) const {
+  return left + game.GridX(static_cast<std::int16_t>(column - 1));
+}
+
+std::int32_t KlondikeGrid::TableauRowY(const TableGame& game) {
+  return TableMargin + game.GridY(1);
+}
+
+std::int32_t KlondikeWaste::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(2, game_), KlondikeGrid::TopRowY(), tableWidth,
+                     tableHeight);
+}
+
+std::int32_t KlondikeWaste::CardOffsetX(int i) const {
+  return ((i - 1) / 3) * ((5 * PictureLeft()) / 6);
+}
+
+KlondikeTableau::KlondikeTableau(KlondikeBase& game, std::int16_t column, bool partialRuns)
+    : AlternatingTableauPile(column), game_(game) {
+  AppendRulesText("All faceup cards ");
+  if (partialRuns) AppendRulesText("(in whole or in part) ");
+  AppendRulesText("can be moved as a unit. ");
+  AppendRulesText("Spaces can only be filled with Kings. ");
+}
+
+std::int32_t KlondikeTableau::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  SetStepY(IndexDepth());
+  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(Number(), game_), KlondikeGrid::TableauRowY(game_),
+                     tableWidth, tableHeight);
+}
+
+bool KlondikeTableau::Accepts(Card card) const {
+  if (IsEmpty()) return RankOf(card) == King && Count() < Stack()->Capacity();
+  return AlternatingTableauPile::Accepts(card);
+}
+
+void KlondikeTableau::AfterTopCardFlipped() {
+  AlternatingTableauPile::AfterTopCardFlipped();
+  if (!TopCardFaceUp()) return;
+  if (game_.SendsAcesHome() && TopIsFaceUpAce(*this)) {
+    AutoMoveTopCard();
+  } else {
+    SetStepY(IndexDepth());
+  }
+}
+
+std::int32_t KlondikeFoundation::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(3 + FoundationNumber(), game_), KlondikeGrid::TopRowY(),
+                     tableWidth, tableHeight);
+}
+
+KlondikeBase::KlondikeBase(TableWindow& table, int gameId)
+    : PatienceGame(table, gameId), waste_(MakePile<KlondikeWaste>(*this)) {}
+
+int KlondikeBase::CardsHome() const {
+  int home = 0;
+  for (const KlondikeFoundation* foundation : foundations_) {
+    if (foundation != nullptr) home += foundation->Count();
+  }
+  return home;
+}
+
+std::uint16_t KlondikeBase::CardsLeft() const {
+  const int left = CatalogueCards() - CardsHome();
+  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+}
+
+void KlondikeBase::DealOnto(Pile& stock) {
+  PackPile* pack = PackPileOf();
+  if (pack == nullptr) return;
+  for (int row = 1; row <= TableauCount; ++row) {
+    for (int column = row; column <= TableauCount; ++column) {
+      if (pack->IsEmpty()) return;
+      pack->DealTopCardTo(Tableau(column), column == row);
+    }
+  }
+  pack->MovePileTo(stock);
+}
+
+}  // namespace kelto

@@ -1,0 +1,90 @@
+#include "games/solitaire.h"
+
+#include <array>
+
+#include "engine/catalogue.h"
+
+namespace kelto {
+
+namespace {
+
+// The turning loop's limit for each variation: cards turn while a count from 1 stays
+// below it, three for the standard game and one for "Deal Singles".
+constexpr std::array<int, 2> TurnLimits{4, 2};
+
+}  // namespace
+
+bool SolitaireTableau::CanDragRun(int i) const {
+  return i < Count() && IsCardFaceUp(i);
+}
+
+void SolitaireTableau::AfterChange() {
+  Game().CheckState();
+}
+
+SolitaireFoundation::SolitaireFoundation(KlondikeBase& game, std::uint16_t number)
+    : KlondikeFoundation(game, number) {
+  AppendRulesText("The top card is always available for play back to the Tableaus.");
+}
+
+void SolitaireFoundation::AfterChange() {
+  Game().CheckState();
+}
+
+SolitaireHand::SolitaireHand(SolitaireGame& game) : StockPile("Hand"), game_(game) {
+  SetOutlined(true);
+  SetHasEmptyMarker(true);
+  SetMarkerLit(true);
+}
+
+std::int32_t SolitaireHand::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(1, game_), KlondikeGrid::TopRowY(), tableWidth,
+                     tableHeight);
+}
+
+bool SolitaireHand::OnTopCardClick() {
+  const int limit = game_.CardsPerTurn() + 1;
+  for (int n = 1; !IsEmpty() && n < limit; ++n) MoveTopCardTo(game_.Waste());
+  return false;
+}
+
+void SolitaireHand::OnEmptyClick() {
+  game_.Waste().GatherInto(*this);
+  TurnOver();
+}
+
+SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table)
+    : SolitaireGame(variation, table, SolitaireId) {}
+
+SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table, int gameId)
+    : KlondikeBase(table, gameId), hand_(MakePile<SolitaireHand>(*this)) {
+  SetVariation(variation);
+  for (int column = 1; column <= TableauCount; ++column) {
+    auto& tableau = MakePile<SolitaireTableau>(*this, static_cast<std::int16_t>(column));
+    SetTableau(column, tableau);
+    AddPile(tableau);
+  }
+  for (int number = 1; number <= FoundationCount; ++number) {
+    auto& foundation = MakePile<SolitaireFoundation>(*this, static_cast<std::uint16_t>(number));
+    SetFoundation(number, foundation);
+    AddPile(foundation);
+  }
+  AddPile(hand_);
+  AddPile(Waste());
+}
+
+std::string SolitaireGame::VariationName(std::int32_t index) const {
+  return index == DealSingles ? "Deal Singles" : "Standard";
+}
+
+int SolitaireGame::CardsPerTurn() const {
+  const auto v = static_cast<std::size_t>(CurrentVariation());
+  return (v < TurnLimits.size() ? TurnLimits[v] : TurnLimits[0]) - 1;
+}
+
+void SolitaireGame::Deal() {
+  DealOnto(hand_);
+}
+
+}  // namespace kelto

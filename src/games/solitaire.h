@@ -1,0 +1,70 @@
+// Solitaire: the seven-column patience turning its hand three cards at a time, or one at
+// a time in "Deal Singles".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "games/klondike_base.h"
+
+namespace kelto {
+
+class SolitaireGame;
+
+// A Solitaire column: any face-up card may be dragged with the cards on it, and every
+// change of the column has the game judged.
+class SolitaireTableau : public KlondikeTableau {
+ public:
+  SolitaireTableau(KlondikeBase& game, std::int16_t column) : KlondikeTableau(game, column, true) {}
+
+  bool CanDragRun(int i) const override;
+  void AfterChange() override;
+};
+
+// A Solitaire foundation; a card arriving on it has the game judged, so a game finished
+// by a drop or from the waste is announced like one finished by a double click.
+class SolitaireFoundation : public KlondikeFoundation {
+ public:
+  SolitaireFoundation(KlondikeBase& game, std::uint16_t number);
+
+  void AfterChange() override;
+};
+
+// The hand in column 1 of the top row: a click turns cards onto the waste, a click on the
+// empty hand takes the waste back, as often as the player likes.
+class SolitaireHand : public StockPile {
+ public:
+  explicit SolitaireHand(SolitaireGame& game);
+
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+  bool OnTopCardClick() override;
+  void OnEmptyClick() override;
+
+ private:
+  SolitaireGame& game_;
+};
+
+// Solitaire, standard (three cards a turn) or "Deal Singles" (one).
+class SolitaireGame : public KlondikeBase {
+ public:
+  static constexpr std::int32_t DealSingles = 1;
+
+  SolitaireGame(std::int32_t variation, TableWindow& table);
+
+  std::int32_t MaxVariation() const override { return 1; }
+  std::string VariationName(std::int32_t index) const override;
+  void Deal() override;
+
+  SolitaireHand& Hand() const { return hand_; }
+  // How many cards one click on the hand turns over.
+  int CardsPerTurn() const;
+
+ protected:
+  // A game of another catalogue id played by Solitaire's rules and table.
+  SolitaireGame(std::int32_t variation, TableWindow& table, int gameId);
+
+ private:
+  SolitaireHand& hand_;
+};
+
+}  // namespace kelto
