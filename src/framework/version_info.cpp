@@ -48,7 +48,9 @@ void LoadVersionInfo(std::string_view fileName) {
   loaded = std::make_unique<VersionInfo>(fileName);
 }
 
-void ReleaseVersionInfo() { loaded.reset(); }
+void ReleaseVersionInfo() {
+  loaded.reset();
+}
 
 const VersionInfo& VersionInfoOf(const Application*) {
   static const VersionInfo none{std::string_view{}};

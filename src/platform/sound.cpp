@@ -21,7 +21,9 @@ SoundPlayer& ThePlayer() {
 
 }  // namespace
 
-const char* SoundModeName(SoundMode mode) { return mode == SoundMode::Sync ? "sync" : "async"; }
+const char* SoundModeName(SoundMode mode) {
+  return mode == SoundMode::Sync ? "sync" : "async";
+}
 
 bool PlaySoundResource(std::string_view name, SoundMode mode) {
   const auto bytes = ResourceBytes("sounds/" + std::string(name) + ".wav");
@@ -40,9 +42,13 @@ void StopSound() {
   if (player != nullptr) player->Stop();
 }
 
-void InstallSoundRecorder(SoundRecorder* r) { recorder = r; }
+void InstallSoundRecorder(SoundRecorder* r) {
+  recorder = r;
+}
 
-SoundLog::SoundLog() { InstallSoundRecorder(this); }
+SoundLog::SoundLog() {
+  InstallSoundRecorder(this);
+}
 
 SoundLog::~SoundLog() {
   if (recorder == this) InstallSoundRecorder(nullptr);
@@ -52,7 +58,9 @@ void SoundLog::OnPlay(std::string_view name, SoundMode mode) {
   plays_.push_back({std::string(name), mode});
 }
 
-void SoundLog::OnStop() { ++stops_; }
+void SoundLog::OnStop() {
+  ++stops_;
+}
 
 void SoundLog::Clear() {
   plays_.clear();

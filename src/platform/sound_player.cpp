@@ -128,12 +128,13 @@ bool SoundPlayer::PlayJob(const Job& job) {
   // Closing the stream would cut off what the server still holds: keep it open until the
   // server reports it heard, or until the next request. Polling the latency is a drain
   // that a stop can interrupt.
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(job.durationMs + syncMarginMs_);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(job.durationMs + syncMarginMs_);
   for (;;) {
     const std::uint64_t us = stream->LatencyUs();
-    const auto step = us == 0 ? std::chrono::microseconds(kSliceMs * 1000)
-                              : std::chrono::microseconds(std::min<std::uint64_t>(us, kSliceMs * 1000));
+    const auto step = us == 0
+                          ? std::chrono::microseconds(kSliceMs * 1000)
+                          : std::chrono::microseconds(std::min<std::uint64_t>(us, kSliceMs * 1000));
     std::unique_lock lock(mutex_);
     const bool stopped = changed_.wait_for(lock, step, [&] { return Cancelled(job.generation); });
     if (stopped || us == 0 || std::chrono::steady_clock::now() >= deadline) break;

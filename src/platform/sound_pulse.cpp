@@ -51,7 +51,8 @@ class PulseOutput : public SoundOutput {
     if (!pa_sample_spec_valid(&spec)) return nullptr;
 
     const auto bytesFor = [&](std::uint32_t ms) {
-      const std::uint64_t frames = std::max<std::uint64_t>(1, std::uint64_t{format.rate} * ms / 1000);
+      const std::uint64_t frames =
+          std::max<std::uint64_t>(1, std::uint64_t{format.rate} * ms / 1000);
       return static_cast<std::uint32_t>(frames * format.FrameBytes());
     };
     pa_buffer_attr attr{};
@@ -62,8 +63,8 @@ class PulseOutput : public SoundOutput {
     // Playback starts once this much is queued; a sound shorter than that would otherwise
     // wait for a drain that an asynchronous play never asks for.
     const std::size_t whole = totalBytes - totalBytes % format.FrameBytes();
-    attr.prebuf = static_cast<std::uint32_t>(
-        std::max<std::size_t>(format.FrameBytes(), std::min<std::size_t>(bytesFor(kStartMs), whole)));
+    attr.prebuf = static_cast<std::uint32_t>(std::max<std::size_t>(
+        format.FrameBytes(), std::min<std::size_t>(bytesFor(kStartMs), whole)));
 
     int error = 0;
     pa_simple* s = pa_simple_new(nullptr, "Kelto Solitaire", PA_STREAM_PLAYBACK, nullptr,
@@ -75,6 +76,8 @@ class PulseOutput : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> MakePulseSoundOutput() { return std::make_unique<PulseOutput>(); }
+std::unique_ptr<SoundOutput> MakePulseSoundOutput() {
+  return std::make_unique<PulseOutput>();
+}
 
 }  // namespace kelto

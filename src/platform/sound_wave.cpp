@@ -25,8 +25,8 @@ bool TagIs(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
 
 std::uint32_t WaveData::DurationMs() const {
   if (format.rate == 0) return 0;
-  const std::uint64_t ms = (static_cast<std::uint64_t>(FrameCount()) * 1000 + format.rate - 1) /
-                           format.rate;
+  const std::uint64_t ms =
+      (static_cast<std::uint64_t>(FrameCount()) * 1000 + format.rate - 1) / format.rate;
   return static_cast<std::uint32_t>(ms);
 }
 

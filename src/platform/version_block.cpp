@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #if defined(__linux__)
@@ -111,7 +111,9 @@ extern const VersionBlockBytes kelto_version_block;
 
 namespace {
 
-std::span<const std::uint8_t> Mark() { return std::span(kelto_version_block).first(kMarkSize); }
+std::span<const std::uint8_t> Mark() {
+  return std::span(kelto_version_block).first(kMarkSize);
+}
 
 // Walks the zero-terminated pairs of a payload; false when it is not made only of pairs.
 template <typename Visit>
@@ -123,7 +125,8 @@ bool ForEachPair(std::span<const std::uint8_t> payload, Visit visit) {
       const auto* begin = payload.data() + at;
       const auto* end = std::find(begin, payload.data() + payload.size(), std::uint8_t{0});
       if (end == payload.data() + payload.size()) return false;
-      text = std::string_view(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+      text = std::string_view(reinterpret_cast<const char*>(begin),
+                              static_cast<std::size_t>(end - begin));
       at += text.size() + 1;
     }
     if (texts[0].empty()) return false;
@@ -133,9 +136,11 @@ bool ForEachPair(std::span<const std::uint8_t> payload, Visit visit) {
 }
 
 bool SamePath(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The payload of a well-formed block starting at offset of the file, or nothing.
@@ -158,7 +163,9 @@ std::optional<std::vector<std::uint8_t>> BlockAt(const std::string& path, std::u
 
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedVersionBlock() { return kelto_version_block; }
+std::span<const std::uint8_t> EmbeddedVersionBlock() {
+  return kelto_version_block;
+}
 
 std::vector<std::uint8_t> ReadVersionData(const std::string& path) {
   // Only regular files: a device or a pipe could be read forever.

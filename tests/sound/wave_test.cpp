@@ -23,7 +23,9 @@ void PutU32(Bytes& b, std::uint32_t v) {
   PutU16(b, v & 0xFFFF);
   PutU16(b, v >> 16);
 }
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(Bytes& b, const char* tag) {
+  b.insert(b.end(), tag, tag + 4);
+}
 void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
   PutTag(b, tag);
   PutU32(b, static_cast<std::uint32_t>(body.size()));
@@ -45,8 +47,8 @@ Bytes FmtBody(const Fmt& f) {
   PutU16(b, f.tag);
   PutU16(b, f.channels);
   PutU32(b, f.rate);
-  const std::uint32_t align = f.blockAlign >= 0 ? static_cast<std::uint32_t>(f.blockAlign)
-                                                : f.channels * (f.bits / 8u);
+  const std::uint32_t align =
+      f.blockAlign >= 0 ? static_cast<std::uint32_t>(f.blockAlign) : f.channels * (f.bits / 8u);
   PutU32(b, f.rate * align);
   PutU16(b, align);
   PutU16(b, f.bits);
@@ -198,7 +200,8 @@ TEST(SoundResources, HaveTheirFormAndEndInSilence) {
       if (c.bits == 8) {
         samples.push_back((wave->frames[i] - 128) / 128.0);
       } else {
-        const auto v = static_cast<std::int16_t>(wave->frames[2 * i] | wave->frames[2 * i + 1] << 8);
+        const auto v =
+            static_cast<std::int16_t>(wave->frames[2 * i] | wave->frames[2 * i + 1] << 8);
         samples.push_back(v / 32768.0);
       }
     }

@@ -32,7 +32,8 @@ class VersionFiles : public ::testing::Test {
   std::string Write(const std::string& name, const Bytes& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -78,11 +79,12 @@ TEST(VersionInfo, TheLoadedInfoServesTheWholeRun) {
 }
 
 TEST_F(VersionFiles, FilesWithoutAWellFormedBlockGiveNoTexts) {
-  const Bytes block = EncodeVersionBlock(std::vector<VersionEntry>{{kTable + "ProductName", "Other"}});
+  const Bytes block =
+      EncodeVersionBlock(std::vector<VersionEntry>{{kTable + "ProductName", "Other"}});
   Bytes badSum = block;
   badSum[block.size() - 2] ^= 0x20;  // a text changed under its checksum
   Bytes tooLong = block;
-  tooLong[16] = 0xFF;                 // a payload length past the end of the file
+  tooLong[16] = 0xFF;  // a payload length past the end of the file
   tooLong[17] = 0xFF;
   const Bytes cut(block.begin(), block.end() - 1);
   const Bytes markOnly(block.begin(), block.begin() + 16);

@@ -46,8 +46,7 @@ class Biquad {
   static Biquad HighPass(double rate, double corner, double q) {
     const double w = 2 * kPi * corner / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
     const double a0 = 1 + alpha;
-    return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0,
-                  (1 - alpha) / a0);
+    return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
   }
   double operator()(double x) {
     const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
@@ -85,7 +84,8 @@ void Normalize(Signal& s, double peak) {
 void FadeOut(Signal& s, double rate, double seconds) {
   const auto n = std::min(s.size(), static_cast<std::size_t>(seconds * rate));
   for (std::size_t i = 0; i < n; ++i) {
-    const double g = 0.5 * (1 + std::cos(kPi * static_cast<double>(i + 1) / static_cast<double>(n)));
+    const double g =
+        0.5 * (1 + std::cos(kPi * static_cast<double>(i + 1) / static_cast<double>(n)));
     s[s.size() - n + i] *= g;
   }
 }
