@@ -73,13 +73,13 @@ bool LoadGlyphFont(const QString& fontFile) {
 QImage RankGlyph(int rank) {
   const QSize size = RankGlyphSize(rank);
   const QRectF box(2.0, 2.5, size.width() - 4.0, size.height() - 5.0);
-  const QPainterPath ink = TextPath(RankText(rank), 0.04);
+  const QPainterPath ink = TextPath(RankText(rank), 0.08);
   double squeeze = 1.0;
   QPainterPath placed = FitToBox(ink, box, &squeeze);
   if (squeeze < 1.0) {
     // A squeezed glyph loses weight in its upright strokes; give some back and fit again.
     QPainterPathStroker stroker;
-    stroker.setWidth(std::min(5.0, (1.0 - squeeze) * 10.0));
+    stroker.setWidth(std::min(3.5, (1.0 - squeeze) * 7.0));
     stroker.setJoinStyle(Qt::MiterJoin);
     placed = FitToBox(placed.united(stroker.createStroke(placed)).simplified(), box, nullptr);
   }
