@@ -227,9 +227,9 @@ TEST(ArtResources, BitmapServiceReadsEveryFileInItsOwnColours) {
     const int x = file->width / 2;
     for (int y = 0; y < file->height; ++y) {
       const std::uint32_t rgb = file->At(x, y);
-      ASSERT_EQ(bitmap->PixelAt(x, y), Rgb(static_cast<std::uint8_t>(rgb >> 16),
-                                           static_cast<std::uint8_t>(rgb >> 8),
-                                           static_cast<std::uint8_t>(rgb)))
+      ASSERT_EQ(bitmap->PixelAt(x, y),
+                Rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                    static_cast<std::uint8_t>(rgb)))
           << "row " << y;
     }
   }

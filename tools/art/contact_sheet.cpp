@@ -18,8 +18,12 @@ struct FaceGeometry {
   int cornerX, cornerY, indexW, indexH, indexDepth, pipW, pipH, suitH;
 };
 
-int Odd(int v) { return v | 1; }
-int CentreIn(int lo, int hi, int size) { return lo + (hi - lo + 1 - size) / 2; }
+int Odd(int v) {
+  return v | 1;
+}
+int CentreIn(int lo, int hi, int size) {
+  return lo + (hi - lo + 1 - size) / 2;
+}
 
 FaceGeometry GeometryAt(int sizeIndex) {
   FaceGeometry g{};
@@ -87,13 +91,32 @@ QImage SampleFace(const QMap<int, QImage>& bmp, int sizeIndex, int rank, int sui
   const int lowerThird = g.h - third - g.pipH;
   auto U = [&](int x, int y) { Stretch(p, pip, x, y, g.pipW, g.pipH); };
   auto T = [&](int x, int y) { Stretch(p, pipT, x, y, g.pipW, g.pipH); };
-  if (rank == 1 || rank == 2) { U(centre, top); T(centre, bottom); }
-  if (rank >= 3 && rank <= 9) { U(left, top); U(right, top); T(left, bottom); T(right, bottom); }
-  if (rank >= 5 && rank <= 7) { U(left, middle); U(right, middle); }
+  if (rank == 1 || rank == 2) {
+    U(centre, top);
+    T(centre, bottom);
+  }
+  if (rank >= 3 && rank <= 9) {
+    U(left, top);
+    U(right, top);
+    T(left, bottom);
+    T(right, bottom);
+  }
+  if (rank >= 5 && rank <= 7) {
+    U(left, middle);
+    U(right, middle);
+  }
   if (rank == 6 || rank == 7) U(centre, third);
   if (rank == 7) T(centre, lowerThird);
-  if (rank == 8 || rank == 9) { U(left, upper); U(right, upper); T(left, lower); T(right, lower); }
-  if (rank == 9) { U(centre, upperMiddle); T(centre, lowerMiddle); }
+  if (rank == 8 || rank == 9) {
+    U(left, upper);
+    U(right, upper);
+    T(left, lower);
+    T(right, lower);
+  }
+  if (rank == 9) {
+    U(centre, upperMiddle);
+    T(centre, lowerMiddle);
+  }
   const int fx = (g.w >> 1) - (g.frameW >> 1);
   const int fy = (g.h >> 1) - (g.frameH >> 1);
   if (rank == 0 && suit == 3) {
@@ -114,9 +137,7 @@ QImage SampleFace(const QMap<int, QImage>& bmp, int sizeIndex, int rank, int sui
 
 class SheetWriter {
  public:
-  explicit SheetWriter(QImage& sheet) : p_(&sheet) {
-    p_.setFont(QFont("Liberation Sans", 11));
-  }
+  explicit SheetWriter(QImage& sheet) : p_(&sheet) { p_.setFont(QFont("Liberation Sans", 11)); }
   void Heading(const QString& text) {
     NewRow();
     y_ += 8;
@@ -149,8 +170,7 @@ class SheetWriter {
 };
 
 QImage Small(const QImage& image, int width) {
-  return image.convertToFormat(QImage::Format_RGB32)
-      .scaledToWidth(width, Qt::SmoothTransformation);
+  return image.convertToFormat(QImage::Format_RGB32).scaledToWidth(width, Qt::SmoothTransformation);
 }
 
 }  // namespace

@@ -42,22 +42,23 @@ SuitScheme SchemeFor(int suit) {
       return {Palette::Green(),     Palette::DeepGreen(), Palette::Gold(), Palette::Red(),
               Palette::HairBrown(), Palette::HairBlack(), Palette::Gold(), Palette::HairBlond()};
     case 1:  // diamonds: gold with red
-      return {Palette::Gold(),       Palette::DeepGold(),   Palette::Red(),
-              Palette::Blue(),       Palette::HairBlack(),  Palette::HairAuburn(),
-              Palette::Cream(),      Palette::HairBrown()};
+      return {Palette::Gold(),      Palette::DeepGold(),   Palette::Red(),   Palette::Blue(),
+              Palette::HairBlack(), Palette::HairAuburn(), Palette::Cream(), Palette::HairBrown()};
     case 2:  // hearts: red with gold
-      return {Palette::Red(),        Palette::DeepRed(),   Palette::Gold(),
-              Palette::Blue(),       Palette::HairAuburn(), Palette::HairBrown(),
-              Palette::Gold(),       Palette::HairBlack()};
+      return {Palette::Red(),        Palette::DeepRed(),   Palette::Gold(), Palette::Blue(),
+              Palette::HairAuburn(), Palette::HairBrown(), Palette::Gold(), Palette::HairBlack()};
     default:  // spades: blue with gold
-      return {Palette::Blue(),      Palette::DeepBlue(),  Palette::Gold(),
-              Palette::Red(),       Palette::HairGrey(),  Palette::HairBlond(),
-              Palette::Cream(),     Palette::HairAuburn()};
+      return {Palette::Blue(),     Palette::DeepBlue(),  Palette::Gold(),  Palette::Red(),
+              Palette::HairGrey(), Palette::HairBlond(), Palette::Cream(), Palette::HairAuburn()};
   }
 }
 
-QColor Steel() { return {216, 222, 234}; }
-QColor SteelShade() { return {148, 156, 176}; }
+QColor Steel() {
+  return {216, 222, 234};
+}
+QColor SteelShade() {
+  return {148, 156, 176};
+}
 
 // Paints filled shapes with the common outline.
 class Pen {
@@ -196,8 +197,12 @@ void DrawGarment(Pen& b, const SuitScheme& s, int rank) {
     b.Fill(Ellipse(kCx, 107.5, 4, 4.6), s.trim, 1.2);
   } else {
     // The jack's turned-down collar.
-    b.Fill(Polygon({{64, kShoulderY - 3}, {kCx, kShoulderY + 12}, {101, kShoulderY - 3},
-                    {93, kShoulderY - 6}, {kCx, kShoulderY + 3}, {72, kShoulderY - 6}}),
+    b.Fill(Polygon({{64, kShoulderY - 3},
+                    {kCx, kShoulderY + 12},
+                    {101, kShoulderY - 3},
+                    {93, kShoulderY - 6},
+                    {kCx, kShoulderY + 3},
+                    {72, kShoulderY - 6}}),
            Palette::Paper());
   }
 }
@@ -211,8 +216,10 @@ void DrawHoldingArm(Pen& b, const SuitScheme& s) {
   sleeve.cubicTo(140, 132, 156, kMid + 4, 169, kMid + 4);
   sleeve.closeSubpath();
   b.Fill(sleeve, s.robe);
-  QPainterPath cuff = Polygon({{kHand.x() + 6, kHand.y() - 9}, {kHand.x() + 13, kHand.y() - 10},
-                               {kHand.x() + 16, kHand.y() + 9}, {kHand.x() + 9, kHand.y() + 10}});
+  QPainterPath cuff = Polygon({{kHand.x() + 6, kHand.y() - 9},
+                               {kHand.x() + 13, kHand.y() - 10},
+                               {kHand.x() + 16, kHand.y() + 9},
+                               {kHand.x() + 9, kHand.y() + 10}});
   b.Fill(cuff, s.panel, 1.2);
   QPainterPath hand;
   hand.moveTo(kHand.x() + 7, kHand.y() - 8);
@@ -243,8 +250,9 @@ void DrawEye(Pen& b, double x) {
 }
 
 void DrawFace(Pen& b, int rank, QColor brows) {
-  b.Fill(Polygon({{73, kFaceY + 14}, {92, kFaceY + 14}, {93, kShoulderY + 2}, {72, kShoulderY + 2}}),
-         Palette::Skin());
+  b.Fill(
+      Polygon({{73, kFaceY + 14}, {92, kFaceY + 14}, {93, kShoulderY + 2}, {72, kShoulderY + 2}}),
+      Palette::Skin());
   if (rank != 11) {
     b.Fill(Ellipse(kCx - kFaceRx + 0.5, kFaceY + 2, 3, 5), Palette::Skin(), 1.2);
     b.Fill(Ellipse(kCx + kFaceRx - 0.5, kFaceY + 2, 3, 5), Palette::Skin(), 1.2);
@@ -331,8 +339,8 @@ void DrawKingHead(Pen& b, const SuitScheme& s) {
   crown.closeSubpath();
   b.Fill(crown, Palette::Gold());
   QPainterPath pearls;
-  for (QPointF pt : {QPointF(57, 12), QPointF(72.5, 7), QPointF(kCx, 3.6), QPointF(92.5, 7),
-                     QPointF(108, 12)}) {
+  for (QPointF pt :
+       {QPointF(57, 12), QPointF(72.5, 7), QPointF(kCx, 3.6), QPointF(92.5, 7), QPointF(108, 12)}) {
     pearls.addEllipse(pt, 2.8, 2.8);
   }
   b.Fill(pearls, Palette::Cream(), 1.0);
@@ -486,14 +494,19 @@ void DrawJackHead(Pen& b, const SuitScheme& s, bool moustache) {
 
 void DrawSword(Pen& b, const SuitScheme& s, double tip) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 3.5, kHand.y() - 14}, {x - 3.5, tip + 9}, {x, tip}, {x + 3.5, tip + 9},
+  b.Fill(Polygon({{x - 3.5, kHand.y() - 14},
+                  {x - 3.5, tip + 9},
+                  {x, tip},
+                  {x + 3.5, tip + 9},
                   {x + 3.5, kHand.y() - 14}}),
          Steel());
   QPainterPath ridge;
   ridge.moveTo(x, tip + 7);
   ridge.lineTo(x, kHand.y() - 16);
   b.Line(ridge, SteelShade(), 1.0);
-  b.Fill(Polygon({{x - 14, kHand.y() - 18}, {x + 14, kHand.y() - 18}, {x + 12, kHand.y() - 13},
+  b.Fill(Polygon({{x - 14, kHand.y() - 18},
+                  {x + 14, kHand.y() - 18},
+                  {x + 12, kHand.y() - 13},
                   {x - 12, kHand.y() - 13}}),
          Palette::Gold());
   b.Fill(Ellipse(x, kHand.y() - 15.5, 2.2, 2.2), s.trim, 0.7);
@@ -502,7 +515,9 @@ void DrawSword(Pen& b, const SuitScheme& s, double tip) {
 
 void DrawSceptre(Pen& b, const SuitScheme& s, double top) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 2.6, kHand.y() + 16}, {x - 2.6, top + 10}, {x + 2.6, top + 10},
+  b.Fill(Polygon({{x - 2.6, kHand.y() + 16},
+                  {x - 2.6, top + 10},
+                  {x + 2.6, top + 10},
                   {x + 2.6, kHand.y() + 16}}),
          Palette::Gold());
   // A fleur finial.
@@ -524,9 +539,10 @@ void DrawSceptre(Pen& b, const SuitScheme& s, double top) {
 
 void DrawAxe(Pen& b, double top) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 2.6, kHand.y() + 16}, {x - 2.6, top}, {x + 2.6, top},
-                  {x + 2.6, kHand.y() + 16}}),
-         Palette::HairBrown());
+  b.Fill(
+      Polygon(
+          {{x - 2.6, kHand.y() + 16}, {x - 2.6, top}, {x + 2.6, top}, {x + 2.6, kHand.y() + 16}}),
+      Palette::HairBrown());
   QPainterPath blade;
   blade.moveTo(x + 2.6, top + 6);
   blade.cubicTo(x + 14, top + 2, x + 22, top + 4, x + 24, top - 2);
@@ -539,8 +555,9 @@ void DrawAxe(Pen& b, double top) {
 
 void DrawHalberd(Pen& b, const SuitScheme& s, double top) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 2.4, kMid + 4}, {x - 2.4, top + 16}, {x + 2.4, top + 16}, {x + 2.4, kMid + 4}}),
-         Palette::HairBrown());
+  b.Fill(
+      Polygon({{x - 2.4, kMid + 4}, {x - 2.4, top + 16}, {x + 2.4, top + 16}, {x + 2.4, kMid + 4}}),
+      Palette::HairBrown());
   b.Fill(Polygon({{x, top}, {x + 3.5, top + 16}, {x - 3.5, top + 16}}), Steel());
   QPainterPath blade;
   blade.moveTo(x + 2.4, top + 19);
@@ -549,14 +566,16 @@ void DrawHalberd(Pen& b, const SuitScheme& s, double top) {
   blade.closeSubpath();
   b.Fill(blade, Steel());
   b.Fill(Polygon({{x - 2.4, top + 23}, {x - 8, top + 27}, {x - 2.4, top + 30}}), Steel());
-  b.Fill(Polygon({{x - 4.5, top + 38}, {x + 4.5, top + 38}, {x + 4.5, top + 42}, {x - 4.5, top + 42}}),
-         s.trim, 1.0);
+  b.Fill(
+      Polygon({{x - 4.5, top + 38}, {x + 4.5, top + 38}, {x + 4.5, top + 42}, {x - 4.5, top + 42}}),
+      s.trim, 1.0);
 }
 
 void DrawSpear(Pen& b, const SuitScheme& s, double top) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 2.4, kMid + 4}, {x - 2.4, top + 18}, {x + 2.4, top + 18}, {x + 2.4, kMid + 4}}),
-         Palette::HairBrown());
+  b.Fill(
+      Polygon({{x - 2.4, kMid + 4}, {x - 2.4, top + 18}, {x + 2.4, top + 18}, {x + 2.4, kMid + 4}}),
+      Palette::HairBrown());
   QPainterPath head;
   head.moveTo(x, top);
   head.cubicTo(x + 5, top + 8, x + 5, top + 14, x + 2.4, top + 19);
@@ -577,7 +596,9 @@ void DrawSpear(Pen& b, const SuitScheme& s, double top) {
 
 void DrawTorch(Pen& b, double top) {
   const double x = kHand.x() - 1;
-  b.Fill(Polygon({{x - 3, kHand.y() + 14}, {x - 4.5, top + 22}, {x + 4.5, top + 22},
+  b.Fill(Polygon({{x - 3, kHand.y() + 14},
+                  {x - 4.5, top + 22},
+                  {x + 4.5, top + 22},
                   {x + 3, kHand.y() + 14}}),
          Palette::HairBrown());
   b.Fill(Polygon({{x - 7, top + 16}, {x + 7, top + 16}, {x + 5, top + 24}, {x - 5, top + 24}}),
@@ -625,23 +646,45 @@ void DrawFlower(Pen& b, QColor petals, double top) {
 void DrawAttribute(Pen& b, const SuitScheme& s, int rank, int suit) {
   if (rank == 12) {
     switch (suit) {
-      case 0: DrawSceptre(b, s, 30); break;
-      case 1: DrawAxe(b, 36); break;
-      default: DrawSword(b, s, 16); break;
+      case 0:
+        DrawSceptre(b, s, 30);
+        break;
+      case 1:
+        DrawAxe(b, 36);
+        break;
+      default:
+        DrawSword(b, s, 16);
+        break;
     }
   } else if (rank == 11) {
     switch (suit) {
-      case 0: DrawFlower(b, Palette::Paper(), 76); break;
-      case 1: DrawFlower(b, Palette::Red(), 76); break;
-      case 2: DrawFlower(b, Palette::Gold(), 76); break;
-      default: DrawSceptre(b, s, 66); break;
+      case 0:
+        DrawFlower(b, Palette::Paper(), 76);
+        break;
+      case 1:
+        DrawFlower(b, Palette::Red(), 76);
+        break;
+      case 2:
+        DrawFlower(b, Palette::Gold(), 76);
+        break;
+      default:
+        DrawSceptre(b, s, 66);
+        break;
     }
   } else {
     switch (suit) {
-      case 0: DrawHalberd(b, s, 12); break;
-      case 1: DrawSpear(b, s, 12); break;
-      case 2: DrawTorch(b, 70); break;
-      default: DrawSword(b, s, 20); break;
+      case 0:
+        DrawHalberd(b, s, 12);
+        break;
+      case 1:
+        DrawSpear(b, s, 12);
+        break;
+      case 2:
+        DrawTorch(b, 70);
+        break;
+      default:
+        DrawSword(b, s, 20);
+        break;
     }
   }
 }
@@ -690,7 +733,8 @@ QImage CourtPicture(int rank, int suit) {
   }
   for (int y = centreRow + 1; y < kPictureHeight; ++y) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(kPictureHeight - 1 - y));
+    const auto* source =
+        reinterpret_cast<const QRgb*>(picture.constScanLine(kPictureHeight - 1 - y));
     for (int x = 0; x < kPictureWidth; ++x) row[x] = source[kPictureWidth - 1 - x];
   }
   return picture;

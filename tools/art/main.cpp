@@ -120,12 +120,14 @@ int Run(const QStringList& args) {
     for (int sizeIndex : {1, 12, 24, 40, 80}) {
       const QImage strip = FaceStrip(shown, sizeIndex);
       const int zoom = sizeIndex <= 12 ? 3 : (sizeIndex <= 24 ? 2 : 1);
-      strip.scaled(strip.size() * zoom).save(preview.filePath(QString("faces-%1.png").arg(sizeIndex)));
+      strip.scaled(strip.size() * zoom)
+          .save(preview.filePath(QString("faces-%1.png").arg(sizeIndex)));
     }
     for (int i = 0; i < icons.size(); ++i) {
       const int zoom = std::max(1, 256 / icons[i].width());
-      icons[i].scaled(icons[i].size() * zoom).save(
-          preview.filePath(QString("icon-%1.png").arg(icons[i].width())));
+      icons[i]
+          .scaled(icons[i].size() * zoom)
+          .save(preview.filePath(QString("icon-%1.png").arg(icons[i].width())));
     }
   }
   return 0;

@@ -14,8 +14,12 @@
 namespace kelto::art {
 namespace {
 
-QColor BackRed() { return {220, 24, 24}; }
-QColor BackPink() { return {255, 150, 150}; }
+QColor BackRed() {
+  return {220, 24, 24};
+}
+QColor BackPink() {
+  return {255, 150, 150};
+}
 
 // A card's white body with its dark outline; `card` is the outline's centre line.
 void DrawBody(QPainter& p, const QRectF& card, double radius, double outline) {

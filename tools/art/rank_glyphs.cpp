@@ -53,7 +53,7 @@ QPainterPath FitToBox(const QPainterPath& path, const QRectF& box, double* squee
 }  // namespace
 
 QString RankText(int rank) {
-  static const char* const kTexts[13] = {"A", "2", "3", "4", "5", "6", "7",
+  static const char* const kTexts[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
   return QString::fromLatin1(kTexts[std::clamp(rank, 0, 12)]);
 }

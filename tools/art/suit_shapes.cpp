@@ -76,10 +76,14 @@ QPainterPath Spade() {
 
 QPainterPath SuitPath(int suit) {
   switch (suit) {
-    case 0: return Club();
-    case 1: return Diamond();
-    case 2: return Heart();
-    default: return Spade();
+    case 0:
+      return Club();
+    case 1:
+      return Diamond();
+    case 2:
+      return Heart();
+    default:
+      return Spade();
   }
 }
 
