@@ -129,11 +129,9 @@ void DrawGarment(Pen& b, const SuitScheme& s, int rank) {
   QPainterPath folds;
   folds.moveTo(16, 104);
   folds.cubicTo(20, 114, 22, 124, 21, kMid);
-  folds.moveTo(40, 100);
-  folds.cubicTo(44, 110, 45, 122, 44, kMid);
   folds.moveTo(149, 104);
   folds.cubicTo(145, 114, 143, 124, 144, kMid);
-  b.Line(folds, s.robeDeep, 2.0);
+  b.Line(folds, s.robeDeep, 1.6);
 
   // The tunic down the front, bordered and patterned.
   const QPainterPath tunic =
