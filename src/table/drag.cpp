@@ -74,8 +74,8 @@ void EndDragImage() {
 
 void ImageStep(const Rect& from, const Rect& to) {
   DragState& drag = TheDragState();
-  if (!drag.workDc || drag.source == nullptr || drag.source->Table() == nullptr) return;
-  std::unique_ptr<DeviceContext> window = drag.source->Table()->WindowDc();
+  if (!drag.workDc || drag.table == nullptr) return;
+  std::unique_ptr<DeviceContext> window = drag.table->WindowDc();
   if (!window) return;
   const std::int32_t w = RectWidth(to);
   const std::int32_t h = RectHeight(to);
@@ -134,10 +134,11 @@ void CancelDrag() {
 
 void AbandonDrag() {
   DragState& drag = TheDragState();
-  TableWindow* table = drag.source != nullptr ? drag.source->Table() : nullptr;
+  TableWindow* table = drag.table;
   EndDragImage();
   drag.dragging = false;
   drag.source = nullptr;
+  drag.table = nullptr;
   drag.card = NoCard;
   drag.run.reset();
   drag.carryingRun = false;

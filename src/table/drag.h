@@ -40,6 +40,8 @@ struct DragState {
   // The mouse is dragging the image: from the start of the drag to the button's release.
   bool dragging = false;
   Pile* source = nullptr;
+  // The table the cards are carried on: where the image is drawn and the mouse captured.
+  TableWindow* table = nullptr;
   // The carried card; for a run, its bottom card.
   Card card = NoCard;
   // The carried run, bottom card first; none while a single card is carried.

@@ -82,6 +82,7 @@ void Pile::PickUpCard(int i) {
   DragState& drag = TheDragState();
   drag.card = CardAt(i);
   drag.source = this;
+  drag.table = Table();
   drag.mask = NewCardMask();
   const std::int32_t w = TheCardMetrics().CardWidth();
   const std::int32_t h = TheCardMetrics().CardHeight();
@@ -110,6 +111,7 @@ void Pile::PickUpRun(int i) {
   DragState& drag = TheDragState();
   drag.card = CardAt(i);
   drag.source = this;
+  drag.table = Table();
   Rect bounds;
   GetBounds(bounds);
   const std::int32_t w = TheCardMetrics().CardWidth();
@@ -177,8 +179,11 @@ void Pile::LandDrag(int i) {
   const std::int32_t imageWidth = drag.image ? drag.image->Width() : 0;
   const std::int32_t imageHeight = drag.image ? drag.image->Height() : 0;
   drag.image.reset();
-  TableWindow* table = Table();
+  TableWindow* table = drag.table;
   Pile* source = drag.source;
+  const Card card = drag.card;
+  drag.table = nullptr;
+  drag.card = NoCard;
   if (drag.run) {
     for (int k = 1; k <= drag.run->Count(); ++k) {
       if (Stack() != nullptr) Stack()->Push(drag.run->CardAt(k));
@@ -187,12 +192,12 @@ void Pile::LandDrag(int i) {
     Rect bounds;
     GetBounds(bounds);
     SetBounds(bounds);
-    if (table != nullptr) {
+    if (Table() != nullptr) {
       // The pile's new area and where the image came to rest, which a pile with a
       // different fan may not cover.
       const Rect atAnchor = RectFromExtent(anchorX_, anchorY_, imageWidth, imageHeight);
       const Rect rest = RectFromExtent(landing.x, landing.y, imageWidth, imageHeight);
-      table->InvalidateArea(Rect{MinInt(MinInt(bounds.left, atAnchor.left), rest.left),
+      Table()->InvalidateArea(Rect{MinInt(MinInt(bounds.left, atAnchor.left), rest.left),
                                  MinInt(MinInt(bounds.top, atAnchor.top), rest.top),
                                  MaxInt(MaxInt(bounds.right, atAnchor.right), rest.right),
                                  MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
@@ -201,7 +206,6 @@ void Pile::LandDrag(int i) {
     drag.source = nullptr;
     AfterChange();
   } else {
-    const Card card = drag.card;
     drag.source = nullptr;
     if (i > Count()) {
       source->CloseHole();
@@ -210,12 +214,12 @@ void Pile::LandDrag(int i) {
       PutCardAt(i, card);
     }
   }
-  drag.card = NoCard;
   if (table != nullptr) table->ReleaseMouse();
 }
 
 void Pile::MoveCards(int i, Pile& target, std::int16_t pauseUnits, bool turnFaceUp) {
-  if (TheDragState().source != nullptr) return;
+  // One move at a time, and only a card that is there.
+  if (TheDragState().source != nullptr || i < 1 || i > Count() || IsNoCard(CardAt(i))) return;
   target.BeforePickUp();
   PickUpCard(i);
   target.LandOnTop();
