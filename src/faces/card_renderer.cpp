@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
 
 #include "framework/utilities.h"
 
@@ -54,6 +56,11 @@ void LoadArt(CardArt& art) {
 struct CurrentSize {
   CardMeasures measures;
   std::unique_ptr<Bitmap> scratch;
+  // Glyphs and suit symbols already stretched to a size of this card, by source picture
+  // and target size. A pack shows every suit symbol dozens of times at the same few sizes,
+  // and stretching is what drawing a face costs. None of these is handed out; they are
+  // dropped when the size changes.
+  std::map<std::tuple<const Bitmap*, std::int32_t, std::int32_t>, std::unique_ptr<Bitmap>> stretched;
   CurrentSize() {
     measures.width = 65535;
     measures.height = 65535;
@@ -63,6 +70,21 @@ struct CurrentSize {
 CurrentSize& Current() {
   static CurrentSize current;
   return current;
+}
+
+// Stretches source to width x height at (x, y), as StretchBitmap does, through the
+// current size's store of stretched pictures: the pixels are the same, since a picture
+// stretched apart and copied in equals one stretched in place.
+void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const Bitmap* source,
+                 std::int32_t height, std::int32_t width) {
+  if (source == nullptr || width <= 0 || height <= 0) return;
+  std::unique_ptr<Bitmap>& kept = Current().stretched[{source, width, height}];
+  if (!kept) {
+    kept = std::make_unique<Bitmap>(width, height);
+    DeviceContext keptDc(*kept);
+    StretchBitmap(keptDc, 0, 0, source, height, width);
+  }
+  BlitBitmap(dc, kept.get(), x, y, RasterOp::Copy);
 }
 
 // Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
@@ -107,28 +129,12 @@ PipPlaces PlacePips(const CardMeasures& m) {
 }
 
 // Draws the pips of ranks Ace to Ten (0..9), the lower ones turned, in the order of the
-// layout table. A pip is stretched once per face and then copied: the same pixels as
-// stretching it at every place, at a fraction of the cost.
+// layout table.
 void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const Bitmap* upright,
               const Bitmap* turned, bool aceOfSpades) {
   if (rank > 9) return;
-  const std::int32_t pw = m.pipWidth;
-  const std::int32_t ph = m.pipHeight;
-  std::unique_ptr<Bitmap> uprightPip;
-  std::unique_ptr<Bitmap> turnedPip;
-  auto stretched = [&](bool isTurned) -> const Bitmap* {
-    std::unique_ptr<Bitmap>& pip = isTurned ? turnedPip : uprightPip;
-    const Bitmap* source = isTurned ? turned : upright;
-    if (source == nullptr) return nullptr;
-    if (!pip) {
-      pip = std::make_unique<Bitmap>(pw, ph);
-      DeviceContext pipDc(*pip);
-      StretchBitmap(pipDc, 0, 0, source, ph, pw);
-    }
-    return pip.get();
-  };
   auto put = [&](std::int32_t x, std::int32_t y, bool isTurned) {
-    BlitBitmap(dc, stretched(isTurned), x, y, RasterOp::Copy);
+    StretchKept(dc, x, y, isTurned ? turned : upright, m.pipHeight, m.pipWidth);
   };
   const PipPlaces p = PlacePips(m);
   constexpr bool U = false;
@@ -195,7 +201,11 @@ CardMeasures MeasureCard(int sizeIndex) {
 
 // --- The renderer ---------------------------------------------------------------------
 
-StandardCardRenderer::StandardCardRenderer() { LoadArt(Art()); }
+StandardCardRenderer::StandardCardRenderer() {
+  // Stretched copies are kept by source picture: the old pictures go, so must they.
+  Current().stretched.clear();
+  LoadArt(Art());
+}
 
 std::uint16_t StandardCardRenderer::CardWidthAt(int sizeIndex) const {
   return StandardWidth(sizeIndex);
@@ -229,10 +239,10 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
   const Bitmap* pipTurned = art.suitsTurned[suit].get();
 
   const std::int32_t farX = w - m.cornerX - m.indexWidth;
-  StretchBitmap(dc, m.cornerX, m.cornerY, glyph, m.indexHeight, m.indexWidth);
-  StretchBitmap(dc, farX, h - m.cornerY - m.indexHeight, glyphTurned, m.indexHeight, m.indexWidth);
-  StretchBitmap(dc, m.cornerX, m.indexDepth, pip, m.suitHeight, m.indexWidth);
-  StretchBitmap(dc, farX, h - m.indexDepth - m.suitHeight, pipTurned, m.suitHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.cornerY, glyph, m.indexHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphTurned, m.indexHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.indexDepth, pip, m.suitHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, pipTurned, m.suitHeight, m.indexWidth);
 
   const bool aceOfSpades = rank == 0 && suit == 3;
   DrawPips(dc, m, rank, pip, pipTurned, aceOfSpades);
@@ -333,6 +343,7 @@ void SelectCardSize(int sizeIndex) {
   CurrentSize& current = Current();
   if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
   current.measures = MeasureCard(i);
+  current.stretched.clear();
   current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
 }
 

@@ -122,6 +122,94 @@ const std::uint32_t* ConstRowOf(const QImage& image, std::int32_t y) {
   return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
 }
 
+// The source pixels that make up each target pixel along one axis, when size source
+// pixels shrink to count target pixels: target pixel d covers [d, d + 1) * size / count of
+// the source, and each source pixel weighs by how much of it lies in that span (in units
+// of 1 / count, so the weights of one target pixel add up to size).
+struct AxisTaps {
+  std::vector<std::int32_t> start;   // first tap of target pixel d; start[count] ends the last
+  std::vector<std::int32_t> source;  // source pixel of each tap
+  std::vector<std::uint32_t> weight;
+};
+
+AxisTaps ShrinkTaps(std::int32_t size, std::int32_t count) {
+  AxisTaps taps;
+  taps.start.reserve(static_cast<std::size_t>(count) + 1);
+  const std::int64_t n = count;
+  for (std::int64_t d = 0; d < count; ++d) {
+    taps.start.push_back(static_cast<std::int32_t>(taps.source.size()));
+    const std::int64_t lo = d * size;
+    const std::int64_t hi = (d + 1) * size;
+    for (std::int64_t i = lo / n; i * n < hi; ++i) {
+      const std::int64_t overlap = std::min((i + 1) * n, hi) - std::max(i * n, lo);
+      if (overlap <= 0) continue;
+      taps.source.push_back(static_cast<std::int32_t>(i));
+      taps.weight.push_back(static_cast<std::uint32_t>(overlap));
+    }
+  }
+  taps.start.push_back(static_cast<std::int32_t>(taps.source.size()));
+  return taps;
+}
+
+// Shrinks an RGB32 image to width x height (neither larger than the source) by averaging
+// exactly the source area under each target pixel, the halftone way: a stroke thinner
+// than a target pixel survives as a tint of its colour instead of vanishing between
+// samples or turning grey.
+QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height) {
+  const std::int32_t sw = source.width();
+  const std::int32_t sh = source.height();
+  const AxisTaps across = ShrinkTaps(sw, width);
+  const AxisTaps down = ShrinkTaps(sh, height);
+  // Every source row first shrinks across, to channel averages in 1/256 steps; then the
+  // columns shrink down. Dividing goes by multiplying with a 32-bit reciprocal.
+  const std::uint64_t perRow = ((std::uint64_t{1} << 32) + sw / 2) / static_cast<std::uint64_t>(sw);
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  std::vector<std::uint16_t> rows(static_cast<std::size_t>(sh) * stride);
+  for (std::int32_t y = 0; y < sh; ++y) {
+    const std::uint32_t* in = ConstRowOf(source, y);
+    std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
+    for (std::int32_t x = 0; x < width; ++x) {
+      std::uint32_t r = 0, g = 0, b = 0;
+      for (std::int32_t t = across.start[x]; t < across.start[x + 1]; ++t) {
+        const std::uint32_t p = in[across.source[static_cast<std::size_t>(t)]];
+        const std::uint32_t w = across.weight[static_cast<std::size_t>(t)];
+        r += (p >> 16 & 0xFF) * w;
+        g += (p >> 8 & 0xFF) * w;
+        b += (p & 0xFF) * w;
+      }
+      constexpr std::uint64_t half = std::uint64_t{1} << 23;
+      out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
+      out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
+      out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
+    }
+  }
+  QImage result(width, height, QImage::Format_RGB32);
+  const std::uint64_t perColumn =
+      ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) / (256 * static_cast<std::uint64_t>(sh));
+  std::vector<std::uint32_t> sums(stride);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (std::int32_t t = down.start[y]; t < down.start[y + 1]; ++t) {
+      const std::uint16_t* row =
+          rows.data() + static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
+      const std::uint32_t w = down.weight[static_cast<std::size_t>(t)];
+      std::uint32_t* __restrict sum = sums.data();
+      const std::uint16_t* __restrict from = row;
+      for (std::size_t i = 0; i < stride; ++i) sum[i] += from[i] * w;
+    }
+    std::uint32_t* out = RowOf(result, y);
+    constexpr std::uint64_t half = std::uint64_t{1} << 31;
+    for (std::int32_t x = 0; x < width; ++x) {
+      auto channel = [&](int c) {
+        return std::min<std::uint32_t>(
+            255, static_cast<std::uint32_t>((sums[3 * static_cast<std::size_t>(x) + c] * perColumn + half) >> 32));
+      };
+      out[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+    }
+  }
+  return result;
+}
+
 void FillSpan(QImage& image, std::int32_t y, std::int32_t left, std::int32_t right,
               std::uint32_t pixel) {
   if (y < 0 || y >= image.height()) return;
@@ -505,10 +593,16 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
     CopyImage(*impl, target.left, target.top, width, height, rgb, 0, 0, RasterOp::Copy);
     return;
   }
-  // Smooth scaling averages the source pixels under each target pixel when shrinking,
-  // so thin strokes survive as tinted pixels instead of vanishing between samples.
-  QImage scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (scaled.format() != QImage::Format_RGB32) scaled = scaled.convertToFormat(QImage::Format_RGB32);
+  QImage scaled;
+  if (width <= rgb.width() && height <= rgb.height()) {
+    scaled = AreaAverage(rgb, width, height);
+  } else {
+    // Enlarging: Qt's smooth (bilinear) scaling.
+    scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.format() != QImage::Format_RGB32) {
+      scaled = scaled.convertToFormat(QImage::Format_RGB32);
+    }
+  }
   CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
 }
 

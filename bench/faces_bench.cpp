@@ -1,0 +1,56 @@
+// How long the renderer takes to draw what the table caches for one card size (52 faces,
+// the back and the mask), and to load its pictures at start-up.
+#include <benchmark/benchmark.h>
+
+#include "cards/card.h"
+#include "faces/card_renderer.h"
+
+namespace {
+
+using namespace kelto;
+
+void BM_MakeCardSet(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  TheCardRenderer();  // pictures loaded outside the timing
+  SelectCardSize(size);
+  for (auto _ : state) {
+    for (int suit = 0; suit < 4; ++suit) {
+      for (int rank = 0; rank < 13; ++rank) {
+        auto face = FaceFor(size, FaceKey(rank, suit));
+        benchmark::DoNotOptimize(face.get());
+      }
+    }
+    auto back = BackFor(size);
+    auto mask = MaskFor(size);
+    benchmark::DoNotOptimize(back.get());
+    benchmark::DoNotOptimize(mask.get());
+  }
+  state.SetItemsProcessed(state.iterations() * 54);
+}
+BENCHMARK(BM_MakeCardSet)->Arg(80)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// One face of each kind: the pip card with most pips, a court card, the decorated ace.
+void BM_MakeFace(benchmark::State& state) {
+  const int key = static_cast<int>(state.range(0));
+  TheCardRenderer();
+  SelectCardSize(80);
+  for (auto _ : state) {
+    auto face = FaceFor(80, key);
+    benchmark::DoNotOptimize(face.get());
+  }
+}
+BENCHMARK(BM_MakeFace)
+    ->Arg(FaceKey(9, Hearts))
+    ->Arg(FaceKey(King, Hearts))
+    ->Arg(FaceKey(Ace, Spades))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPictures(benchmark::State& state) {
+  for (auto _ : state) {
+    StandardCardRenderer renderer;
+    benchmark::DoNotOptimize(&renderer);
+  }
+}
+BENCHMARK(BM_LoadPictures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
