@@ -1,0 +1,100 @@
+// The resource script: the program's menus, accelerator tables, dialogs and strings.
+#include "platform/resource_script.h"
+
+#include <array>
+
+#include "resources/dialog_500.h"
+
+// Dialogs that come with other parts of the program bring their own header.
+#if __has_include("resources/dialog_502.h")
+#include "resources/dialog_502.h"
+#define KELTO_DIALOG_502 &Dialog502Resources,
+#else
+#define KELTO_DIALOG_502
+#endif
+#if __has_include("resources/dialog_509.h")
+#include "resources/dialog_509.h"
+#define KELTO_DIALOG_509 &Dialog509Resources,
+#else
+#define KELTO_DIALOG_509
+#endif
+#if __has_include("resources/dialog_9800.h")
+#include "resources/dialog_9800.h"
+#define KELTO_DIALOG_9800 &Dialog9800Resources,
+#else
+#define KELTO_DIALOG_9800
+#endif
+
+namespace kelto {
+namespace {
+
+using Kind = MenuItemKind;
+
+// Menu 101, the frame's menu bar. The Game popup gets the game items at run time.
+constexpr MenuItemTemplate ProductItems[] = {
+    {Kind::Command, "&Home Page", 908, {}},
+    {Kind::Command, "Make a &Donation", 907, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Information...", 909, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Quit", 246, {}},
+};
+constexpr MenuItemTemplate TableItems[] = {
+    {Kind::Command, "&Background...", 207, {}},
+    {Kind::Command, "&Animation", 208, {}},
+};
+constexpr MenuItemTemplate GameItems[] = {
+    {Kind::Command, "&New\tCtrl+N", 247, {}},
+    {Kind::Command, "New &Variation...", 250, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "Sound &Effects", 205, {}},
+};
+constexpr MenuItemTemplate FrameBar[] = {
+    {Kind::Popup, "Pro&duct", 0, ProductItems},
+    {Kind::Popup, "&Table", 0, TableItems},
+    {Kind::Popup, "&Game", 0, GameItems},
+};
+constexpr MenuTemplate Menus[] = {{101, FrameBar}};
+
+// Accelerator table 101. Ctrl+R gives command 204, which no window handles; it is kept so
+// that the key stays reserved.
+constexpr AcceleratorEntry FrameKeys[] = {
+    {'N', AccelControl, 247},
+    {'R', AccelControl, 204},
+};
+constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
+
+constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
+
+constexpr std::array Sets = {
+    &ProgramResources, &Dialog500Resources, KELTO_DIALOG_502 KELTO_DIALOG_509 KELTO_DIALOG_9800};
+
+template <typename T, typename Member>
+const T* Lookup(Member member, std::int32_t id) {
+  for (const ResourceSet* set : Sets) {
+    for (const T& item : set->*member) {
+      if (item.id == id) return &item;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuTemplate* FindMenuTemplate(std::int32_t id) {
+  return Lookup<MenuTemplate>(&ResourceSet::menus, id);
+}
+
+const AcceleratorTemplate* FindAcceleratorTemplate(std::int32_t id) {
+  return Lookup<AcceleratorTemplate>(&ResourceSet::accelerators, id);
+}
+
+const DialogTemplate* FindDialogTemplate(std::int32_t id) {
+  return Lookup<DialogTemplate>(&ResourceSet::dialogs, id);
+}
+
+const StringResource* FindStringResource(std::int32_t id) {
+  return Lookup<StringResource>(&ResourceSet::strings, id);
+}
+
+}  // namespace kelto

@@ -1,0 +1,217 @@
+#include "framework/window.h"
+
+#include "framework/application.h"
+#include "framework/utilities.h"
+#include "platform/dialogs.h"
+#include "platform/menus.h"
+#include "platform/window_system.h"
+
+namespace kelto {
+
+std::int32_t StartupShowState = SW_SHOWNORMAL;
+std::string PlacementSection;
+bool DefaultMaximized = false;
+
+Window::~Window() {
+  if (handle_ && WindowUserData(handle_) == this) {
+    SetWindowUserData(handle_, nullptr);
+    DestroyNativeWindow(handle_);
+  }
+}
+
+std::optional<Brush> Window::BackgroundBrush() { return WhiteBrush(); }
+
+std::int32_t Window::OnCommand(std::uint16_t) { return 1; }
+
+std::int32_t Window::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  const auto keys = static_cast<std::int32_t>(wParam);
+  const std::int16_t x = SignedLowWord(static_cast<std::uintptr_t>(lParam));
+  const std::int16_t y = SignedHighWord(static_cast<std::uintptr_t>(lParam));
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_MOVE:
+      return OnMove(x, y);
+    case WM_SIZE:
+      return OnSize(static_cast<std::int32_t>(wParam), x, y);
+    case WM_PAINT:
+      return OnPaint();
+    case WM_ERASEBKGND: {
+      DeviceContext* dc = DcFromParam(wParam);
+      return dc != nullptr ? OnEraseBackground(*dc) : 0;
+    }
+    case WM_NOTIFY:
+      return OnNotify(wParam, lParam);
+    case WM_COMMAND:
+      // Menus (0) and accelerators (1) only; control notifications are not commands.
+      if (HighWord(wParam) == 0 || HighWord(wParam) == 1) return OnCommand(LowWord(wParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      return OnMouseMove(keys, x, y);
+    case WM_LBUTTONDOWN:
+      return OnLeftButtonDown(keys, x, y);
+    case WM_LBUTTONUP:
+      return OnLeftButtonUp(keys, x, y);
+    case WM_RBUTTONDOWN:
+      return OnRightButtonDown(keys, x, y);
+    default:
+      return 0;
+  }
+}
+
+std::int32_t Window::OnCreate() { return 0; }
+std::int32_t Window::OnEraseBackground(DeviceContext&) { return 0; }
+std::int32_t Window::OnLeftButtonDown(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnLeftButtonUp(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnRightButtonDown(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnMouseMove(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnMove(std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnNotify(WParam, LParam) { return 0; }
+
+std::int32_t Window::OnPaint() {
+  PaintInfo info;
+  std::unique_ptr<DeviceContext> dc = BeginPaint(handle_, info);
+  if (dc) Paint(*dc, info);
+  EndPaint(handle_, info, std::move(dc));
+  return 1;
+}
+
+std::int32_t Window::OnSize(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+
+std::string Window::ClassName() const { return "com.orvane.zentrik.class"; }
+
+void Window::Paint(DeviceContext&, const PaintInfo&) {}
+
+LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
+                         LParam lParam) {
+  auto* object = static_cast<Window*>(WindowUserData(handle));
+  const LResult answer = object != nullptr ? object->WindowProc(message, wParam, lParam) : 0;
+  if (answer != 0) return answer;
+  return DefaultWindowProc(handle, message, wParam, lParam);
+}
+
+WindowHandle CreateHandle(Window& window, std::string_view title, std::uint32_t style,
+                          std::int16_t x, std::int16_t y, std::int16_t width,
+                          std::int16_t height, WindowHandle parent, MenuHandle menu,
+                          std::int32_t controlId) {
+  WindowClass windowClass;
+  windowClass.name = window.ClassName();
+  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  windowClass.procedure = SharedWindowProc;
+  windowClass.background = window.BackgroundBrush();
+  windowClass.arrowCursor = true;
+  windowClass.programIcon = true;
+  // A class registered before stays as it was.
+  RegisterWindowClass(windowClass);
+  const WindowHandle handle = CreateNativeWindow(windowClass.name, title, style, x, y, width,
+                                                 height, parent, menu, controlId);
+  window.SetHandle(handle);
+  if (handle) SetWindowUserData(handle, &window);
+  return handle;
+}
+
+// ---- Placed windows ----
+
+PlacedWindow::PlacedWindow()
+    : keeper_(std::make_unique<WindowPlacementKeeper>(*this, PlacementSection)) {
+  WindowPlacementKeeper& keeper = *keeper_;
+  SettingsStore* store = TheApplication;
+  if (store != nullptr && keeper.savePosition) {
+    placement_.x = store->ReadInteger(keeper.Section(), "X", keeper.defaultX);
+    placement_.y = store->ReadInteger(keeper.Section(), "Y", keeper.defaultY);
+  }
+  if (store != nullptr && keeper.saveSize) {
+    placement_.w = store->ReadInteger(keeper.Section(), "W", NotStored);
+    placement_.h = store->ReadInteger(keeper.Section(), "H", NotStored);
+  }
+  const bool hasPlacement = placement_.x != NotStored || placement_.y != NotStored ||
+                            placement_.w != NotStored || placement_.h != NotStored;
+  const bool maximized =
+      store != nullptr && store->ReadBool(PlacementSection, "Maximized", false);
+  if (maximized) {
+    StartupShowState = SW_SHOWMAXIMIZED;
+  } else if (hasPlacement) {
+    StartupShowState = SW_SHOWNORMAL;
+  } else {
+    StartupShowState = DefaultMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  }
+}
+
+PlacedWindow::~PlacedWindow() = default;
+
+std::int32_t PlacedWindow::OnMove(std::int16_t, std::int16_t) {
+  const WindowHandle handle = Handle();
+  if (TheApplication == nullptr || kelto::IsMaximized(handle) || kelto::IsMinimized(handle)) {
+    return 0;
+  }
+  if (keeper_->savePosition) {
+    TheApplication->WriteInteger(keeper_->Section(), "X", OuterLeft(handle));
+    TheApplication->WriteInteger(keeper_->Section(), "Y", OuterTop(handle));
+  }
+  return 0;
+}
+
+std::int32_t PlacedWindow::OnSize(std::int32_t kind, std::int16_t, std::int16_t) {
+  if (TheApplication == nullptr) return 0;
+  const WindowHandle handle = Handle();
+  if (kind == SIZE_RESTORED) {
+    if (keeper_->saveSize) {
+      TheApplication->WriteInteger(keeper_->Section(), "W", OuterWidth(handle));
+      TheApplication->WriteInteger(keeper_->Section(), "H", OuterHeight(handle));
+    }
+    TheApplication->WriteBool(keeper_->Section(), "Maximized", false);
+  } else if (kind == SIZE_MAXIMIZED) {
+    TheApplication->WriteBool(keeper_->Section(), "Maximized", true);
+  }
+  return 0;
+}
+
+// ---- Operations on windows and controls ----
+
+void SetText(const Window& window, std::string_view text) { SetWindowTitle(window.Handle(), text); }
+void SetText(WindowHandle control, std::string_view text) { SetWindowTitle(control, text); }
+std::string TextOf(WindowHandle control) { return WindowTitle(control); }
+
+LResult SendTo(WindowHandle control, std::uint32_t message, WParam wParam, LParam lParam) {
+  return SendWindowMessage(control, message, wParam, lParam);
+}
+
+WindowHandle ItemOf(const Window& dialog, std::int32_t id) { return DialogItem(dialog.Handle(), id); }
+
+bool IsChecked(WindowHandle control) { return SendTo(control, BM_GETCHECK, 0) == BST_CHECKED; }
+
+void SetChecked(WindowHandle control, bool checked) {
+  SendTo(control, BM_SETCHECK, static_cast<WParam>(checked ? BST_CHECKED : BST_UNCHECKED));
+}
+
+void EnableControl(WindowHandle control, bool on) { EnableNativeWindow(control, on); }
+void ShowControl(WindowHandle control, std::int32_t command) { ShowNativeWindow(control, command); }
+void UpdateNow(const Window& window) { UpdateWindowNow(window.Handle()); }
+WindowHandle ParentOf(const Window& window) { return ParentWindow(window.Handle()); }
+std::uint32_t StyleOf(const Window& window) { return WindowStyle(window.Handle()); }
+Rect ClientRectOf(const Window& window) { return ClientRect(window.Handle()); }
+
+std::uint16_t ClientWidth(const Window& window) {
+  return static_cast<std::uint16_t>(RectWidth(ClientRect(window.Handle())));
+}
+std::uint16_t ClientHeight(const Window& window) {
+  return static_cast<std::uint16_t>(RectHeight(ClientRect(window.Handle())));
+}
+
+std::int32_t OuterLeft(WindowHandle handle) { return WindowRect(handle).left; }
+std::int32_t OuterTop(WindowHandle handle) { return WindowRect(handle).top; }
+std::int32_t OuterWidth(WindowHandle handle) { return RectWidth(WindowRect(handle)); }
+std::int32_t OuterHeight(WindowHandle handle) { return RectHeight(WindowRect(handle)); }
+
+std::uint16_t WindowWidth16(const Window& window) {
+  return static_cast<std::uint16_t>(OuterWidth(window.Handle()));
+}
+std::uint16_t WindowHeight16(const Window& window) {
+  return static_cast<std::uint16_t>(OuterHeight(window.Handle()));
+}
+
+bool IsMaximized(const Window& window) { return kelto::IsMaximized(window.Handle()); }
+bool IsMinimized(const Window& window) { return kelto::IsMinimized(window.Handle()); }
+MenuHandle GetMenuOf(const Window& window) { return WindowMenu(window.Handle()); }
+
+}  // namespace kelto

@@ -1,0 +1,97 @@
+// Starting the desktop services, the program icon, key codes, and opening addresses.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QUrl>
+
+#include "platform/resources.h"
+#include "platform/window_qt.h"
+#include "platform/window_system.h"
+
+namespace kelto {
+
+void EnsurePlatform() {
+  if (QCoreApplication::instance() != nullptr) return;
+  // We draw in software; the desktop's OpenGL integration would only cost memory.
+  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+  }
+  static int argc = 1;
+  static char name[] = "kelto-solitaire";
+  static char* argv[] = {name, nullptr};
+  // Lives as long as the process: windows may exist until the very end.
+  static QApplication* application = new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  (void)application;
+}
+
+bool PlatformStarted() { return QCoreApplication::instance() != nullptr; }
+
+QIcon ProgramIcon() {
+  static const QIcon icon = [] {
+    QIcon made;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+      const std::string name = "icons/mainicon-" + std::to_string(size) + ".png";
+      const auto bytes = ResourceBytes(name);
+      if (bytes.empty()) continue;
+      QImage image;
+      if (image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
+        made.addPixmap(QPixmap::fromImage(image));
+      }
+    }
+    return made;
+  }();
+  return icon;
+}
+
+std::uint32_t KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  std::uint32_t state = 0;
+  if (buttons & Qt::LeftButton) state |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) state |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) state |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) state |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) state |= MK_CONTROL;
+  if (modifiers & Qt::AltModifier) state |= MK_ALT;
+  return state;
+}
+
+std::uint32_t KeyCodeOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<std::uint32_t>(qtKey);
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<std::uint32_t>(qtKey);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+    return KeyF1 + static_cast<std::uint32_t>(qtKey - Qt::Key_F1);
+  }
+  switch (qtKey) {
+    case Qt::Key_Backspace: return KeyBackspace;
+    case Qt::Key_Tab: return KeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Escape: return KeyEscape;
+    case Qt::Key_Space: return KeySpace;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Up: return KeyUp;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_Down: return KeyDown;
+    case Qt::Key_Delete: return KeyDelete;
+    default: return 0;
+  }
+}
+
+bool OpenAddress(WindowHandle, std::string_view address) {
+  EnsurePlatform();
+  const QUrl url(QString::fromUtf8(address.data(), static_cast<int>(address.size())),
+                 QUrl::StrictMode);
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  // Only addresses a browser or mail program opens; never files or programs.
+  if (scheme == "http" || scheme == "https") {
+    if (url.host().isEmpty()) return false;
+  } else if (scheme != "mailto") {
+    return false;
+  }
+  return QDesktopServices::openUrl(url);
+}
+
+}  // namespace kelto

@@ -1,0 +1,52 @@
+// The widgets that carry the program's own windows: a surface (a client area showing its
+// window's framebuffer and turning input into messages) and the top-level widget that
+// holds a surface under an optional menu bar.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/messages.h"
+
+namespace kelto {
+
+// The client area of a window: paints from the framebuffer, posts input messages.
+class SurfaceWidget : public QWidget {
+ public:
+  SurfaceWidget(WindowHandle handle, QWidget* parent);
+  WindowHandle Handle() const { return handle_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  WindowHandle handle_;
+};
+
+// A top-level window: the menu bar (if any) above the surface. The close box posts
+// WM_CLOSE; moves and show-state changes are reported to the window procedure.
+class TopLevelWidget : public QWidget {
+ public:
+  explicit TopLevelWidget(WindowHandle handle);
+  WindowHandle Handle() const { return handle_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  WindowHandle handle_;
+};
+
+}  // namespace kelto

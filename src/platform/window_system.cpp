@@ -1,0 +1,789 @@
+#include "platform/window_system.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/graphics_qt.h"
+#include "platform/surface_widgets.h"
+#include "platform/window_qt.h"
+
+namespace kelto {
+
+namespace {
+
+constexpr const char* kHandleProperty = "keltoWindowHandle";
+
+// Ordered by handle, that is by creation, so that paint messages come parents first.
+std::map<std::uint32_t, std::unique_ptr<NativeWindow>>& Natives() {
+  static std::map<std::uint32_t, std::unique_ptr<NativeWindow>> natives;
+  return natives;
+}
+std::uint32_t nextHandle = 1;
+
+std::unordered_map<std::string, std::unique_ptr<WindowClass>>& Classes() {
+  static std::unordered_map<std::string, std::unique_ptr<WindowClass>> classes;
+  return classes;
+}
+
+WindowHandle captureWindow;
+WindowHandle focusWindow;
+
+NativeWindow* FindSurface(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->kind == NativeKind::Surface && window->surface ? window
+                                                                                      : nullptr;
+}
+
+bool IsTopLevel(const NativeWindow& window) {
+  return window.outer && window.outer->isWindow();
+}
+
+QColor BackgroundColour(const NativeWindow& window) {
+  if (window.windowClass != nullptr && window.windowClass->background &&
+      !window.windowClass->background->hollow) {
+    return ToQColor(window.windowClass->background->colour);
+  }
+  return QColor(255, 255, 255);
+}
+
+// Keeps the framebuffer the size of the client area. What was drawn stays where it was;
+// what the window class asks to be redrawn on a size change is invalidated.
+void EnsureFramebuffer(NativeWindow& window) {
+  if (!window.surface) return;
+  const QSize client = window.surface->size();
+  const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+  if (window.framebuffer && window.framebuffer->size() == size) return;
+  auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
+  image->fill(BackgroundColour(window));
+  QRect kept;
+  if (window.framebuffer) {
+    QPainter painter(image.get());
+    painter.drawImage(0, 0, *window.framebuffer);
+    kept = window.framebuffer->rect();
+  }
+  window.framebuffer = std::move(image);
+  const std::uint32_t classStyle = window.windowClass != nullptr ? window.windowClass->style : 0;
+  if (classStyle & (CS_HREDRAW | CS_VREDRAW) || kept.isNull()) {
+    window.invalid = QRegion(window.framebuffer->rect());
+  } else {
+    window.invalid += QRegion(window.framebuffer->rect()).subtracted(QRegion(kept));
+  }
+  window.invalid &= QRegion(window.framebuffer->rect());
+  window.erase = true;
+}
+
+std::int32_t SizeKindOf(NativeWindow& window) {
+  if (!IsTopLevel(window)) return SIZE_RESTORED;
+  if (window.outer->isMinimized()) return SIZE_MINIMIZED;
+  if (window.outer->isMaximized()) return SIZE_MAXIMIZED;
+  return SIZE_RESTORED;
+}
+
+// Top-level changes of geometry and state come back from the desktop as events; letting
+// them arrive now makes programmatic changes take effect before the caller goes on.
+void SettleTopLevel(const NativeWindow& window) {
+  if (IsTopLevel(window) && window.outer->isVisible()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+}
+
+// Asks the window for its minimum tracking size and applies it to the widget.
+void ApplyMinMaxInfo(NativeWindow& window) {
+  if (!IsTopLevel(window) || window.kind != NativeKind::Surface) return;
+  MinMaxInfo info;
+  const QSize desktop = DesktopSize().x > 0 ? QSize(DesktopSize().x, DesktopSize().y) : QSize();
+  info.maxSize = Point{desktop.width(), desktop.height()};
+  info.maxTrackSize = info.maxSize;
+  const WindowHandle handle = window.handle;
+  SendWindowMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&info));
+  NativeWindow* still = FindNative(handle);
+  if (still == nullptr || !still->outer) return;
+  QWidget* outer = still->outer;
+  const QRect frame = outer->frameGeometry();
+  const int extraW = frame.width() - outer->width();
+  const int extraH = frame.height() - outer->height();
+  outer->setMinimumSize(std::max(0, info.minTrackSize.x - extraW),
+                        std::max(0, info.minTrackSize.y - extraH));
+}
+
+void SendMoveMessage(NativeWindow& window) {
+  if (!window.surface) return;
+  QPoint origin = window.surface->pos();
+  if (IsTopLevel(window)) origin = window.surface->mapToGlobal(QPoint(0, 0));
+  SendWindowMessage(window.handle, WM_MOVE, 0, PointParam(origin.x(), origin.y()));
+}
+
+QPoint LocalPointFor(const NativeWindow& target, const QPointF& global) {
+  return target.surface->mapFromGlobal(global.toPoint());
+}
+
+void PostMouse(WindowHandle from, std::uint32_t message, const QMouseEvent& event) {
+  WindowHandle to = from;
+  QPoint local = event.position().toPoint();
+  if (NativeWindow* captured = FindSurface(captureWindow); captured != nullptr) {
+    to = captured->handle;
+    local = LocalPointFor(*captured, event.globalPosition());
+  }
+  Message m;
+  m.window = to;
+  m.message = message;
+  m.wParam = KeyStateOf(event.buttons(), event.modifiers());
+  m.lParam = PointParam(local.x(), local.y());
+  m.keyState = static_cast<std::uint32_t>(m.wParam);
+  EnqueueInput(m);
+}
+
+void PostKey(WindowHandle to, std::uint32_t message, const QKeyEvent& event) {
+  const std::uint32_t key = KeyCodeOf(event.key());
+  if (key == 0) return;
+  Message m;
+  m.window = to;
+  m.message = message;
+  m.wParam = key;
+  m.lParam = static_cast<LParam>(1 | (event.isAutoRepeat() ? 1u << 30 : 0u));
+  m.keyState = KeyStateOf(QGuiApplication::mouseButtons(), event.modifiers());
+  EnqueueInput(m);
+}
+
+}  // namespace
+
+// ---- The handle registry ----
+
+NativeWindow* FindNative(WindowHandle handle) {
+  if (!handle) return nullptr;
+  auto& natives = Natives();
+  const auto it = natives.find(handle.id);
+  return it == natives.end() ? nullptr : it->second.get();
+}
+
+WindowHandle AddNative(std::unique_ptr<NativeWindow> window) {
+  const WindowHandle handle{nextHandle++};
+  window->handle = handle;
+  Natives()[handle.id] = std::move(window);
+  return handle;
+}
+
+void RemoveNative(WindowHandle handle) {
+  if (captureWindow == handle) captureWindow = {};
+  if (focusWindow == handle) focusWindow = {};
+  Natives().erase(handle.id);
+}
+
+WindowHandle HandleOfWidget(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    const QVariant value = w->property(kHandleProperty);
+    if (value.isValid()) {
+      const WindowHandle handle{value.toUInt()};
+      if (FindNative(handle) != nullptr) return handle;
+    }
+  }
+  return {};
+}
+
+void TagWidget(QWidget* widget, WindowHandle handle) {
+  widget->setProperty(kHandleProperty, handle ? QVariant::fromValue(handle.id) : QVariant());
+}
+
+QWidget* ModalParentWidget(WindowHandle owner) {
+  NativeWindow* window = FindNative(owner);
+  if (window == nullptr || !window->outer) return nullptr;
+  return window->outer->window();
+}
+
+// ---- Widgets ----
+
+SurfaceWidget::SurfaceWidget(WindowHandle handle, QWidget* parent)
+    : QWidget(parent), handle_(handle) {
+  TagWidget(this, handle);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  EnsureFramebuffer(*window);
+  QPainter painter(this);
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), *window->framebuffer, r);
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  EnsureFramebuffer(*window);
+  SendSizeMessage(*window);
+}
+
+void SurfaceWidget::moveEvent(QMoveEvent*) {
+  NativeWindow* window = FindNative(handle_);
+  if (window != nullptr && !IsTopLevel(*window)) SendMoveMessage(*window);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PostMouse(handle_, WM_LBUTTONDOWN, *event);
+  if (event->button() == Qt::RightButton) PostMouse(handle_, WM_RBUTTONDOWN, *event);
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PostMouse(handle_, WM_LBUTTONUP, *event);
+  if (event->button() == Qt::RightButton) PostMouse(handle_, WM_RBUTTONUP, *event);
+}
+
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  NativeWindow* window = FindNative(handle_);
+  const bool doubleClicks = window != nullptr && window->windowClass != nullptr &&
+                            (window->windowClass->style & CS_DBLCLKS) != 0;
+  if (event->button() == Qt::LeftButton) {
+    PostMouse(handle_, doubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, *event);
+  }
+  if (event->button() == Qt::RightButton) {
+    PostMouse(handle_, doubleClicks ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN, *event);
+  }
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { PostMouse(handle_, WM_MOUSEMOVE, *event); }
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYDOWN, *event); }
+
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYUP, *event); }
+
+void SurfaceWidget::focusInEvent(QFocusEvent* event) {
+  focusWindow = handle_;
+  QWidget::focusInEvent(event);
+}
+
+TopLevelWidget::TopLevelWidget(WindowHandle handle) : QWidget(nullptr), handle_(handle) {
+  TagWidget(this, handle);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TopLevelWidget::closeEvent(QCloseEvent* event) {
+  // The window decides: the default handling of WM_CLOSE destroys it.
+  event->ignore();
+  Message m;
+  m.window = handle_;
+  m.message = WM_CLOSE;
+  EnqueueInput(m);
+}
+
+void TopLevelWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) SendSizeMessage(*window);
+}
+
+void TopLevelWidget::moveEvent(QMoveEvent*) {
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) SendMoveMessage(*window);
+}
+
+void TopLevelWidget::keyPressEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYDOWN, *event); }
+
+void TopLevelWidget::keyReleaseEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYUP, *event); }
+
+void SendSizeMessage(NativeWindow& window) {
+  if (!window.surface) return;
+  const std::int32_t kind = SizeKindOf(window);
+  const QSize size = kind == SIZE_MINIMIZED ? QSize(0, 0) : window.surface->size();
+  if (kind == window.lastSizeKind && size == window.lastSize) return;
+  window.lastSizeKind = kind;
+  window.lastSize = size;
+  SendWindowMessage(window.handle, WM_SIZE, static_cast<WParam>(kind),
+                    MakeLParam(static_cast<std::uint16_t>(size.width()),
+                               static_cast<std::uint16_t>(size.height())));
+}
+
+// ---- Classes and windows ----
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+  auto& classes = Classes();
+  if (windowClass.name.empty() || classes.count(windowClass.name) != 0) return false;
+  classes[windowClass.name] = std::make_unique<WindowClass>(windowClass);
+  return true;
+}
+
+WindowHandle CreateNativeWindow(std::string_view className, std::string_view title,
+                                std::uint32_t style, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, WindowHandle parent,
+                                MenuHandle menu, std::int32_t controlId) {
+  EnsurePlatform();
+  auto& classes = Classes();
+  const auto found = classes.find(std::string(className));
+  if (found == classes.end()) return {};
+  const bool child = (style & WS_CHILD) != 0;
+  NativeWindow* parentWindow = FindNative(parent);
+  QWidget* parentWidget = nullptr;
+  if (child) {
+    if (parentWindow == nullptr) return {};
+    parentWidget = parentWindow->surface ? static_cast<QWidget*>(parentWindow->surface)
+                                         : parentWindow->outer.data();
+    if (parentWidget == nullptr) return {};
+  }
+
+  auto owned = std::make_unique<NativeWindow>();
+  owned->kind = NativeKind::Surface;
+  owned->style = style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  owned->controlId = controlId;
+  owned->parent = child ? parent : WindowHandle{};
+  owned->text = std::string(title);
+  owned->windowClass = found->second.get();
+  owned->procedure = found->second->procedure;
+  const WindowHandle handle = AddNative(std::move(owned));
+  NativeWindow& window = *FindNative(handle);
+  const QString qtitle = QString::fromUtf8(title.data(), static_cast<int>(title.size()));
+  width = std::max(1, width);
+  height = std::max(1, height);
+
+  if (child) {
+    auto* surface = new SurfaceWidget(handle, parentWidget);
+    window.surface = surface;
+    window.outer = surface;
+    surface->setGeometry(x, y, width, height);
+  } else {
+    auto* top = new TopLevelWidget(handle);
+    window.outer = top;
+    top->setWindowTitle(qtitle);
+    if (window.windowClass->programIcon) top->setWindowIcon(ProgramIcon());
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (menu) {
+      if (QMenuBar* bar = AttachMenuBar(menu, handle, top); bar != nullptr) {
+        window.menu = menu;
+        window.menuBar = bar;
+        layout->setMenuBar(bar);
+      }
+    }
+    auto* surface = new SurfaceWidget(handle, top);
+    window.surface = surface;
+    layout->addWidget(surface);
+    top->move(x, y);
+    top->resize(width, height);
+    layout->activate();
+  }
+  if (window.windowClass->arrowCursor) window.surface->setCursor(Qt::ArrowCursor);
+  EnsureFramebuffer(window);
+  window.invalid = QRegion(window.framebuffer->rect());
+  window.erase = true;
+  if (style & WS_VISIBLE) {
+    window.outer->show();
+    SettleTopLevel(window);
+  }
+  return handle;
+}
+
+void DestroyNativeWindow(WindowHandle handle) {
+  // Dialogs and their controls end with their modal run, never from outside.
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return;
+  // Children of this window (and theirs), parents before children.
+  std::vector<WindowHandle> family{handle};
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    for (const auto& [id, other] : Natives()) {
+      if (other->parent == family[i] && other->kind == NativeKind::Surface) {
+        family.push_back(other->handle);
+      }
+    }
+  }
+  for (WindowHandle member : family) SendWindowMessage(member, WM_DESTROY, 0, 0);
+  for (auto it = family.rbegin(); it != family.rend(); ++it) {
+    SendWindowMessage(*it, WM_NCDESTROY, 0, 0);
+  }
+  window = FindNative(handle);
+  if (window == nullptr) return;
+  QPointer<QWidget> outer = window->outer;
+  const MenuHandle menu = window->menu;
+  for (auto it = family.rbegin(); it != family.rend(); ++it) RemoveNative(*it);
+  if (menu) DetachAndDestroyMenu(menu);
+  if (outer) {
+    outer->hide();
+    TagWidget(outer, {});
+    // Later: this may be running inside one of the widget's own event handlers.
+    outer->deleteLater();
+  }
+}
+
+bool IsWindow(WindowHandle window) { return FindNative(window) != nullptr; }
+
+void SetWindowUserData(WindowHandle handle, void* data) {
+  if (NativeWindow* window = FindNative(handle); window != nullptr) window->userData = data;
+}
+
+void* WindowUserData(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr ? window->userData : nullptr;
+}
+
+namespace {
+// The paint area of the painting in progress per window, for the default erase.
+std::unordered_map<std::uint32_t, Rect>& PaintAreas() {
+  static std::unordered_map<std::uint32_t, Rect> areas;
+  return areas;
+}
+}  // namespace
+
+LResult DefaultWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return 0;
+  switch (message) {
+    case WM_CLOSE:
+      if (window->kind == NativeKind::Surface) DestroyNativeWindow(handle);
+      return 0;
+    case WM_PAINT: {
+      PaintInfo info;
+      EndPaint(handle, info, BeginPaint(handle, info));
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      DeviceContext* dc = DcFromParam(wParam);
+      if (dc == nullptr || window->windowClass == nullptr || !window->windowClass->background ||
+          window->windowClass->background->hollow) {
+        return 0;
+      }
+      const auto area = PaintAreas().find(handle.id);
+      dc->FillRect(area != PaintAreas().end() ? area->second : ClientRect(handle),
+                   *window->windowClass->background);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// ---- Geometry ----
+
+Rect WindowRect(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return {};
+  QWidget* outer = window->outer;
+  if (outer->isWindow()) return FromQRect(outer->frameGeometry());
+  return FromQRect(QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size()));
+}
+
+Rect ClientRect(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return {};
+  QWidget* client = window->surface ? static_cast<QWidget*>(window->surface) : window->outer.data();
+  if (client == nullptr) return {};
+  if (window->outer && window->outer->isWindow()) {
+    if (auto* layout = window->outer->layout(); layout != nullptr) layout->activate();
+  }
+  return Rect{0, 0, client->width(), client->height()};
+}
+
+Point ClientOrigin(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return {};
+  QWidget* client = window->surface ? static_cast<QWidget*>(window->surface) : window->outer.data();
+  if (client == nullptr) return {};
+  const QPoint p = client->mapToGlobal(QPoint(0, 0));
+  return Point{p.x(), p.y()};
+}
+
+Point OuterSizeForClient(WindowHandle handle, std::int32_t width, std::int32_t height) {
+  const Rect outer = WindowRect(handle);
+  const Rect client = ClientRect(handle);
+  return Point{width + (outer.right - outer.left - client.right),
+               height + (outer.bottom - outer.top - client.bottom)};
+}
+
+void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height, bool repaint) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return;
+  QWidget* outer = window->outer;
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (outer->isWindow()) {
+    ApplyMinMaxInfo(*window);
+    window = FindNative(handle);
+    if (window == nullptr || !window->outer) return;
+    const QRect frame = outer->frameGeometry();
+    outer->move(x, y);
+    outer->resize(std::max(1, width - (frame.width() - outer->width())),
+                  std::max(1, height - (frame.height() - outer->height())));
+    if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
+    SettleTopLevel(*window);
+  } else {
+    outer->setGeometry(x, y, width, height);
+  }
+  if (repaint) InvalidateWindow(handle, nullptr, true);
+}
+
+void SetWindowPosition(WindowHandle handle, std::int32_t x, std::int32_t y) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return;
+  window->outer->move(x, y);
+  SettleTopLevel(*window);
+}
+
+void SetWindowSize(WindowHandle handle, std::int32_t width, std::int32_t height) {
+  const Rect r = WindowRect(handle);
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return;
+  if (window->outer->isWindow()) {
+    MoveNativeWindow(handle, r.left, r.top, width, height, true);
+  } else {
+    const QPoint p = window->outer->pos();
+    MoveNativeWindow(handle, p.x(), p.y(), width, height, true);
+  }
+}
+
+Point DesktopSize() {
+  EnsurePlatform();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QSize size = screen->geometry().size();
+  return Point{size.width(), size.height()};
+}
+
+// ---- Showing ----
+
+bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return false;
+  QWidget* outer = window->outer;
+  const bool wasVisible = outer->isVisible();
+  const bool top = outer->isWindow();
+  if (command != SW_HIDE && top) {
+    ApplyMinMaxInfo(*window);
+    window = FindNative(handle);
+    if (window == nullptr || !window->outer) return wasVisible;
+  }
+  switch (command) {
+    case SW_HIDE:
+      outer->hide();
+      break;
+    case SW_SHOWMAXIMIZED:
+      top ? outer->showMaximized() : outer->show();
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      top ? outer->showMinimized() : outer->show();
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      top ? outer->showNormal() : outer->show();
+      break;
+    default:
+      outer->show();
+      break;
+  }
+  SettleTopLevel(*window);
+  return wasVisible;
+}
+
+bool IsWindowVisible(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->outer && window->outer->isVisible();
+}
+
+bool IsMaximized(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->outer && window->outer->isWindow() &&
+         window->outer->isMaximized();
+}
+
+bool IsMinimized(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->outer && window->outer->isWindow() &&
+         window->outer->isMinimized();
+}
+
+std::uint32_t WindowStyle(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return 0;
+  std::uint32_t style = window->style;
+  if (IsWindowVisible(handle)) style |= WS_VISIBLE;
+  if (IsMaximized(handle)) style |= WS_MAXIMIZE;
+  if (IsMinimized(handle)) style |= WS_MINIMIZE;
+  return style;
+}
+
+WindowHandle ParentWindow(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr ? window->parent : WindowHandle{};
+}
+
+std::int32_t ControlIdOf(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr ? window->controlId : 0;
+}
+
+void SetWindowTitle(WindowHandle handle, std::string_view text) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return;
+  window->text = std::string(text);
+  if (window->kind == NativeKind::Control) {
+    ShowControlText(*window);
+  } else if (window->outer && window->outer->isWindow()) {
+    window->outer->setWindowTitle(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+  }
+}
+
+std::string WindowTitle(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr ? window->text : std::string();
+}
+
+bool EnableNativeWindow(WindowHandle handle, bool on) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return false;
+  const bool wasDisabled = !window->outer->isEnabled();
+  window->outer->setEnabled(on);
+  return wasDisabled;
+}
+
+bool IsWindowEnabled(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->outer && window->outer->isEnabled();
+}
+
+// ---- Painting ----
+
+void InvalidateWindow(WindowHandle handle, const Rect* area, bool erase) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return;
+  EnsureFramebuffer(*window);
+  const QRect all = window->framebuffer->rect();
+  const QRect r = area != nullptr ? ToQRect(*area).intersected(all) : all;
+  if (r.isEmpty()) return;
+  window->invalid += r;
+  if (erase) window->erase = true;
+}
+
+void ValidateWindow(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return;
+  window->invalid = QRegion();
+  window->erase = false;
+}
+
+Rect UpdateArea(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr || window->invalid.isEmpty()) return {};
+  return FromQRect(window->invalid.boundingRect());
+}
+
+void UpdateWindowNow(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr || window->invalid.isEmpty()) return;
+  SendWindowMessage(handle, WM_PAINT, 0, 0);
+}
+
+std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return nullptr;
+  EnsureFramebuffer(*window);
+  std::shared_ptr<QImage> image = window->framebuffer;
+  QPointer<SurfaceWidget> surface = window->surface;
+  // The context keeps its image alive; once the window has a new framebuffer (or is
+  // gone), what it draws no longer shows.
+  return MakeImageDeviceContext(*image, [handle, image, surface](const Rect& r) {
+    NativeWindow* now = FindNative(handle);
+    if (now == nullptr || now->framebuffer != image || !surface) return;
+    if (surface->isVisible()) surface->repaint(ToQRect(r));
+  });
+}
+
+std::unique_ptr<DeviceContext> BeginPaint(WindowHandle handle, PaintInfo& info) {
+  info = PaintInfo{};
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return nullptr;
+  EnsureFramebuffer(*window);
+  info.paintRect = FromQRect(window->invalid.boundingRect());
+  info.erase = window->erase;
+  window->invalid = QRegion();
+  window->erase = false;
+  auto dc = WindowDeviceContext(handle);
+  if (info.erase && dc) {
+    PaintAreas()[handle.id] = info.paintRect;
+    SendWindowMessage(handle, WM_ERASEBKGND, ToParam(dc.get()), 0);
+    PaintAreas().erase(handle.id);
+  }
+  return dc;
+}
+
+void EndPaint(WindowHandle, const PaintInfo&, std::unique_ptr<DeviceContext> dc) { dc.reset(); }
+
+bool FirstWindowToPaint(Message& message) {
+  for (const auto& [id, window] : Natives()) {
+    if (window->kind != NativeKind::Surface || !window->surface || window->invalid.isEmpty()) {
+      continue;
+    }
+    if (!window->surface->isVisible()) continue;
+    message = Message{};
+    message.window = window->handle;
+    message.message = WM_PAINT;
+    return true;
+  }
+  return false;
+}
+
+QRegion InvalidRegionOf(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  return window != nullptr ? window->invalid : QRegion();
+}
+
+std::unique_ptr<Bitmap> WindowPixels(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr) return nullptr;
+  EnsureFramebuffer(*window);
+  const QSize client = window->surface->size();
+  return BitmapFromImage(window->framebuffer->copy(QRect(QPoint(0, 0), client)));
+}
+
+// ---- Capture and focus ----
+
+WindowHandle SetMouseCapture(WindowHandle handle) {
+  const WindowHandle before = captureWindow;
+  if (FindSurface(handle) != nullptr) captureWindow = handle;
+  return FindNative(before) != nullptr ? before : WindowHandle{};
+}
+
+void ReleaseMouseCapture() { captureWindow = {}; }
+
+WindowHandle MouseCapture() {
+  return FindNative(captureWindow) != nullptr ? captureWindow : WindowHandle{};
+}
+
+WindowHandle SetKeyboardFocus(WindowHandle handle) {
+  const WindowHandle before = KeyboardFocus();
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return before;
+  QWidget* target = window->surface ? static_cast<QWidget*>(window->surface) : window->outer.data();
+  if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
+  focusWindow = handle;
+  return before;
+}
+
+WindowHandle KeyboardFocus() {
+  return FindNative(focusWindow) != nullptr ? focusWindow : WindowHandle{};
+}
+
+// ---- Sending ----
+
+LResult SendWindowMessage(WindowHandle handle, std::uint32_t message, WParam wParam,
+                          LParam lParam) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr) return 0;
+  if (window->kind == NativeKind::Control) {
+    return ControlProcedure(*window, message, wParam, lParam);
+  }
+  if (window->procedure == nullptr) return DefaultWindowProc(handle, message, wParam, lParam);
+  return window->procedure(handle, message, wParam, lParam);
+}
+
+}  // namespace kelto
