@@ -45,6 +45,9 @@ QImage TwoColour(const QImage& coverage, QColor ink) {
   return out;
 }
 
+const char* const kUsage =
+    "usage: kelto-art RESOURCES_DIR [--sheet FILE.png] [--preview DIR] [--font FONT.ttf]";
+
 int Fail(const QString& what) {
   std::fprintf(stderr, "kelto-art: %s\n", qPrintable(what));
   return 1;
@@ -54,7 +57,7 @@ int Run(const QStringList& args) {
   QString outDir;
   QString sheetPath;
   QString previewDir;
-  QString fontFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+  QString fontFile;  // empty: Liberation Sans Bold from the installed fonts
   for (qsizetype i = 1; i < args.size(); ++i) {
     if (args[i] == "--sheet" && i + 1 < args.size()) {
       sheetPath = args[++i];
@@ -65,11 +68,13 @@ int Run(const QStringList& args) {
     } else if (outDir.isEmpty() && !args[i].startsWith("--")) {
       outDir = args[i];
     } else {
-      return Fail("usage: kelto-art RESOURCES_DIR [--sheet FILE.png] [--font FONT.ttf]");
+      return Fail(kUsage);
     }
   }
-  if (outDir.isEmpty()) return Fail("usage: kelto-art RESOURCES_DIR [--sheet FILE.png]");
-  if (!LoadGlyphFont(fontFile)) return Fail("cannot load the glyph font " + fontFile);
+  if (outDir.isEmpty()) return Fail(kUsage);
+  if (!LoadGlyphFont(fontFile))
+    return Fail("cannot load the glyph font " +
+                (fontFile.isEmpty() ? "Liberation Sans Bold" : fontFile));
   const QDir root(outDir);
   if (!root.mkpath("bitmaps") || !root.mkpath("icons")) return Fail("cannot create " + outDir);
   auto bitmap = [&](int id) { return root.filePath(QString("bitmaps/%1.bmp").arg(id)); };

@@ -1,5 +1,6 @@
 #include "rank_glyphs.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRawFont>
@@ -66,8 +67,18 @@ QSize RankGlyphSize(int rank) {
 }
 
 bool LoadGlyphFont(const QString& fontFile) {
-  Font() = QRawFont(fontFile, 400.0);
-  return Font().isValid();
+  if (!fontFile.isEmpty()) {
+    Font() = QRawFont(fontFile, 400.0);
+    return Font().isValid();
+  }
+  // Liberation Sans Bold (Debian's fonts-liberation2), found through the font database; a
+  // substitute face would change every glyph, so anything else is refused.
+  QFont face("Liberation Sans");
+  face.setBold(true);
+  face.setPixelSize(400);
+  Font() = QRawFont::fromFont(face);
+  return Font().isValid() && Font().familyName() == "Liberation Sans" &&
+         Font().weight() >= QFont::Bold;
 }
 
 QImage RankGlyph(int rank) {

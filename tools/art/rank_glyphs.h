@@ -13,7 +13,8 @@ QString RankText(int rank);
 // Bitmap size of rank 0..12's glyph.
 QSize RankGlyphSize(int rank);
 
-// Loads the face the glyphs are cut from; false when the font file cannot be read.
+// Loads the face the glyphs are cut from: the given font file, or Liberation Sans Bold
+// when it is empty. False when that face cannot be had.
 bool LoadGlyphFont(const QString& fontFile);
 
 // Grey coverage image (black glyph on white) of rank 0..12 at RankGlyphSize(rank). The
