@@ -24,7 +24,7 @@ void PutU32(Bytes& b, std::uint32_t v) {
   PutU16(b, v >> 16);
 }
 void PutTag(Bytes& b, const char* tag) {
-  b.insert(b.end(), tag, tag + 4);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
   PutTag(b, tag);
@@ -58,6 +58,7 @@ Bytes FmtBody(const Fmt& f) {
 // A RIFF WAVE made of the given chunks, with the RIFF size right.
 Bytes Riff(const Bytes& chunks) {
   Bytes b;
+  b.reserve(12 + chunks.size());
   PutTag(b, "RIFF");
   PutU32(b, static_cast<std::uint32_t>(4 + chunks.size()));
   PutTag(b, "WAVE");

@@ -82,10 +82,10 @@ TEST_F(VersionFiles, FilesWithoutAWellFormedBlockGiveNoTexts) {
   const Bytes block =
       EncodeVersionBlock(std::vector<VersionEntry>{{kTable + "ProductName", "Other"}});
   Bytes badSum = block;
-  badSum[block.size() - 2] ^= 0x20;  // a text changed under its checksum
+  badSum.at(block.size() - 2) ^= 0x20;  // a text changed under its checksum
   Bytes tooLong = block;
-  tooLong[16] = 0xFF;  // a payload length past the end of the file
-  tooLong[17] = 0xFF;
+  tooLong.at(16) = 0xFF;  // a payload length past the end of the file
+  tooLong.at(17) = 0xFF;
   const Bytes cut(block.begin(), block.end() - 1);
   const Bytes markOnly(block.begin(), block.begin() + 16);
   fs::create_directories(Path("folder"));
