@@ -594,7 +594,8 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
     return;
   }
   QImage scaled;
-  if (width <= rgb.width() && height <= rgb.height()) {
+  // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
+  if (width <= rgb.width() && height <= rgb.height() && rgb.height() <= 65535) {
     scaled = AreaAverage(rgb, width, height);
   } else {
     // Enlarging: Qt's smooth (bilinear) scaling.

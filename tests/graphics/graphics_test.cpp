@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -421,16 +422,23 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "graphics_test";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  return *app;
-}
+// Text needs a GUI application object for its fonts; one lives for the whole run.
+class GuiEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { app = std::make_unique<QGuiApplication>(argc, argv); }
+  void TearDown() override { app.reset(); }
+
+ private:
+  int argc = 1;
+  char name[14] = "graphics_test";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+};
+
+[[maybe_unused]] testing::Environment* const guiEnvironment =
+    testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 TEST(GraphicsTest, TextIsMeasuredAndDrawnInTheSelectedFont) {
-  App();
   Bitmap bitmap(200, 40);
   DeviceContext dc(bitmap);
   dc.FillRect(Rect{0, 0, 200, 40}, WhiteBrush());
