@@ -1,0 +1,197 @@
+#include "app/solitaire_application.h"
+
+#include "app/variation_dialog.h"
+#include "engine/catalogue.h"
+#include "engine/game.h"
+#include "framework/window_utilities.h"
+#include "platform/menus.h"
+#include "platform/window_system.h"
+#include "product_settings.h"
+#include "table/table_window.h"
+
+namespace kelto {
+
+namespace {
+
+// Where the game names go in the Game menu: after New, New Variation and a separator.
+constexpr std::int32_t GameItemsPosition = 3;
+constexpr std::size_t TitleLimit = 255;
+
+}  // namespace
+
+std::string GameTitle(const std::string& productName, const CardGame* game) {
+  std::string title = productName;
+  if (game != nullptr) {
+    title += " - ";
+    title += game->GameName();
+    if (game->MaxVariation() > 0 && game->CurrentVariation() > 0) {
+      title += '/';
+      title += game->VariationName(game->CurrentVariation());
+    }
+    title += game->PackCount() == 1 ? " (Single Pack)" : " (Double Pack)";
+  }
+  if (title.size() > TitleLimit) title.resize(TitleLimit);
+  return title;
+}
+
+int ReadGameId(SettingsStore& store) {
+  const auto id = static_cast<std::uint16_t>(store.ReadInteger("", "GameId", 0));
+  return id >= GameCount ? 0 : id;
+}
+
+std::int32_t ReadVariation(SettingsStore& store, int id) {
+  return static_cast<std::int16_t>(
+      store.ReadInteger(GameSectionName(static_cast<std::int16_t>(id)), "Variation", 0));
+}
+
+void SolitaireFrame::StartGame(int id) {
+  TableWindow* table = TableWindowOf(MainHost());
+  if (table == nullptr || TheApplication == nullptr) return;
+  NewGame(*table, id, ReadVariation(*TheApplication, id));
+  UpdateTitle();
+}
+
+void SolitaireFrame::UpdateTitle() {
+  const TableFrameHost* host = MainHost();
+  if (host == nullptr) return;
+  SetText(*this, GameTitle(host->Application().ProductName(), CurrentGame()));
+}
+
+void SolitaireFrame::InsertGameItems(MenuHandle gameMenu) {
+  for (int n = GameCount; n >= 1; --n) {
+    const auto command = static_cast<std::uint16_t>(FirstGameCommand - 1 + n);
+    InsertCommandItem(gameMenu, GameItemsPosition, command, CatalogueName(n - 1));
+    gameForCommand_[static_cast<std::size_t>(n - 1)] = n - 1;
+  }
+}
+
+void SolitaireFrame::NewVariation() {
+  if (TheApplication == nullptr || CurrentGame() == nullptr) return;
+  if (ChooseAndStoreVariation(*TheApplication)) StartGame(CurrentGame()->GameIdOf());
+}
+
+std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
+  if (id == CmdNewGame) {
+    if (PatienceGame* game = CurrentGame()) {
+      game->ClearPilesSlowly();
+      game->Start();
+      game->DealQuietly();
+    }
+    return 0;
+  }
+  if (id == CmdNewVariation) {
+    NewVariation();
+    return 0;
+  }
+  if (id >= FirstGameCommand && id < FirstGameCommand + GameCommandCount) {
+    StartGame(gameForCommand_[id - FirstGameCommand]);
+    const PatienceGame* game = CurrentGame();
+    if (TheApplication != nullptr && game != nullptr &&
+        ShowVariationDialogSetting(*TheApplication) && game->MaxVariation() > 0) {
+      NewVariation();
+    }
+    return 0;
+  }
+  return FrameWindow::OnCommand(id);
+}
+
+void SolitaireFrame::UpkeepGameMenu(MenuHandle gameMenu) {
+  for (std::uint16_t i = 0; i < GameCommandCount; ++i) {
+    CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + i), false);
+  }
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) return;
+  CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + game->GameIdOf()),
+                   true);
+  EnableMenuCommand(gameMenu, CmdNewVariation, game->MaxVariation() > 0);
+}
+
+void SolitaireFrame::CompleteStartUp() {
+  const MenuHandle gameMenu = GameMenuOf(Handle());
+  InsertGameItems(gameMenu);
+  InsertSeparatorBefore(gameMenu, CmdSoundEffects);
+  if (TheApplication != nullptr) TheApplication->CloseGame();
+  UpdateWindowNow(Handle());
+  if (TheApplication != nullptr) StartGame(ReadGameId(*TheApplication));
+}
+
+std::int32_t SolitaireFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case WM_INITMENUPOPUP: {
+      const bool systemMenu = HighWord(static_cast<std::uintptr_t>(lParam)) != 0;
+      if (systemMenu || LowWord(static_cast<std::uintptr_t>(lParam)) != 2) return 1;
+      UpkeepGameMenu(MenuFromParam(wParam));
+      return 0;
+    }
+    case GameOverMessage:
+      if (PatienceGame* game = CurrentGame()) game->ShowGameOver();
+      return 0;
+    case GameWonMessage:
+      if (PatienceGame* game = CurrentGame()) game->ShowWon();
+      return 0;
+    case GameBlockedMessage:
+      if (PatienceGame* game = CurrentGame()) game->ShowBlocked();
+      return 0;
+    case StartUpMessage:
+      CompleteStartUp();
+      return 0;
+    default:
+      return FrameWindow::WindowProc(message, wParam, lParam);
+  }
+}
+
+SolitaireApplication::SolitaireApplication(std::unique_ptr<SettingsBackend> settings)
+    : TabletopApplication("Solitaire", std::move(settings)) {}
+
+SolitaireApplication::~SolitaireApplication() {
+  if (const PatienceGame* game = CurrentGame()) {
+    WriteInteger("", "GameId", game->GameIdOf());
+    ReleaseCurrentGame();
+  }
+}
+
+void SolitaireApplication::Start() {
+  TabletopApplication::Start();
+  const WindowHandle frame = FrameHandle();
+  RedrawMenuBar(frame);
+  UpdateWindowNow(frame);
+  AfterStart();
+}
+
+std::int32_t SolitaireApplication::ChooseVariation() {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) return 0;
+  VariationDialog dialog(FrameHandle(), ShowVariationDialogSetting(*this), *game);
+  if (Execute(dialog) != IDOK) return game->CurrentVariation();
+  WriteBool("", "ShowVariationDialog", dialog.ShowAgain());
+  return dialog.Chosen();
+}
+
+void SolitaireApplication::CloseGame() {
+  if (CurrentGame() != nullptr) ReleaseCurrentGame();
+  TabletopApplication::CloseGame();
+}
+
+void SolitaireApplication::InitMainWindow() {
+  auto host = std::make_unique<TableFrameHost>(*this, false);
+  auto frame = std::make_unique<SolitaireFrame>();
+  CreateFrameWindow(*frame, Name());
+  const std::string imagePath = ReadString("Tabletop", "ImagePath", "");
+  std::unique_ptr<Bitmap> picture = imagePath.empty() ? nullptr : LoadBitmapFile(imagePath);
+  const bool useImage = ReadBool("Tabletop", "UseImage", false);
+  auto table = std::make_unique<TableWindow>(picture.get(), useImage);
+  host->KeepPicture(std::move(picture));
+  host->SetWindow(std::move(frame));
+  host->SetTable(std::move(table));
+  SetMainFrame(std::move(host));
+}
+
+std::string SolitaireApplication::HomePageAddress() { return KELTO_HOME_PAGE_ADDRESS; }
+
+std::string SolitaireApplication::DonationPageAddress() { return KELTO_DONATION_PAGE_ADDRESS; }
+
+SolitaireFrame* SolitaireApplication::Frame() const {
+  return MainFrame() != nullptr ? dynamic_cast<SolitaireFrame*>(MainFrame()->Window()) : nullptr;
+}
+
+}  // namespace kelto

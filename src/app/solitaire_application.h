@@ -1,0 +1,71 @@
+// The application proper: the Solitaire application object, its frame with the Game menu
+// and the window title, and the settings that carry the game from one run to the next.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/frame_application.h"
+#include "app/frame_window.h"
+
+namespace kelto {
+
+class CardGame;
+
+// The Game menu's game items: command FirstGameCommand + n starts the game recorded for it.
+inline constexpr std::uint16_t FirstGameCommand = 1400;
+inline constexpr std::uint16_t GameCommandCount = 14;
+
+// The frame of the seven games: the Game menu's commands and upkeep, the end-of-game
+// messages and the completion of start-up.
+class SolitaireFrame : public FrameWindow {
+ public:
+  std::int32_t OnCommand(std::uint16_t id) override;
+  std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  std::int32_t MinTrackHeight() const override { return 250; }
+  std::int32_t MinTrackWidth() const override { return 320; }
+
+  // A new game of id with its stored variation, then the title.
+  void StartGame(int id);
+  void UpdateTitle();
+  // Inserts the seven game names at position 3 of gameMenu, in catalogue order.
+  void InsertGameItems(MenuHandle gameMenu);
+
+ private:
+  void NewVariation();
+  void UpkeepGameMenu(MenuHandle gameMenu);
+  void CompleteStartUp();
+
+  std::array<std::int32_t, GameCommandCount> gameForCommand_{};
+};
+
+// The one application object of the program.
+class SolitaireApplication : public TabletopApplication {
+ public:
+  explicit SolitaireApplication(std::unique_ptr<SettingsBackend> settings);
+  // Stores the id of the game played last, then releases that game.
+  ~SolitaireApplication() override;
+
+  // The inherited start, then the menu bar redrawn, the frame updated and AfterStart.
+  void Start() override;
+  // Runs the variation dialog for the current game and answers the variation chosen.
+  std::int32_t ChooseVariation() override;
+  void CloseGame() override;
+  void InitMainWindow() override;
+  std::string HomePageAddress() override;
+  std::string DonationPageAddress() override;
+
+  SolitaireFrame* Frame() const;
+};
+
+// "Kelto Solitaire - Solitaire/Deal Singles (Single Pack)": the product name, then the
+// game's name, its variation when it has one in force, and its pack count.
+std::string GameTitle(const std::string& productName, const CardGame* game);
+// The stored game id; 0 when it is 7 or more as an unsigned 16-bit number.
+int ReadGameId(SettingsStore& store);
+// The stored variation of game id, as a signed 16-bit number.
+std::int32_t ReadVariation(SettingsStore& store, int id);
+
+}  // namespace kelto

@@ -1,0 +1,41 @@
+# Runs one scenario: the driver on SCRIPT, its output compared with EXPECTED (in which
+# @VERSION@ stands for the program's version). The actual output is left in ACTUAL.
+file(STRINGS ${SCRIPT} option_lines REGEX "^# driver:")
+set(options "")
+foreach(line ${option_lines})
+  string(REGEX REPLACE "^# driver:[ \t]*" "" line "${line}")
+  separate_arguments(line UNIX_COMMAND "${line}")
+  list(APPEND options ${line})
+endforeach()
+
+execute_process(COMMAND ${DRIVER} ${options} ${SCRIPT}
+                OUTPUT_VARIABLE actual
+                ERROR_VARIABLE errors
+                RESULT_VARIABLE status)
+file(WRITE ${ACTUAL} "${actual}")
+
+file(READ ${EXPECTED} expected)
+string(REPLACE "@VERSION@" "${VERSION}" expected "${expected}")
+if(expected MATCHES "(^|\n)error: ")
+  set(expected_status 1)
+else()
+  set(expected_status 0)
+endif()
+
+set(failed FALSE)
+if(NOT actual STREQUAL expected)
+  set(failed TRUE)
+  file(WRITE ${ACTUAL}.expected "${expected}")
+  execute_process(COMMAND diff -u ${ACTUAL}.expected ${ACTUAL} OUTPUT_VARIABLE difference)
+  message("Output differs from ${EXPECTED}:\n${difference}")
+endif()
+if(NOT status STREQUAL expected_status)
+  set(failed TRUE)
+  message("Exit status ${status}, expected ${expected_status}")
+endif()
+if(errors)
+  message("Standard error:\n${errors}")
+endif()
+if(failed)
+  message(FATAL_ERROR "Scenario ${SCRIPT} failed")
+endif()

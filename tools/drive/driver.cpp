@@ -1,0 +1,533 @@
+#include "driver.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <algorithm>
+#include <ostream>
+
+#include "app/program.h"
+#include "app/solitaire_application.h"
+#include "cards/random.h"
+#include "engine/game.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/graphics_qt.h"
+#include "platform/input_simulation.h"
+#include "platform/menus.h"
+#include "platform/modal_responder.h"
+#include "platform/settings_backend.h"
+#include "platform/window_system.h"
+#include "table/layout.h"
+#include "table/pile.h"
+#include "table/table_window.h"
+
+namespace kelto::drive {
+
+// Takes the desktop's requests to open an address instead of a browser.
+class AddressHandler : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AddressHandler(Driver& driver) : driver_(driver) {}
+
+ public slots:
+  void Open(const QUrl& url) { driver_.OnOpenAddress(url.toString().toStdString()); }
+
+ private:
+  Driver& driver_;
+};
+
+namespace {
+
+// The steps a drag moves the mouse in between press and release.
+constexpr int DragSteps = 8;
+constexpr std::string_view AddressSchemes[] = {"http", "https", "mailto"};
+
+const char* IconName(const std::vector<ModalControl>& controls) {
+  for (const ModalControl& control : controls) {
+    if (control.kind == ControlKind::Icon && control.id == -1) {
+      if (control.text == "warning") return "warning";
+      if (control.text == "error") return "error";
+    }
+  }
+  return "none";
+}
+
+bool IsCheckable(ControlKind kind) {
+  return kind == ControlKind::AutoCheckBox || kind == ControlKind::AutoRadioButton;
+}
+
+std::string RectText(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+Point Centre(const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+}  // namespace
+
+Driver::Driver(DriverOptions options, std::ostream& out)
+    : options_(std::move(options)), out_(out) {
+  SetVirtualClock(!options_.realTime);
+  StartProgramModules();
+  InstallSoundRecorder(this);
+  addressHandler_ = std::make_unique<AddressHandler>(*this);
+  for (const std::string_view scheme : AddressSchemes) {
+    QDesktopServices::setUrlHandler(QString::fromUtf8(scheme.data(), static_cast<int>(scheme.size())),
+                                    addressHandler_.get(), "Open");
+  }
+  SetModalResponder([this](ModalView& modal) { OnModal(modal); });
+}
+
+Driver::~Driver() {
+  Finish();
+  SetModalResponder({});
+  for (const std::string_view scheme : AddressSchemes) {
+    QDesktopServices::unsetUrlHandler(
+        QString::fromUtf8(scheme.data(), static_cast<int>(scheme.size())));
+  }
+  InstallSoundRecorder(nullptr);
+}
+
+void Driver::RunLine(const std::string& line) {
+  const ParseResult parsed = ParseLine(line);
+  if (parsed.error) {
+    Error(line);
+  } else if (parsed.command && !Execute(*parsed.command)) {
+    Error(line);
+  }
+  PollTitle();
+  out_.flush();
+}
+
+void Driver::Finish() {
+  if (!app_) return;
+  app_.reset();
+  DiscardMessages();
+  out_.flush();
+}
+
+void Driver::Error(const std::string& line) {
+  out_ << "error: " << line << '\n';
+  hadError_ = true;
+}
+
+void Driver::OnPlay(std::string_view name, SoundMode mode) {
+  PollTitle();
+  out_ << "sound " << name << ' ' << SoundModeName(mode) << '\n';
+}
+
+void Driver::OnOpenAddress(const std::string& address) {
+  PollTitle();
+  out_ << "open-address " << Quoted(address) << '\n';
+}
+
+void Driver::PollTitle() {
+  if (!app_) return;
+  const WindowHandle frame = FrameHandleOf(*app_);
+  if (!frame) return;
+  const std::string title = WindowTitle(frame);
+  if (titleShown_ && title == lastTitle_) return;
+  lastTitle_ = title;
+  titleShown_ = true;
+  out_ << "title " << Quoted(title) << '\n';
+}
+
+bool Driver::Execute(const Command& command) {
+  if (command.kind == CommandKind::Start) return Start();
+  if (command.kind == CommandKind::Answer) {
+    answers_.push_back(command.answer);
+    return true;
+  }
+  if (command.kind == CommandKind::Settings) return Settings();
+  if (command.kind == CommandKind::Store) {
+    if (app_) {
+      app_->Backend().Set(command.section, command.name, command.value);
+    } else {
+      MakeDesktopSettings(options_.configDir)->Set(command.section, command.name, command.value);
+    }
+    return true;
+  }
+  if (command.kind == CommandKind::Resize && !app_) {
+    if (command.a <= 0 || command.b <= 0) return false;
+    pendingSize_ = std::make_pair(command.a, command.b);
+    return true;
+  }
+  // Everything else needs the running program.
+  if (!app_) return false;
+  switch (command.kind) {
+    case CommandKind::Resize: return Resize(command.a, command.b);
+    case CommandKind::Maximize: return Show(SW_SHOWMAXIMIZED);
+    case CommandKind::Restore: return Show(SW_RESTORE);
+    case CommandKind::Minimize: return Show(SW_MINIMIZE);
+    case CommandKind::MenuCommand: return MenuCommand(command.a);
+    case CommandKind::Key: return Key(command.chord);
+    case CommandKind::Menu: return Menu(command.a);
+    case CommandKind::Press: return MouseInput(MouseAction::LeftDown, command.a, command.b);
+    case CommandKind::Move: return MouseInput(MouseAction::Move, command.a, command.b);
+    case CommandKind::Release: return MouseInput(MouseAction::LeftUp, command.a, command.b);
+    case CommandKind::Click: return Click(command.a, command.b);
+    case CommandKind::DoubleClick: return DoubleClick(command.a, command.b);
+    case CommandKind::RightClick: return RightClick(command.a, command.b);
+    case CommandKind::Drag: return Drag(command.a, command.b, command.c);
+    case CommandKind::Tap:
+    case CommandKind::DoubleTap:
+    case CommandKind::RightTap: {
+      TableItem* item = Item(command.a);
+      if (item == nullptr) return false;
+      const Point p = TopCentre(*item);
+      if (command.kind == CommandKind::Tap) return Click(p.x, p.y);
+      if (command.kind == CommandKind::DoubleTap) return DoubleClick(p.x, p.y);
+      return RightClick(p.x, p.y);
+    }
+    case CommandKind::SetPile: return SetPile(command.a, command.cards);
+    case CommandKind::Dump: return Dump();
+    case CommandKind::State: return State();
+    case CommandKind::Shot: return Shot(command.file);
+    case CommandKind::Quit: return Quit();
+    default: return false;
+  }
+}
+
+bool Driver::Start() {
+  if (app_) return false;
+  DiscardMessages();
+  titleShown_ = false;
+  app_ = std::make_unique<SolitaireApplication>(MakeDesktopSettings(options_.configDir));
+  app_->Start();
+  // The deal of the first game is the first draw from the generator.
+  SeedRandom(options_.seed);
+  if (pendingSize_) {
+    const auto [width, height] = *pendingSize_;
+    pendingSize_.reset();
+    Resize(width, height);
+  }
+  return Pump();
+}
+
+bool Driver::Quit() {
+  const WindowHandle frame = FrameHandleOf(*app_);
+  PostWindowMessage(frame, WM_COMMAND, MakeWParam(CmdQuit, 0), 0);
+  if (Pump()) return false;  // the program did not end
+  PollTitle();
+  Finish();
+  return true;
+}
+
+bool Driver::Pump() {
+  Message message;
+  for (;;) {
+    while (PeekNextMessage(message)) {
+      if (!TranslateAccelerator(FrameHandleOf(*app_), app_->Accelerators(), message)) {
+        DispatchWindowMessage(message);
+      }
+      PollTitle();
+    }
+    if (PendingMessages() == 0) return true;
+    // The quit message is at the head of the queue: take it as the loop would.
+    if (!GetNextMessage(message)) return false;
+    DispatchWindowMessage(message);
+  }
+}
+
+bool Driver::Resize(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return false;
+  const WindowHandle frame = FrameHandleOf(*app_);
+  const Point outer = OuterSizeForClient(frame, width, height);
+  SetWindowSize(frame, outer.x, outer.y);
+  return Pump();
+}
+
+bool Driver::Show(std::int32_t command) {
+  ShowNativeWindow(FrameHandleOf(*app_), command);
+  return Pump();
+}
+
+bool Driver::MenuCommand(std::int32_t id) {
+  if (id < 0 || id > 0xFFFF) return false;
+  PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND,
+                    MakeWParam(static_cast<std::uint16_t>(id), 0), 0);
+  return Pump();
+}
+
+bool Driver::Key(const KeyChord& chord) {
+  WindowHandle target = KeyboardFocus();
+  if (!target) target = FrameHandleOf(*app_);
+  std::uint8_t modifiers = 0;
+  if (chord.control) modifiers |= AccelControl;
+  if (chord.shift) modifiers |= AccelShift;
+  if (chord.alt) modifiers |= AccelAlt;
+  if (!SimulateKey(target, chord.key, modifiers)) return false;
+  return Pump();
+}
+
+bool Driver::Menu(std::int32_t position) {
+  const WindowHandle frame = FrameHandleOf(*app_);
+  const MenuHandle popup = PrepareBarPopup(frame, position);
+  if (!popup) return false;
+  for (const MenuItemInfo& item : MenuItems(popup)) {
+    if (item.separator) {
+      out_ << "menuitem -\n";
+      continue;
+    }
+    out_ << "menuitem " << item.id << ' ' << Quoted(item.text);
+    if (item.checked) out_ << " [x]";
+    if (!item.enabled) out_ << " [grey]";
+    out_ << '\n';
+  }
+  return Pump();
+}
+
+bool Driver::MouseInput(MouseAction action, std::int32_t x, std::int32_t y) {
+  TableWindow* table = Table();
+  if (table == nullptr) return false;
+  if (action == MouseAction::LeftDown) leftHeld_ = true;
+  if (action == MouseAction::LeftUp) leftHeld_ = false;
+  const std::uint32_t keys = action == MouseAction::Move && leftHeld_ ? MK_LBUTTON : 0;
+  if (!SimulateMouse(table->Handle(), action, x, y, keys)) return false;
+  return Pump();
+}
+
+bool Driver::Click(std::int32_t x, std::int32_t y) {
+  return MouseInput(MouseAction::LeftDown, x, y) && MouseInput(MouseAction::LeftUp, x, y);
+}
+
+bool Driver::DoubleClick(std::int32_t x, std::int32_t y) {
+  return MouseInput(MouseAction::LeftDown, x, y) && MouseInput(MouseAction::LeftUp, x, y) &&
+         MouseInput(MouseAction::LeftDoubleClick, x, y) && MouseInput(MouseAction::LeftUp, x, y);
+}
+
+bool Driver::RightClick(std::int32_t x, std::int32_t y) {
+  return MouseInput(MouseAction::RightDown, x, y) && MouseInput(MouseAction::RightUp, x, y);
+}
+
+bool Driver::Drag(std::int32_t item, std::int32_t position, std::int32_t target) {
+  auto* pile = dynamic_cast<Pile*>(Item(item));
+  TableItem* to = Item(target);
+  if (pile == nullptr || to == nullptr || position < 1 || position > pile->Count()) return false;
+  const Point from = ShownCardCentre(*pile, position);
+  if (!MouseInput(MouseAction::LeftDown, from.x, from.y)) return false;
+  // Where the cards are let go is asked once they are picked up: the target may have moved.
+  const Point end = TopCentre(*to);
+  for (int step = 1; step <= DragSteps; ++step) {
+    const std::int32_t x = from.x + (end.x - from.x) * step / DragSteps;
+    const std::int32_t y = from.y + (end.y - from.y) * step / DragSteps;
+    if (!MouseInput(MouseAction::Move, x, y)) return false;
+  }
+  return MouseInput(MouseAction::LeftUp, end.x, end.y);
+}
+
+bool Driver::SetPile(std::int32_t item, const std::vector<Card>& cards) {
+  auto* pile = dynamic_cast<Pile*>(Item(item));
+  if (pile == nullptr || pile->Stack() == nullptr) return false;
+  CardStack& stack = *pile->Stack();
+  if (cards.size() > stack.Capacity()) return false;
+  stack.Clear();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    stack.Push(cards[i]);
+    // Some stacks turn what they receive; the script says exactly what lies there.
+    stack.CardRef(static_cast<int>(i) + 1) = cards[i];
+  }
+  pile->Refresh();
+  TableWindow* table = Table();
+  if (table != nullptr) {
+    table->InvalidateArea(Rect{0, 0, table->ClientWidthOf(), table->ClientHeightOf()});
+  }
+  return Pump();
+}
+
+bool Driver::Dump() {
+  TableWindow* table = Table();
+  if (table == nullptr) return false;
+  const TableItemList& items = table->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    TableItem& item = items.At(i);
+    const auto* pile = dynamic_cast<const Pile*>(&item);
+    const char* kind = pile != nullptr                          ? "pile"
+                       : dynamic_cast<CardSizer*>(&item) != nullptr ? "sizer"
+                                                                  : "item";
+    const Point anchor = item.Anchor();
+    out_ << "item " << i << ' ' << kind << ' ' << Quoted(item.Name()) << " #" << item.Number()
+         << " at " << anchor.x << ',' << anchor.y << " bounds " << RectText(item.Bounds()) << ' '
+         << (item.IsShown() ? "shown" : "hidden") << ' '
+         << (item.IsEnabled() ? "enabled" : "disabled") << ' ';
+    std::vector<Card> cards;
+    if (pile != nullptr) {
+      for (int c = 1; c <= pile->Count(); ++c) cards.push_back(pile->CardAt(c));
+    }
+    out_ << cards.size() << ':';
+    if (!cards.empty()) out_ << ' ' << CardsText(cards);
+    out_ << '\n';
+  }
+  return true;
+}
+
+bool Driver::State() {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) {
+    out_ << "game none\n";
+    return true;
+  }
+  out_ << "game " << game->GameIdOf() << ' ' << Quoted(game->GameName()) << " variation "
+       << game->CurrentVariation() << " cardsleft " << game->CardsLeft() << " won "
+       << (game->IsWon() ? 1 : 0) << " blocked " << (game->IsBlocked() ? 1 : 0) << " over "
+       << (game->IsGameOver() ? 1 : 0) << " card " << TheCardMetrics().CardWidth() << 'x'
+       << TheCardMetrics().CardHeight() << '\n';
+  return true;
+}
+
+bool Driver::Settings() {
+  // While the program runs, what it has stored is read through its own store.
+  std::unique_ptr<SettingsBackend> own;
+  SettingsBackend* settings = nullptr;
+  if (app_) {
+    settings = &app_->Backend();
+  } else {
+    own = MakeDesktopSettings(options_.configDir);
+    settings = own.get();
+  }
+  for (const auto& [key, value] : settings->All()) out_ << key << " = " << value << '\n';
+  return true;
+}
+
+bool Driver::Shot(const std::string& file) {
+  TableWindow* table = Table();
+  if (table == nullptr) return false;
+  const auto pixels = WindowPixels(table->Handle());
+  if (!pixels) return false;
+  return ImageOf(*pixels).save(QString::fromStdString(file), "PNG");
+}
+
+TableWindow* Driver::Table() const {
+  return app_ ? TableWindowOf(MainHost()) : nullptr;
+}
+
+TableItem* Driver::Item(std::int32_t index) const {
+  TableWindow* table = Table();
+  if (table == nullptr || index < 0 || index >= table->Items().Count()) return nullptr;
+  return &table->Items().At(index);
+}
+
+Point Driver::ShownCardCentre(const Pile& pile, int position) {
+  Rect shown = pile.CardRect(position);
+  if (position < pile.Count()) {
+    // The next card covers the rest; its offset says which edge stays in sight.
+    const Rect next = pile.CardRect(position + 1);
+    if (next.top > shown.top) shown.bottom = std::min(shown.bottom, next.top);
+    else if (next.bottom < shown.bottom) shown.top = std::max(shown.top, next.bottom);
+    if (next.left > shown.left) shown.right = std::min(shown.right, next.left);
+    else if (next.right < shown.right) shown.left = std::max(shown.left, next.right);
+  }
+  return Centre(shown);
+}
+
+Point Driver::TopCentre(TableItem& item) {
+  auto* pile = dynamic_cast<Pile*>(&item);
+  if (pile != nullptr && pile->Count() > 0) return Centre(pile->CardRect(pile->Count()));
+  Rect bounds;
+  item.GetBounds(bounds);
+  return Centre(bounds);
+}
+
+std::optional<Answer> Driver::TakeAnswer(AnswerKind kind, std::int32_t templateId) {
+  if (answers_.empty()) return std::nullopt;
+  const Answer& next = answers_.front();
+  if (next.kind != kind || (kind == AnswerKind::Modal && next.templateId != templateId)) {
+    return std::nullopt;
+  }
+  Answer answer = next;
+  answers_.pop_front();
+  return answer;
+}
+
+void Driver::OnModal(ModalView& modal) {
+  PollTitle();
+  switch (modal.Kind()) {
+    case ModalKind::Dialog: AnswerDialog(modal); break;
+    case ModalKind::MessageBox: AnswerMessageBox(modal); break;
+    case ModalKind::FileChooser: AnswerFileChooser(modal); break;
+  }
+  out_.flush();
+}
+
+void Driver::AnswerDialog(ModalView& modal) {
+  out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << '\n';
+  for (const ModalControl& control : modal.Controls()) {
+    // An icon's text names its picture; it shows no text.
+    if (control.text.empty() || !control.visible || control.kind == ControlKind::Icon) continue;
+    out_ << "  " << control.id << ' ' << Quoted(control.text);
+    if (IsCheckable(control.kind) && control.checked) out_ << " [x]";
+    if (!control.enabled) out_ << " [grey]";
+    out_ << '\n';
+  }
+  if (const auto answer = TakeAnswer(AnswerKind::Modal, modal.TemplateId())) {
+    for (const ModalAction& action : answer->actions) {
+      if (!modal.IsOpen()) {
+        Error(answer->line);
+        break;
+      }
+      bool done = false;
+      switch (action.kind) {
+        case ModalAction::Kind::Click: done = modal.Press(action.control); break;
+        case ModalAction::Kind::Check: done = modal.SetChecked(action.control, true); break;
+        case ModalAction::Kind::Uncheck: done = modal.SetChecked(action.control, false); break;
+        case ModalAction::Kind::Scroll:
+          done = modal.Scroll(action.control, SB_THUMBPOSITION, action.position);
+          break;
+        case ModalAction::Kind::Enter: done = modal.PressEnter(); break;
+        case ModalAction::Kind::Escape: done = modal.PressEscape(); break;
+        case ModalAction::Kind::CloseBox: done = modal.PressCloseBox(); break;
+      }
+      if (!done) {
+        Error(answer->line);
+        break;
+      }
+    }
+  }
+  // What is still open closes with its default button, as Enter would close it.
+  if (modal.IsOpen()) modal.PressEnter();
+  if (modal.IsOpen()) modal.PressCloseBox();
+  if (modal.IsOpen()) {
+    out_ << "-> open\n";
+    return;
+  }
+  out_ << "-> " << modal.Result() << '\n';
+}
+
+void Driver::AnswerMessageBox(ModalView& modal) {
+  const std::vector<ModalControl> controls = modal.Controls();
+  std::string text;
+  for (const ModalControl& control : controls) {
+    if (control.id == -1 && control.kind != ControlKind::Icon) text = control.text;
+  }
+  out_ << "messagebox " << Quoted(modal.Caption()) << ' ' << Quoted(text) << ' '
+       << IconName(controls) << '\n';
+  if (const auto answer = TakeAnswer(AnswerKind::MessageBox, 0)) {
+    if (!modal.Press(answer->button)) Error(answer->line);
+  }
+  if (modal.IsOpen()) modal.Press(IDOK);
+}
+
+void Driver::AnswerFileChooser(ModalView& modal) {
+  out_ << "filechooser " << Quoted(modal.Caption()) << " -> ";
+  const auto answer = TakeAnswer(AnswerKind::FileChooser, 0);
+  if (answer && answer->path) {
+    if (modal.ChooseFile(*answer->path)) {
+      out_ << Quoted(*answer->path) << '\n';
+      return;
+    }
+    out_ << "cancel\n";
+    Error(answer->line);
+  } else {
+    out_ << "cancel\n";
+  }
+  if (modal.IsOpen()) modal.PressEscape();
+  if (modal.IsOpen()) modal.PressCloseBox();
+}
+
+}  // namespace kelto::drive
+
+#include "driver.moc"

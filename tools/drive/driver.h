@@ -1,0 +1,112 @@
+// The scripted driver: runs the whole program (application object, frame, table, menus
+// and dialogs) under script control and prints what happens.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/input_simulation.h"
+#include "platform/sound.h"
+#include "script.h"
+
+class QObject;
+
+namespace kelto {
+class ModalView;
+class Pile;
+class SolitaireApplication;
+class TableItem;
+class TableWindow;
+struct Point;
+}  // namespace kelto
+
+namespace kelto::drive {
+
+struct DriverOptions {
+  std::string configDir;  // stands for $XDG_CONFIG_HOME
+  std::uint32_t seed = 1;
+  bool realTime = false;
+};
+
+// Runs one script's commands against the program.
+class Driver : public SoundRecorder {
+ public:
+  Driver(DriverOptions options, std::ostream& out);
+  ~Driver() override;
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Parses and runs one line; a malformed line or a command that cannot be done prints
+  // "error: <line>".
+  void RunLine(const std::string& line);
+  // Shuts a still running program down (as closing it would) at the end of the script.
+  void Finish();
+  bool HadError() const { return hadError_; }
+
+  // The sound service's report.
+  void OnPlay(std::string_view name, SoundMode mode) override;
+  // The desktop's report of an address being opened.
+  void OnOpenAddress(const std::string& address);
+
+ private:
+  bool Execute(const Command& command);
+  void Error(const std::string& line);
+
+  bool Start();
+  bool Quit();
+  // Dispatches every message waiting (and the paints they cause) until the program is
+  // idle; answers false when the quit message arrived, which it leaves for Quit.
+  bool Pump();
+  // Prints the frame's title when it changed since it was last printed.
+  void PollTitle();
+
+  bool Resize(std::int32_t width, std::int32_t height);
+  bool Show(std::int32_t command);
+  bool MenuCommand(std::int32_t id);
+  bool Key(const KeyChord& chord);
+  bool Menu(std::int32_t position);
+  // Mouse input at table client coordinates; a move holds the left button while it is
+  // pressed.
+  bool MouseInput(MouseAction action, std::int32_t x, std::int32_t y);
+  bool Click(std::int32_t x, std::int32_t y);
+  bool DoubleClick(std::int32_t x, std::int32_t y);
+  bool RightClick(std::int32_t x, std::int32_t y);
+  bool Drag(std::int32_t item, std::int32_t position, std::int32_t target);
+  bool SetPile(std::int32_t item, const std::vector<Card>& cards);
+  bool Dump();
+  bool State();
+  bool Settings();
+  bool Shot(const std::string& file);
+
+  // The table, its item i (none when out of range) and the points the item commands aim
+  // at: the middle of the shown part of card P, and of the top card (or the empty place).
+  TableWindow* Table() const;
+  TableItem* Item(std::int32_t index) const;
+  static Point ShownCardCentre(const Pile& pile, int position);
+  static Point TopCentre(TableItem& item);
+
+  // The modal responder.
+  void OnModal(ModalView& modal);
+  void AnswerDialog(ModalView& modal);
+  void AnswerMessageBox(ModalView& modal);
+  void AnswerFileChooser(ModalView& modal);
+  // The next queued answer when it is of kind (and, for dialogs, for templateId).
+  std::optional<Answer> TakeAnswer(AnswerKind kind, std::int32_t templateId);
+
+  DriverOptions options_;
+  std::ostream& out_;
+  std::unique_ptr<SolitaireApplication> app_;
+  std::unique_ptr<QObject> addressHandler_;
+  std::deque<Answer> answers_;
+  std::string lastTitle_;
+  bool titleShown_ = false;
+  bool hadError_ = false;
+  // The left button is down (between a press and its release).
+  bool leftHeld_ = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;
+};
+
+}  // namespace kelto::drive

@@ -1,0 +1,370 @@
+#include "script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+#include "platform/messages.h"
+
+namespace kelto::drive {
+namespace {
+
+constexpr std::string_view RankLetters = "A23456789TJQKX";
+constexpr std::string_view SuitLetters = "CDHS";
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// "I:P" as two numbers.
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseItemPosition(std::string_view word) {
+  const auto colon = word.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto item = ParseNumber(word.substr(0, colon));
+  const auto position = ParseNumber(word.substr(colon + 1));
+  if (!item || !position) return std::nullopt;
+  return std::make_pair(*item, *position);
+}
+
+// A modal answer's actions: click/check/uncheck <id>, scroll <id> <position>.
+bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
+                       std::vector<ModalAction>& actions) {
+  std::size_t i = from;
+  while (i < words.size()) {
+    const std::string verb = Upper(words[i]);
+    ModalAction action;
+    if (verb == "ENTER" || verb == "ESCAPE" || verb == "CLOSEBOX") {
+      action.kind = verb == "ENTER"    ? ModalAction::Kind::Enter
+                    : verb == "ESCAPE" ? ModalAction::Kind::Escape
+                                       : ModalAction::Kind::CloseBox;
+      actions.push_back(action);
+      ++i;
+      continue;
+    }
+    if (verb == "CLICK") {
+      action.kind = ModalAction::Kind::Click;
+    } else if (verb == "CHECK") {
+      action.kind = ModalAction::Kind::Check;
+    } else if (verb == "UNCHECK") {
+      action.kind = ModalAction::Kind::Uncheck;
+    } else if (verb == "SCROLL") {
+      action.kind = ModalAction::Kind::Scroll;
+    } else {
+      return false;
+    }
+    if (i + 1 >= words.size()) return false;
+    const auto control = ParseNumber(words[i + 1]);
+    if (!control) return false;
+    action.control = *control;
+    i += 2;
+    if (action.kind == ModalAction::Kind::Scroll) {
+      if (i >= words.size()) return false;
+      const auto position = ParseNumber(words[i]);
+      if (!position) return false;
+      action.position = *position;
+      ++i;
+    }
+    actions.push_back(action);
+  }
+  return true;
+}
+
+std::optional<Answer> ParseAnswer(const std::vector<std::string>& words) {
+  if (words.size() < 2) return std::nullopt;
+  Answer answer;
+  const std::string what = Upper(words[1]);
+  if (what == "MODAL") {
+    if (words.size() < 3) return std::nullopt;
+    const auto id = ParseNumber(words[2]);
+    if (!id) return std::nullopt;
+    answer.kind = AnswerKind::Modal;
+    answer.templateId = *id;
+    if (!ParseModalActions(words, 3, answer.actions)) return std::nullopt;
+    return answer;
+  }
+  if (what == "MESSAGEBOX") {
+    if (words.size() != 3) return std::nullopt;
+    const auto button = ParseNumber(words[2]);
+    if (!button) return std::nullopt;
+    answer.kind = AnswerKind::MessageBox;
+    answer.button = *button;
+    return answer;
+  }
+  if (what == "FILECHOOSER") {
+    if (words.size() != 3) return std::nullopt;
+    answer.kind = AnswerKind::FileChooser;
+    if (Upper(words[2]) != "CANCEL") answer.path = words[2];
+    return answer;
+  }
+  return std::nullopt;
+}
+
+// The commands that take a fixed number of whole numbers.
+struct NumericCommand {
+  CommandKind kind;
+  std::size_t numbers;
+};
+
+const std::map<std::string, NumericCommand>& NumericCommands() {
+  static const std::map<std::string, NumericCommand> commands = {
+      {"START", {CommandKind::Start, 0}},       {"RESIZE", {CommandKind::Resize, 2}},
+      {"MAXIMIZE", {CommandKind::Maximize, 0}}, {"RESTORE", {CommandKind::Restore, 0}},
+      {"MINIMIZE", {CommandKind::Minimize, 0}}, {"COMMAND", {CommandKind::MenuCommand, 1}},
+      {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
+      {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
+      {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}}, {"TAP", {CommandKind::Tap, 1}},
+      {"DTAP", {CommandKind::DoubleTap, 1}},    {"RTAP", {CommandKind::RightTap, 1}},
+      {"DUMP", {CommandKind::Dump, 0}},         {"STATE", {CommandKind::State, 0}},
+      {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
+  };
+  return commands;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char ch = line[i++];
+        if (ch == '"') {
+          closed = true;
+          break;
+        }
+        if (ch == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          word += line[i++];
+        } else {
+          word += ch;
+        }
+      }
+      if (!closed) return std::nullopt;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+        word += line[i++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::optional<std::int32_t> ParseNumber(std::string_view word) {
+  if (word.empty()) return std::nullopt;
+  if (word.front() == '+') word.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Card> ParseCard(std::string_view word) {
+  if (word == "..") return NoCard;
+  if (word.size() != 3) return std::nullopt;
+  const auto rank = RankLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
+  const auto suit = SuitLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[1]))));
+  if (rank == std::string_view::npos || suit == std::string_view::npos) return std::nullopt;
+  if (word[2] != '+' && word[2] != '-') return std::nullopt;
+  const Card card = MakeCard(static_cast<int>(rank), static_cast<int>(suit));
+  return word[2] == '+' ? FaceUp(card) : card;
+}
+
+std::string CardText(Card card) {
+  if (IsNoCard(card)) return "..";
+  const auto rank = static_cast<std::size_t>(RankOf(card));
+  std::string text;
+  text += rank < RankLetters.size() ? RankLetters[rank] : '?';
+  text += SuitLetters[static_cast<std::size_t>(SuitOf(card))];
+  text += IsFaceUp(card) ? '+' : '-';
+  return text;
+}
+
+std::string CardsText(const std::vector<Card>& cards) {
+  std::string text;
+  for (const Card card : cards) {
+    if (!text.empty()) text += ' ';
+    text += CardText(card);
+  }
+  return text;
+}
+
+std::optional<KeyChord> ParseKeyChord(std::string_view word) {
+  KeyChord chord;
+  std::string rest = Upper(word);
+  // Modifiers first, each followed by '+'; the key is what is left.
+  for (;;) {
+    const auto plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 == rest.size()) break;
+    const std::string modifier = rest.substr(0, plus);
+    if (modifier == "CTRL" || modifier == "CONTROL") {
+      chord.control = true;
+    } else if (modifier == "SHIFT") {
+      chord.shift = true;
+    } else if (modifier == "ALT") {
+      chord.alt = true;
+    } else {
+      return std::nullopt;
+    }
+    rest.erase(0, plus + 1);
+  }
+  if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
+    chord.key = static_cast<std::uint32_t>(rest[0]);
+    return chord;
+  }
+  static const std::map<std::string, std::uint32_t> named = {
+      {"BACKSPACE", KeyBackspace}, {"TAB", KeyTab},       {"ENTER", KeyReturn},
+      {"RETURN", KeyReturn},       {"ESC", KeyEscape},    {"ESCAPE", KeyEscape},
+      {"SPACE", KeySpace},         {"LEFT", KeyLeft},     {"UP", KeyUp},
+      {"RIGHT", KeyRight},         {"DOWN", KeyDown},     {"DELETE", KeyDelete},
+  };
+  if (const auto it = named.find(rest); it != named.end()) {
+    chord.key = it->second;
+    return chord;
+  }
+  if (rest.size() >= 2 && rest[0] == 'F') {
+    const auto n = ParseNumber(std::string_view(rest).substr(1));
+    if (n && *n >= 1 && *n <= 12) {
+      chord.key = KeyF1 + static_cast<std::uint32_t>(*n - 1);
+      return chord;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::array<char, 8> hex{};
+      std::snprintf(hex.data(), hex.size(), "\\x%02X", byte);
+      out += hex.data();
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+ParseResult ParseLine(std::string_view line) {
+  ParseResult result;
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || line[first] == '#') return result;
+  const auto words = SplitWords(line);
+  if (!words || words->empty()) {
+    result.error = !words.has_value();
+    return result;
+  }
+
+  const std::string verb = Upper((*words)[0]);
+  const std::size_t given = words->size() - 1;
+  Command command;
+
+  if (const auto it = NumericCommands().find(verb); it != NumericCommands().end()) {
+    if (given != it->second.numbers) {
+      result.error = true;
+      return result;
+    }
+    command.kind = it->second.kind;
+    std::int32_t* slots[] = {&command.a, &command.b, &command.c};
+    for (std::size_t i = 0; i < given; ++i) {
+      const auto n = ParseNumber((*words)[i + 1]);
+      if (!n) {
+        result.error = true;
+        return result;
+      }
+      *slots[i] = *n;
+    }
+    result.command = command;
+    return result;
+  }
+
+  if (verb == "KEY" && given == 1) {
+    const auto chord = ParseKeyChord((*words)[1]);
+    if (chord) {
+      command.kind = CommandKind::Key;
+      command.chord = *chord;
+      result.command = command;
+      return result;
+    }
+  } else if (verb == "DRAG" && given == 2) {
+    const auto from = ParseItemPosition((*words)[1]);
+    const auto to = ParseNumber((*words)[2]);
+    if (from && to) {
+      command.kind = CommandKind::Drag;
+      command.a = from->first;
+      command.b = from->second;
+      command.c = *to;
+      result.command = command;
+      return result;
+    }
+  } else if (verb == "ANSWER") {
+    auto answer = ParseAnswer(*words);
+    if (answer) {
+      answer->line = std::string(line);
+      command.kind = CommandKind::Answer;
+      command.answer = std::move(*answer);
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "SETPILE" && given >= 1) {
+    const auto item = ParseNumber((*words)[1]);
+    bool ok = item.has_value();
+    for (std::size_t i = 2; ok && i < words->size(); ++i) {
+      const auto card = ParseCard((*words)[i]);
+      ok = card.has_value();
+      if (ok) command.cards.push_back(*card);
+    }
+    if (ok) {
+      command.kind = CommandKind::SetPile;
+      command.a = *item;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "STORE" && given == 2) {
+    const std::string& key = (*words)[1];
+    const auto slash = key.find('/');
+    command.kind = CommandKind::Store;
+    if (slash != std::string::npos) {
+      command.section = key.substr(0, slash);
+      command.name = key.substr(slash + 1);
+    } else {
+      command.name = key;
+    }
+    command.value = (*words)[2];
+    if (!command.name.empty()) {
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "SHOT" && given == 1) {
+    command.kind = CommandKind::Shot;
+    command.file = (*words)[1];
+    result.command = std::move(command);
+    return result;
+  }
+  result.error = true;
+  return result;
+}
+
+}  // namespace kelto::drive

@@ -1,0 +1,116 @@
+// The scripted driver's language: one command a line, parsed into Command values, and the
+// text forms of what the driver prints (quoted texts, cards, key chords).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/card.h"
+
+namespace kelto::drive {
+
+enum class CommandKind {
+  Start,
+  Resize,
+  Maximize,
+  Restore,
+  Minimize,
+  MenuCommand,  // command ID
+  Key,          // key CTRL+N
+  Menu,         // menu N
+  Press,
+  Move,
+  Release,
+  Click,
+  DoubleClick,
+  RightClick,
+  Drag,        // drag I:P J
+  Tap,
+  DoubleTap,
+  RightTap,
+  Answer,
+  SetPile,
+  Dump,
+  State,
+  Settings,
+  Store,       // store SECTION/NAME VALUE
+  Shot,
+  Quit,
+};
+
+// What a queued answer is for.
+enum class AnswerKind { Modal, MessageBox, FileChooser };
+
+// One action worked on a modal dialog: on a control, or a key (Enter, Escape) or the
+// close box.
+struct ModalAction {
+  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox };
+  Kind kind = Kind::Click;
+  std::int32_t control = 0;
+  std::int32_t position = 0;  // Scroll
+};
+
+// An answer waiting for the next modal of its kind.
+struct Answer {
+  AnswerKind kind = AnswerKind::Modal;
+  std::int32_t templateId = 0;       // Modal
+  std::vector<ModalAction> actions;  // Modal
+  std::int32_t button = 0;           // MessageBox
+  std::optional<std::string> path;   // FileChooser; nothing for cancel
+  std::string line;                  // the script line, for reporting
+};
+
+// A key with modifiers, as WM_KEYDOWN reports the key.
+struct KeyChord {
+  std::uint32_t key = 0;
+  bool control = false;
+  bool shift = false;
+  bool alt = false;
+};
+
+struct Command {
+  CommandKind kind = CommandKind::Dump;
+  std::int32_t a = 0;  // first number: W, ID, N, X, I
+  std::int32_t b = 0;  // second number: H, Y, P
+  std::int32_t c = 0;  // third number: J
+  KeyChord chord;
+  Answer answer;
+  std::vector<Card> cards;
+  std::string file;     // Shot
+  std::string section;  // Store
+  std::string name;
+  std::string value;
+};
+
+// What parsing a line gives: nothing for a blank or comment line, a command, or an error.
+struct ParseResult {
+  std::optional<Command> command;
+  bool error = false;
+};
+
+ParseResult ParseLine(std::string_view line);
+
+// Splits a line at blanks; a word in double quotes may hold blanks, and in it a backslash
+// before a quote or a backslash stands for that character. Answers nothing for an
+// unterminated quote.
+std::optional<std::vector<std::string>> SplitWords(std::string_view line);
+
+// Whole decimal numbers with an optional sign that fit 32 bits.
+std::optional<std::int32_t> ParseNumber(std::string_view word);
+
+// "KS+", "7D-", ".." (a hole). Ranks A 2..9 T J Q K, suits C D H S.
+std::optional<Card> ParseCard(std::string_view word);
+std::string CardText(Card card);
+// The cards separated by single blanks.
+std::string CardsText(const std::vector<Card>& cards);
+
+// "CTRL+N", "SHIFT+F1", "ESCAPE", case ignored.
+std::optional<KeyChord> ParseKeyChord(std::string_view word);
+
+// text in double quotes; ", \ and control characters escaped (\", \\, \n, \t, \xNN).
+std::string Quoted(std::string_view text);
+
+}  // namespace kelto::drive
