@@ -1,22 +1,23 @@
-// Dialog 509: the pile information popup. Its caption and both texts are placeholders that
-// the popup replaces before it shows.
+// Dialog 509, the pile information popup: the number of cards in the pile over a sunken
+// line, and the pile's rules text below it. The caption and both texts are placeholders
+// that the popup replaces before it shows.
 #pragma once
 
 #include "platform/resource_types.h"
 
-namespace kelto::dialog509 {
+namespace kelto {
 
-inline constexpr DialogControl Controls[] = {
-    {ControlKind::LeftText, 101, "# of cards in the pile", 4, 2, 106, 8, 0},
-    {ControlKind::LeftText, 102, "descrition of the pile", 4, 14, 112, 82, 0},
-    {ControlKind::SunkenSeparator, -1, "", 4, 12, 106, 1, 0},
+inline constexpr DialogControl Dialog509Controls[] = {
+    {ControlKind::LeftText, 101, "# of cards in the pile", 4, 2, 106, 8},
+    {ControlKind::LeftText, 102, "descrition of the pile", 4, 14, 112, 82},
+    {ControlKind::SunkenSeparator, -1, "", 4, 12, 106, 1},
 };
 
-inline constexpr DialogTemplate Templates[] = {
+inline constexpr DialogTemplate Dialog509Templates[] = {
     {509, 40, 29, 120, 101, DialogCaption | DialogSystemMenu | DialogModalFrame, "",
-     "Times New Roman", 12, Controls},
+     "Times New Roman", 12, Dialog509Controls},
 };
 
-}  // namespace kelto::dialog509
+inline constexpr ResourceSet Dialog509Resources{{}, {}, Dialog509Templates, {}};
 
-inline constexpr kelto::ResourceSet Dialog509Resources{{}, {}, kelto::dialog509::Templates, {}};
+}  // namespace kelto

@@ -1,0 +1,196 @@
+// A card table of hand-made piles on the offscreen desktop, with a fake game and the
+// virtual clock, shared by the table tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/card.h"
+#include "faces/card_renderer.h"
+#include "framework/window.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/window_system.h"
+#include "table/drag.h"
+#include "table/layout.h"
+#include "table/pile.h"
+#include "table/table_game.h"
+#include "table/table_window.h"
+
+namespace kelto::testing {
+
+// A game that asks for whatever grid a test gives it.
+class FakeGame : public TableGame {
+ public:
+  std::uint16_t LayoutRows() const override { return rows; }
+  std::uint16_t LayoutColumns() const override { return columns; }
+  std::uint16_t CardGap() const override { return gap; }
+
+  std::uint16_t rows = DefaultLayoutRows;
+  std::uint16_t columns = DefaultLayoutColumns;
+  std::uint16_t gap = DefaultCardGap;
+};
+
+// A pile whose rules a test sets, counting the hooks the table calls.
+class ProbePile : public CardPile {
+ public:
+  explicit ProbePile(std::uint16_t capacity = 52) : CardPile(capacity) { Enable(); }
+
+  bool Accepts(Card card) const override { return accepts && CardPile::Accepts(card); }
+  // With runs on, a run may start at any face-up card below the top.
+  bool CanDragRun(int i) const override { return runs && i < Count() && IsCardFaceUp(i); }
+  void AfterChange() override { ++afterChange; }
+  void BeforePickUp() override { ++beforePickUp; }
+  void OnEmptyClick() override { ++emptyClicks; }
+  bool OnTopCardClick() override {
+    ++topClicks;
+    return CardPile::OnTopCardClick();
+  }
+  bool OnCardClick(int i) override {
+    clickedCards.push_back(i);
+    return false;
+  }
+  bool IsAutoMoveTarget() const override { return autoTarget; }
+
+  // Puts cards on without hooks or repainting.
+  void Load(std::initializer_list<Card> cards) {
+    for (Card card : cards) Stack()->Push(card);
+    Rect bounds;
+    GetBounds(bounds);
+    SetBounds(bounds);
+  }
+  std::vector<Card> Cards() const {
+    std::vector<Card> cards;
+    for (int i = 1; i <= Count(); ++i) cards.push_back(CardAt(i));
+    return cards;
+  }
+
+  bool accepts = true;
+  bool runs = false;
+  bool autoTarget = false;
+  int afterChange = 0;
+  int beforePickUp = 0;
+  int emptyClicks = 0;
+  int topClicks = 0;
+  std::vector<int> clickedCards;
+
+  using TableItem::SetBounds;
+};
+
+// A top-level window that only holds the table.
+class HostWindow : public Window {};
+
+inline Card Up(int rank, int suit) { return FaceUp(MakeCard(rank, suit)); }
+inline Card Down(int rank, int suit) { return MakeCard(rank, suit); }
+
+// A table window of the given client size with a fake game and its card sizer, on the
+// virtual clock with sound off and animation on.
+class TableTest : public ::testing::Test {
+ protected:
+  static constexpr std::int16_t Width = 800;
+  static constexpr std::int16_t Height = 600;
+
+  void SetUp() override {
+    EnsurePlatform();
+    SetVirtualClock(true, 1000);
+    SetSoundOn(false);
+    SetAnimationSteps(AnimationOnSteps);
+    StartTableModule();
+    const Point outer = Point{Width + 40, Height + 80};
+    CreateHandle(host, "Host", WS_OVERLAPPEDWINDOW, 0, 0, static_cast<std::int16_t>(outer.x),
+                 static_cast<std::int16_t>(outer.y), WindowHandle{}, MenuHandle{});
+    ShowNativeWindow(host.Handle(), SW_SHOWNORMAL);
+    table.Create(host.Handle(), Width, Height);
+    table.SetTableColour(Rgb(0, 128, 0));
+    table.SetGame(&game);
+    table.AddItem(sizer);
+    table.OnSize(SIZE_RESTORED, Width, Height);
+  }
+
+  void TearDown() override {
+    CancelDrag();
+    table.RemoveAllItems();
+    SetVirtualClock(false);
+  }
+
+  // Places pile with its anchor at (x, y) and puts it on the table.
+  void Put(Pile& pile, std::int32_t x, std::int32_t y) {
+    pile.MoveTo(x, y);
+    table.AddItem(pile);
+  }
+  // A new probe pile of the fixture's, anchored at (x, y), on the table.
+  ProbePile& AddPile(std::int32_t x, std::int32_t y, std::initializer_list<Card> cards = {},
+                     std::int16_t stepY = 0) {
+    piles.push_back(std::make_unique<ProbePile>());
+    ProbePile& pile = *piles.back();
+    pile.SetStepY(stepY);
+    pile.Load(cards);
+    Put(pile, x, y);
+    return pile;
+  }
+
+  // Paints the whole client area and lets it show.
+  void PaintAll() {
+    table.InvalidateArea(Rect{0, 0, Width, Height});
+  }
+
+  // What a fresh full paint of the table gives.
+  std::unique_ptr<Bitmap> FreshPaint() {
+    auto bitmap = std::make_unique<Bitmap>(Width, Height);
+    DeviceContext dc(*bitmap);
+    table.PaintItems(dc, Rect{0, 0, Width, Height});
+    return bitmap;
+  }
+
+  std::unique_ptr<Bitmap> Screen() { return WindowPixels(table.Handle()); }
+
+  void Press(std::int32_t x, std::int32_t y) {
+    SendWindowMessage(table.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(x, y));
+  }
+  void MoveMouse(std::int32_t x, std::int32_t y) {
+    SendWindowMessage(table.Handle(), WM_MOUSEMOVE, MK_LBUTTON, PointParam(x, y));
+  }
+  void Release(std::int32_t x, std::int32_t y) {
+    SendWindowMessage(table.Handle(), WM_LBUTTONUP, 0, PointParam(x, y));
+  }
+  void DoubleClick(std::int32_t x, std::int32_t y) {
+    SendWindowMessage(table.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(x, y));
+  }
+  void RightClick(std::int32_t x, std::int32_t y) {
+    SendWindowMessage(table.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, PointParam(x, y));
+  }
+  // Milliseconds of busy waiting the action took on the virtual clock.
+  template <typename Action>
+  std::uint32_t TimeOf(Action action) {
+    const std::uint32_t start = TickCount();
+    action();
+    return TickCount() - start;
+  }
+
+  static std::int32_t W() { return CardWidth(); }
+  static std::int32_t H() { return CardHeight(); }
+
+  HostWindow host;
+  FakeGame game;
+  TableWindow table;
+  CardSizer sizer;
+  std::vector<std::unique_ptr<ProbePile>> piles;
+};
+
+// Pixels of a and b that differ inside area (or everywhere outside it when outside).
+inline int DifferentPixels(const Bitmap& a, const Bitmap& b, const Rect& area, bool outside) {
+  int different = 0;
+  for (std::int32_t y = 0; y < a.Height(); ++y) {
+    for (std::int32_t x = 0; x < a.Width(); ++x) {
+      if (area.Contains(Point{x, y}) == outside) continue;
+      if (a.PixelAt(x, y) != b.PixelAt(x, y)) ++different;
+    }
+  }
+  return different;
+}
+
+}  // namespace kelto::testing

@@ -1,0 +1,319 @@
+// Moving cards: presses, drags, drops, clicks, program-driven moves and their timing.
+#include <gtest/gtest.h>
+
+#include "table_fixture.h"
+
+namespace kelto::testing {
+namespace {
+
+using TableMovesTest = TableTest;
+
+TEST_F(TableMovesTest, PressOnAnEmptyPileStartsNothingAndItsReleaseIsAnEmptyClick) {
+  ProbePile& empty = AddPile(50, 50);
+  Press(60, 60);
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(TheDragState().source, nullptr);
+  EXPECT_FALSE(MouseCapture());
+  Release(60, 60);
+  EXPECT_EQ(empty.emptyClicks, 1);
+  EXPECT_EQ(empty.topClicks, 0);
+}
+
+TEST_F(TableMovesTest, ACardReleasedOverItsOwnPileReturnsToItsHole) {
+  ProbePile& pile = AddPile(50, 50, {Up(0, 0), Up(5, 1), Up(6, 2)}, 20);
+  Press(60, 80);  // card 2: the top card lies from y 90 down
+  EXPECT_FALSE(IsDragging()) << "card 2 is not the top card";
+
+  Press(60, 100);
+  ASSERT_TRUE(IsDragging());
+  EXPECT_EQ(TheDragState().grab, (Point{10, 10}));
+  EXPECT_EQ(pile.CardAt(3), NoCard);
+  EXPECT_EQ(pile.Count(), 3) << "the card leaves a hole";
+  EXPECT_EQ(MouseCapture(), table.Handle());
+  MoveMouse(200, 300);
+  MoveMouse(70, 110);
+  Release(70, 110);
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(pile.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1), Up(6, 2)}));
+  EXPECT_EQ(pile.afterChange, 0);
+  EXPECT_EQ(pile.topClicks, 0) << "the release of a drag is no click";
+  EXPECT_FALSE(MouseCapture());
+}
+
+TEST_F(TableMovesTest, ACardDroppedOnAnAcceptingPileMovesThere) {
+  ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)}, 20);
+  ProbePile& target = AddPile(400, 50, {Up(9, 3)}, 20);
+  Press(60, 80);
+  MoveMouse(300, 80);
+  MoveMouse(410, 90);
+  Release(410, 90);
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0)}));
+  EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(9, 3), Up(5, 1)}));
+  EXPECT_EQ(target.afterChange, 1);
+  EXPECT_EQ(source.afterChange, 0);
+  EXPECT_EQ(source.Bounds(), (Rect{50, 50, 50 + W(), 50 + H()}));
+  EXPECT_EQ(TheDragState().source, nullptr);
+  EXPECT_FALSE(MouseCapture());
+}
+
+TEST_F(TableMovesTest, ARefusedRunGlidesBackInTheSameOrder) {
+  ProbePile& source = AddPile(50, 50, {Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)}, 20);
+  source.runs = true;
+  ProbePile& target = AddPile(400, 50, {Up(3, 3)});
+  target.accepts = false;
+  Press(60, 75);  // card 2, the bottom of a run of three
+  ASSERT_TRUE(IsCarryingRun());
+  EXPECT_EQ(source.Count(), 1);
+  ASSERT_NE(TheDragState().run, nullptr);
+  EXPECT_EQ(TheDragState().run->Count(), 3);
+  EXPECT_EQ(TheDragState().image->Height(), 2 * 20 + H());
+  MoveMouse(410, 60);
+  const std::uint32_t took = TimeOf([&] { Release(410, 60); });
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)}));
+  EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(3, 3)}));
+  EXPECT_FALSE(IsCarryingRun());
+  EXPECT_EQ(TheDragState().run, nullptr);
+  EXPECT_EQ(took, 16u * FramePause) << "it glides back";
+}
+
+TEST_F(TableMovesTest, AReleaseOverNoItemOrADisabledOneReturnsTheCards) {
+  ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)});
+  ProbePile& disabled = AddPile(400, 300);
+  disabled.Disable();
+  struct Case {
+    std::int16_t x, y;
+  };
+  for (const Case& c : {Case{600, 50}, Case{-40, 700}, Case{410, 310}}) {
+    Press(60, 60);
+    ASSERT_TRUE(IsDragging());
+    MoveMouse(c.x, c.y);
+    Release(c.x, c.y);
+    EXPECT_FALSE(IsDragging());
+    EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)})) << c.x << "," << c.y;
+    EXPECT_EQ(disabled.Count(), 0);
+  }
+}
+
+// A table item that takes no cards: a release over it must not keep the drag going.
+class Plaque : public TableItem {
+ public:
+  Plaque() : TableItem(100, 100) { Enable(); }
+};
+
+TEST_F(TableMovesTest, AReleaseOverAnItemThatIsNoPileReturnsTheCards) {
+  ProbePile& source = AddPile(50, 50, {Up(5, 1)});
+  Plaque plaque;
+  plaque.MoveTo(400, 300);
+  table.AddItem(plaque);
+  Press(60, 60);
+  Release(420, 320);
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(5, 1)}));
+  EXPECT_FALSE(MouseCapture());
+  table.RemoveItem(plaque);
+}
+
+TEST_F(TableMovesTest, TheReleasePointChoosesTheLastAddedPileUnderIt) {
+  ProbePile& source = AddPile(50, 300, {Up(0, 0), Up(1, 0)});
+  ProbePile& first = AddPile(300, 50);
+  ProbePile& second = AddPile(350, 50);
+  // Grabbed at its top-left corner, the image lies mostly over the second pile, the
+  // pointer over the first only.
+  Press(50, 300);
+  MoveMouse(340, 60);
+  Release(340, 60);
+  EXPECT_EQ(first.Count(), 1);
+  EXPECT_EQ(second.Count(), 0);
+  // Where both lie under the pointer, the later one wins.
+  Press(50, 300);
+  Release(380, 60);
+  EXPECT_EQ(second.Count(), 1);
+  EXPECT_EQ(source.Count(), 0);
+}
+
+TEST_F(TableMovesTest, APressBetweenFannedCardsCountsAsOneOnTheBottomCard) {
+  ProbePile& pile = AddPile(10, 10, {Up(0, 0), Up(1, 0)});
+  pile.SetStepX(200);
+  pile.Refresh();
+  Press(150, 20);  // between card 1 (10..111) and card 2 (210..311)
+  EXPECT_FALSE(IsDragging()) << "card 1 alone may not be dragged";
+  pile.runs = true;
+  Press(150, 20);
+  EXPECT_TRUE(IsCarryingRun());
+  Release(150, 20);
+  EXPECT_EQ(pile.Cards(), (std::vector<Card>{Up(0, 0), Up(1, 0)}));
+}
+
+TEST_F(TableMovesTest, ADoubleClickOnTheTopCardIsATopCardClick) {
+  ProbePile& pile = AddPile(50, 50, {Up(0, 0), Up(5, 1)}, 20);
+  Press(60, 80);
+  Release(60, 80);
+  EXPECT_EQ(pile.topClicks, 0);
+  DoubleClick(60, 80);
+  EXPECT_FALSE(IsDragging()) << "the second press starts nothing";
+  Release(60, 80);
+  EXPECT_EQ(pile.topClicks, 1);
+  EXPECT_EQ(pile.clickedCards, (std::vector<int>{2}));
+}
+
+TEST_F(TableMovesTest, ClicksOnCardsThatCannotBeDragged) {
+  ProbePile& stock = AddPile(50, 50, {Down(0, 0), Down(5, 1)}, 20);
+  Press(60, 80);
+  EXPECT_FALSE(IsDragging());
+  Release(60, 80);
+  EXPECT_EQ(stock.topClicks, 1);
+  Press(60, 55);
+  Release(60, 55);
+  EXPECT_EQ(stock.topClicks, 1) << "only the top card may be clicked by default";
+  EXPECT_EQ(stock.clickedCards, (std::vector<int>{2}));
+}
+
+TEST_F(TableMovesTest, ACoveredRunPileIgnoresPresses) {
+  RunPile below;
+  below.Stack()->Push(Up(4, 2));
+  below.MoveTo(50, 50);
+  table.AddItem(below);
+  ProbePile& over = AddPile(100, 100);
+  Press(60, 60);
+  EXPECT_TRUE(IsDragging()) << "an empty pile over it covers nothing";
+  Release(60, 60);
+  over.Load({Up(1, 1)});
+  Press(60, 60);
+  EXPECT_FALSE(IsDragging());
+  table.RemoveItem(below);
+}
+
+TEST(LandingFramesTest, OneFramePerPixelOfTheLongerDistanceAtMostAnimationSteps) {
+  struct Case {
+    Point from, to;
+    std::int16_t steps, frames;
+  };
+  for (const Case& c : {Case{{0, 0}, {0, 0}, 16, 0}, Case{{0, 0}, {1, 0}, 16, 1},
+                        Case{{5, 5}, {5, -4}, 16, 9}, Case{{0, 0}, {-30, 12}, 16, 16},
+                        Case{{0, 0}, {1, 1}, 1, 1}, Case{{0, 0}, {300, 0}, 1, 1},
+                        Case{{0, 0}, {300, 0}, 5, 5}}) {
+    SetAnimationSteps(c.steps);
+    EXPECT_EQ(LandingFrames(c.from, c.to), c.frames);
+  }
+  SetAnimationSteps(AnimationOnSteps);
+}
+
+TEST_F(TableMovesTest, ProgramDrivenMovesTakeOneFramePauseAFrameAndTheirOwnPause) {
+  struct Case {
+    std::int32_t distance;
+    bool animation;
+    bool deal;
+    std::uint32_t millis;
+  };
+  for (const Case& c : {Case{1, true, false, 1 * 6 + 48}, Case{10, true, false, 10 * 6 + 48},
+                        Case{300, true, false, 16 * 6 + 48}, Case{300, false, false, 6 + 48},
+                        Case{300, true, true, 5 * 6}, Case{3, true, true, 3 * 6},
+                        Case{300, false, true, 6}}) {
+    ProbePile& from = AddPile(10, 10, {Up(0, 0)});
+    ProbePile& to = AddPile(10 + c.distance, 10);
+    SetAnimationSteps(c.animation ? AnimationOnSteps : AnimationOffSteps);
+    const std::uint32_t took = TimeOf([&] {
+      if (c.deal) {
+        from.DealTopCardTo(to);
+      } else {
+        from.MoveTopCardTo(to);
+      }
+    });
+    EXPECT_EQ(took, c.millis) << c.distance << (c.deal ? " dealt" : " moved");
+    EXPECT_EQ(to.Cards(), (std::vector<Card>{Up(0, 0)}));
+    EXPECT_EQ(from.Count(), 0);
+    EXPECT_EQ(AnimationSteps(), c.animation ? AnimationOnSteps : AnimationOffSteps);
+    table.RemoveItem(from);
+    table.RemoveItem(to);
+  }
+}
+
+TEST_F(TableMovesTest, MoveCardsRunsTheHooksAndCanTurnTheCardUp) {
+  ProbePile& pack = AddPile(10, 10, {Down(0, 0), Down(7, 3)});
+  ProbePile& column = AddPile(300, 10);
+  const std::uint32_t took = TimeOf([&] { pack.DealTopCardTo(column, true); });
+  EXPECT_EQ(took, 5u * FramePause + FlipDelay);
+  EXPECT_EQ(column.Cards(), (std::vector<Card>{Up(7, 3)}));
+  EXPECT_EQ(column.beforePickUp, 1);
+  EXPECT_EQ(pack.beforePickUp, 1);
+  EXPECT_EQ(column.afterChange, 1);
+  EXPECT_EQ(pack.afterChange, 1) << "the source hears of a program-driven move";
+  EXPECT_EQ(pack.Cards(), (std::vector<Card>{Down(0, 0)}));
+}
+
+TEST_F(TableMovesTest, MovePileToCarriesEveryCardAndTakesThePileOffTheTable) {
+  ProbePile& pack = AddPile(300, 400, {Down(0, 0), Down(1, 0), Down(2, 0)});
+  ProbePile& stock = AddPile(10, 10, {Down(9, 1)});
+  pack.MovePileTo(stock);
+  EXPECT_EQ(stock.Cards(), (std::vector<Card>{Down(9, 1), Down(0, 0), Down(1, 0), Down(2, 0)}));
+  EXPECT_EQ(table.Items().IndexOf(&pack), -1);
+  EXPECT_EQ(pack.Count(), 0);
+  EXPECT_FALSE(IsCarryingRun());
+}
+
+TEST_F(TableMovesTest, AutoMoveSendsTheTopCardToTheLastTargetThatAcceptsIt) {
+  ProbePile& early = AddPile(300, 10);
+  early.autoTarget = true;
+  ProbePile& late = AddPile(450, 10);
+  late.autoTarget = true;
+  ProbePile& refusing = AddPile(600, 10);
+  refusing.autoTarget = true;
+  refusing.accepts = false;
+  ProbePile& source = AddPile(10, 300, {Up(0, 0), Up(0, 1)});
+  source.OnTopCardClick();
+  EXPECT_EQ(late.Cards(), (std::vector<Card>{Up(0, 1)}));
+  late.accepts = false;
+  source.AutoMoveTopCard();
+  EXPECT_EQ(early.Cards(), (std::vector<Card>{Up(0, 0)}));
+  EXPECT_EQ(source.Count(), 0);
+  source.Load({Down(3, 3)});
+  source.OnTopCardClick();
+  EXPECT_EQ(source.Count(), 1) << "a face-down top card is not sent";
+}
+
+TEST_F(TableMovesTest, EndingADragFirstSendsTheCardsBack) {
+  ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)});
+  AddPile(400, 50);
+  Press(60, 60);
+  MoveMouse(410, 60);
+  CancelDrag();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
+  EXPECT_FALSE(MouseCapture());
+  Release(410, 60);  // the release that follows finds nothing to drop
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
+}
+
+TEST_F(TableMovesTest, ClearingTheTableDuringADragReturnsTheCardsFirst) {
+  ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)});
+  Press(60, 60);
+  MoveMouse(300, 300);
+  source.Clear();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(TheDragState().source, nullptr);
+  EXPECT_EQ(source.Count(), 0);
+  source.Load({Up(3, 3)});
+  Press(60, 60);
+  MoveMouse(200, 200);
+  table.RemoveAllItems();
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(3, 3)}));
+  EXPECT_EQ(table.Items().Count(), 0);
+}
+
+TEST_F(TableMovesTest, APileDestroyedDuringADragTakesTheMoveWithIt) {
+  auto doomed = std::make_unique<ProbePile>();
+  doomed->Load({Up(5, 1)});
+  Put(*doomed, 50, 50);
+  Press(60, 60);
+  ASSERT_TRUE(IsDragging());
+  table.RemoveItem(*doomed);
+  doomed.reset();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(TheDragState().source, nullptr);
+  MoveMouse(100, 100);
+  Release(100, 100);
+  EXPECT_FALSE(MouseCapture());
+}
+
+}  // namespace
+}  // namespace kelto::testing

@@ -1,0 +1,167 @@
+// What the table shows: the background, the piles, single cards, and the drag image that
+// moves over the table without leaving a trace.
+#include <gtest/gtest.h>
+
+#include "table/card_images.h"
+#include "table_fixture.h"
+
+namespace kelto::testing {
+namespace {
+
+using TablePaintTest = TableTest;
+
+constexpr Colour Green = Rgb(0, 128, 0);
+
+TEST_F(TablePaintTest, ADroppedCardLeavesTheWindowAsAFreshPaintWouldShowIt) {
+  AddPile(40, 40, {Down(3, 0), Up(4, 1), Up(11, 2)}, 25);
+  AddPile(300, 40, {Up(12, 3)}, 25);
+  AddPile(560, 40, {Up(0, 0)}, 25);
+  PaintAll();
+  Press(60, 120);  // the Queen on top of the first pile
+  ASSERT_TRUE(IsDragging());
+  for (std::int16_t x = 60; x <= 520; x += 23) MoveMouse(x, static_cast<std::int16_t>(120 + x / 4));
+  MoveMouse(320, 110);
+  Release(320, 110);
+  ASSERT_EQ(piles[1]->Count(), 2);
+  auto screen = Screen();
+  auto fresh = FreshPaint();
+  EXPECT_EQ(DifferentPixels(*screen, *fresh, Rect{}, true), 0);
+
+  // A refused drop glides back and leaves no trace either.
+  piles[2]->accepts = false;
+  Press(320, 110);
+  MoveMouse(450, 200);
+  MoveMouse(580, 60);
+  Release(580, 60);
+  EXPECT_EQ(piles[1]->Count(), 2);
+  screen = Screen();
+  fresh = FreshPaint();
+  EXPECT_EQ(DifferentPixels(*screen, *fresh, Rect{}, true), 0);
+}
+
+TEST_F(TablePaintTest, TheImageChangesNoPixelOutsideItsRectangle) {
+  AddPile(40, 40, {Up(4, 1), Up(9, 3)}, 25);
+  AddPile(300, 40, {Up(12, 0)});
+  PaintAll();
+  Press(60, 80);
+  ASSERT_TRUE(IsDragging());
+  // Overlapping steps and one long jump.
+  for (const Point p : {Point{70, 90}, Point{130, 95}, Point{320, 60}, Point{330, 70}}) {
+    MoveMouse(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y));
+    const Rect shown = TheDragState().shownAt;
+    EXPECT_EQ(shown.left, p.x - 20);
+    auto screen = Screen();
+    auto fresh = FreshPaint();  // the table without the carried card
+    EXPECT_EQ(DifferentPixels(*screen, *fresh, shown, true), 0) << p.x << "," << p.y;
+    EXPECT_GT(DifferentPixels(*screen, *fresh, shown, false), 0) << "the card shows";
+  }
+  Release(330, 70);
+}
+
+TEST_F(TablePaintTest, ACardShowsTheTableOutsideItsRoundedCorners) {
+  Bitmap surface(W() + 20, H() + 20);
+  DeviceContext dc(surface);
+  dc.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, SolidBrush(Rgb(10, 20, 30)));
+  DrawCardImage(dc, Down(0, 0), 10, 10);
+  DrawCardImage(dc, NoCard, 0, 0);
+  const Colour table = Rgb(10, 20, 30);
+  EXPECT_EQ(surface.PixelAt(9, 9), table);
+  for (const Point corner : {Point{10, 10}, Point{10 + W() - 1, 10}, Point{10, 10 + H() - 1},
+                             Point{10 + W() - 1, 10 + H() - 1}}) {
+    EXPECT_EQ(surface.PixelAt(corner.x, corner.y), table) << corner.x << "," << corner.y;
+  }
+  EXPECT_EQ(surface.PixelAt(10 + W() / 2, 10 + H() / 2), Rgb(255, 128, 128)) << "the back";
+  EXPECT_EQ(surface.PixelAt(10 + W() / 2, 10), OutlinePen().colour);
+  EXPECT_EQ(surface.PixelAt(10 + W() / 2, 10 + 1), Rgb(255, 255, 255));
+}
+
+TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
+  struct Case {
+    bool outlined, marker, lit;
+    bool outline, ring;
+  };
+  for (const Case& c : {Case{true, true, true, true, true}, Case{true, true, false, true, false},
+                        Case{false, true, true, false, true}, Case{false, false, true, false, false}}) {
+    ProbePile pile;
+    pile.SetOutlined(c.outlined);
+    pile.SetHasEmptyMarker(c.marker);
+    pile.SetMarkerLit(c.lit);
+    Bitmap surface(W(), H());
+    DeviceContext dc(surface);
+    dc.FillRect(Rect{0, 0, W(), H()}, SolidBrush(Green));
+    pile.Draw(dc, 0, 0);
+    EXPECT_EQ(surface.PixelAt(2, H() / 2) == Rgb(0, 0, 0), c.outline);
+    const Rect square = pile.MarkerSquare();
+    int ring = 0;
+    int outsideSquare = 0;
+    for (std::int32_t y = 0; y < H(); ++y) {
+      for (std::int32_t x = 0; x < W(); ++x) {
+        if (surface.PixelAt(x, y) != Rgb(0, 255, 0)) continue;
+        ++(square.Contains(Point{x, y}) ? ring : outsideSquare);
+      }
+    }
+    EXPECT_EQ(ring > 0, c.ring);
+    EXPECT_EQ(outsideSquare, 0);
+    EXPECT_EQ(surface.PixelAt(square.left + (square.right - square.left) / 2,
+                              square.top + (square.bottom - square.top) / 2),
+              Green)
+        << "the ring is hollow";
+  }
+}
+
+TEST_F(TablePaintTest, TheCachesKeepOnePictureOfEachKindPerSize) {
+  AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(7, 2)}, 25);
+  PaintAll();
+  const int cached = CachedPictureCount();
+  PaintAll();
+  EXPECT_EQ(CachedPictureCount(), cached) << "nothing is made twice";
+  table.OnSize(SIZE_RESTORED, 640, 480);
+  PaintAll();
+  const int withSecondSize = CachedPictureCount();
+  EXPECT_GT(withSecondSize, cached);
+  table.OnSize(SIZE_RESTORED, Width, Height);
+  PaintAll();
+  EXPECT_EQ(CachedPictureCount(), withSecondSize) << "the first size is still cached";
+}
+
+TEST_F(TablePaintTest, ThePictureIsStretchedOverTheWholeTable) {
+  Bitmap picture(2, 2);
+  {
+    DeviceContext dc(picture);
+    dc.SetPixel(0, 0, Rgb(200, 0, 0));
+    dc.SetPixel(1, 0, Rgb(0, 0, 200));
+    dc.SetPixel(0, 1, Rgb(0, 0, 200));
+    dc.SetPixel(1, 1, Rgb(200, 0, 0));
+  }
+  table.SetBackground(Rgb(1, 2, 3), &picture, true);
+  PaintAll();
+  auto screen = Screen();
+  const Colour topLeft = screen->PixelAt(5, 5);
+  const Colour topRight = screen->PixelAt(Width - 5, 5);
+  EXPECT_GT(RedOf(topLeft), 150);
+  EXPECT_GT(BlueOf(topRight), 150);
+  EXPECT_GT(RedOf(screen->PixelAt(Width - 5, Height - 5)), 150);
+
+  table.SetBackground(Rgb(1, 2, 3), &picture, false);
+  PaintAll();
+  screen = Screen();
+  EXPECT_EQ(screen->PixelAt(5, 5), Rgb(1, 2, 3));
+  EXPECT_EQ(screen->PixelAt(Width - 5, Height - 5), Rgb(1, 2, 3));
+  EXPECT_EQ(table.TableColour(), Rgb(1, 2, 3));
+  table.SetBackground(Green, nullptr, true);
+  PaintAll();
+  EXPECT_EQ(Screen()->PixelAt(5, 5), Green) << "no picture: the plain colour";
+}
+
+TEST_F(TablePaintTest, AHiddenPileIsNotPaintedAndItsAreaIsRepainted) {
+  ProbePile& pile = AddPile(40, 40, {Up(7, 1)});
+  PaintAll();
+  EXPECT_NE(Screen()->PixelAt(40 + W() / 2, 40 + H() / 2), Green);
+  pile.Hide();
+  EXPECT_EQ(Screen()->PixelAt(40 + W() / 2, 40 + H() / 2), Green);
+  pile.Show();
+  EXPECT_NE(Screen()->PixelAt(40 + W() / 2, 40 + H() / 2), Green);
+}
+
+}  // namespace
+}  // namespace kelto::testing
