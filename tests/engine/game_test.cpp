@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/catalogue.h"
+#include "engine/game_factory.h"
+#include "games/solitaire.h"
+#include "tests/engine/game_fixture.h"
+
+namespace kelto {
+namespace {
+
+using testing::FrameProbe;
+using testing::GameTest;
+
+// A game whose judgement a test sets, with one pile that is dealt a few cards.
+class ProbeGame : public PatienceGame {
+ public:
+  ProbeGame(TableWindow& table, int gameId) : PatienceGame(table, gameId) {
+    column = &MakePile<RunPile>();
+    AddPile(*column);
+  }
+
+  std::int32_t MaxVariation() const override { return maxVariation; }
+  bool IsWon() const override { return won; }
+  bool IsBlocked() const override { return blocked; }
+  bool IsGameOver() const override { return over; }
+  void OnGameEnd() override { ++gameEnds; }
+  void Deal() override {
+    soundDuringDeal = SoundOn();
+    for (int k = 0; k < 3; ++k) PackPileOf()->DealTopCardTo(*column, true);
+  }
+
+  RunPile* column = nullptr;
+  std::int32_t maxVariation = 0;
+  bool won = false;
+  bool blocked = false;
+  bool over = false;
+  int gameEnds = 0;
+  bool soundDuringDeal = true;
+};
+
+class GameBaseTest : public GameTest {
+ protected:
+  ProbeGame& MakeProbe(int gameId = SolitaireId) {
+    ownGame = std::make_unique<ProbeGame>(table, gameId);
+    return static_cast<ProbeGame&>(*ownGame);
+  }
+  int PackPilesOnTable() const {
+    int n = 0;
+    table.Items().ForEach([&n](TableItem& item) { n += dynamic_cast<PackPile*>(&item) ? 1 : 0; });
+    return n;
+  }
+};
+
+TEST_F(GameBaseTest, ConstructionPutsTheSizerFirstAndBindsTheTable) {
+  ProbeGame& game = MakeProbe();
+  EXPECT_EQ(table.Game(), &game);
+  ASSERT_EQ(table.Items().Count(), 2);
+  EXPECT_EQ(&table.Items().At(0), &game.Sizer());
+  EXPECT_TRUE(game.column->IsEnabled());
+  EXPECT_EQ(game.Pack(), nullptr);
+  EXPECT_EQ(game.CurrentVariation(), 0);
+}
+
+TEST_F(GameBaseTest, StartTwiceLeavesOneFullFaceDownPack) {
+  // Spider's catalogue row asks for two packs.
+  ProbeGame& game = MakeProbe(SpiderId);
+  game.Start();
+  game.Start();
+  const CardStack* pack = game.Pack();
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(pack->Count(), 104);
+  EXPECT_EQ(pack->Capacity(), 104);
+  std::map<Card, int> seen;
+  for (int i = 1; i <= pack->Count(); ++i) {
+    EXPECT_TRUE(IsFaceDown(pack->CardAt(i)));
+    ++seen[pack->CardAt(i)];
+  }
+  EXPECT_EQ(seen.size(), 52u);
+  for (const auto& [card, n] : seen) EXPECT_EQ(n, 2) << int(card);
+  EXPECT_EQ(PackPilesOnTable(), 1);
+  EXPECT_EQ(game.PackPileOf()->Stack(), pack);
+}
+
+TEST_F(GameBaseTest, PackPileLiesBottomCentreAndStaysAloneAfterADealOfEveryCard) {
+  ProbeGame& game = MakeProbe();
+  game.Start();
+  const Rect bounds = game.PackPileOf()->Bounds();
+  EXPECT_EQ(bounds.left, (Width + 1 - CardWidth()) / 2);
+  EXPECT_EQ(bounds.bottom, Height - TableMargin);
+  EXPECT_TRUE(game.PackPileOf()->IsShown());
+  EXPECT_FALSE(game.PackPileOf()->IsEnabled());
+  game.DealQuietly();
+  game.Start();
+  EXPECT_EQ(PackPilesOnTable(), 1);
+}
+
+TEST_F(GameBaseTest, SetVariationKeepsWithinTheGamesVariations) {
+  ProbeGame& game = MakeProbe();
+  game.maxVariation = 1;
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+  for (const auto& [given, stored] : cases) {
+    game.SetVariation(given);
+    EXPECT_EQ(game.CurrentVariation(), stored) << given;
+  }
+  game.maxVariation = 0;
+  game.SetVariation(1);
+  EXPECT_EQ(game.CurrentVariation(), 0);
+}
+
+TEST_F(GameBaseTest, CheckStatePostsOneJudgementUntilItIsShown) {
+  struct Case {
+    bool won, over, blocked;
+    std::vector<std::uint32_t> posted;
+  };
+  const Case cases[] = {
+      {true, true, true, {GameWonMessage}},
+      {false, true, true, {GameOverMessage}},
+      {false, false, true, {GameBlockedMessage}},
+      {false, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    ProbeGame& game = MakeProbe();
+    game.won = c.won;
+    game.over = c.over;
+    game.blocked = c.blocked;
+    frame.judgements.clear();
+    game.CheckState();
+    game.CheckState();
+    Pump();
+    EXPECT_EQ(frame.judgements, c.posted) << c.won << c.over << c.blocked;
+    ownGame->RemovePiles();
+    ownGame.reset();
+  }
+}
+
+TEST_F(GameBaseTest, AJudgementShownOrANewDealLetsTheNextOneBePosted) {
+  ProbeGame& game = MakeProbe();
+  game.won = true;
+  game.CheckState();
+  EXPECT_TRUE(game.JudgementPending());
+  game.ShowWon();
+  EXPECT_FALSE(game.JudgementPending());
+  game.CheckState();
+  EXPECT_TRUE(game.JudgementPending());
+  game.Start();
+  EXPECT_FALSE(game.JudgementPending());
+  game.CheckState();
+  game.CheckState();
+  Pump();
+  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>(3, GameWonMessage));
+}
+
+TEST_F(GameBaseTest, EndOfGameBoxes) {
+  struct Case {
+    void (*show)(ProbeGame&);
+    const char* caption;
+    const char* text;
+    const char* icon;
+    int gameEnds;
+  };
+  const Case cases[] = {
+      {[](ProbeGame& g) { g.ShowWon(); }, "Congratulations!", "You won this game!", "", 1},
+      {[](ProbeGame& g) { g.ShowGameOver(); }, "Game Over", "Play is blocked.", "error", 1},
+      {[](ProbeGame& g) { g.ShowBlocked(); }, "Blocked!", "Play is blocked.", "error", 0},
+  };
+  for (const Case& c : cases) {
+    ProbeGame& game = MakeProbe();
+    modals.clear();
+    frame.commands.clear();
+    c.show(game);
+    ASSERT_EQ(modals.size(), 1u) << c.caption;
+    EXPECT_EQ(modals[0].kind, ModalKind::MessageBox);
+    EXPECT_EQ(modals[0].caption, c.caption);
+    EXPECT_EQ(modals[0].Text(-1), c.text);
+    EXPECT_EQ(modals[0].Icon(), c.icon);
+    EXPECT_EQ(game.gameEnds, c.gameEnds) << c.caption;
+    // The box comes first; the new deal is asked for only when it is closed.
+    EXPECT_TRUE(frame.commands.empty());
+    Pump();
+    EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand}) << c.caption;
+    ownGame->RemovePiles();
+    ownGame.reset();
+  }
+}
+
+TEST_F(GameBaseTest, TheWinClapsToTheEndOnlyWithSoundOn) {
+  for (bool sound : {true, false}) {
+    ProbeGame& game = MakeProbe();
+    SoundLog log;
+    SetSoundOn(sound);
+    game.ShowWon();
+    const std::vector<SoundLog::Entry> expected =
+        sound ? std::vector<SoundLog::Entry>{{"GOLF_CLAP", SoundMode::Sync}}
+              : std::vector<SoundLog::Entry>{};
+    EXPECT_EQ(log.Plays(), expected) << sound;
+    ownGame->RemovePiles();
+    ownGame.reset();
+  }
+}
+
+TEST_F(GameBaseTest, DealQuietlyMutesTheDealAndRestoresTheSwitch) {
+  for (bool sound : {true, false}) {
+    ProbeGame& game = MakeProbe();
+    SoundLog log;
+    SetSoundOn(sound);
+    game.Start();
+    game.DealQuietly();
+    EXPECT_FALSE(game.soundDuringDeal);
+    EXPECT_EQ(SoundOn(), sound);
+    EXPECT_TRUE(log.Plays().empty());
+    EXPECT_EQ(game.column->Count(), 3);
+    ownGame->RemovePiles();
+    ownGame.reset();
+  }
+}
+
+TEST_F(GameBaseTest, RemovePilesEmptiesAndHidesEveryPileAndTheTable) {
+  ProbeGame& game = MakeProbe();
+  game.Start();
+  game.DealQuietly();
+  game.RemovePiles();
+  EXPECT_EQ(table.Items().Count(), 0);
+  EXPECT_EQ(game.column->Count(), 0);
+  EXPECT_FALSE(game.column->IsShown());
+  EXPECT_EQ(game.PackPileOf()->Count(), 0);
+}
+
+class NewGameTest : public GameTest {};
+
+TEST_F(NewGameTest, ReplacesTheGameAndDealsIt) {
+  NewGame(table, SolitaireId, 1);
+  PatienceGame* first = CurrentGame();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->CurrentVariation(), 1);
+  EXPECT_EQ(table.Game(), first);
+  NewGame(table, SolitaireId, 0);
+  PatienceGame* second = CurrentGame();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(table.Game(), second);
+  EXPECT_EQ(second->CurrentVariation(), 0);
+  // Only the new game's items are on the table: its sizer, 7 tableaus, 4 foundations, the
+  // hand and the waste (the pack pile went when its cards moved onto the hand).
+  ASSERT_EQ(table.Items().Count(), 14);
+  EXPECT_EQ(&table.Items().At(0), &second->Sizer());
+  int cards = 0;
+  table.Items().ForEach([&cards](TableItem& item) {
+    if (item.Kind() == PileKind) cards += static_cast<Pile&>(item).Count();
+  });
+  EXPECT_EQ(cards, 52);
+}
+
+TEST_F(NewGameTest, LaysTheTableOutForTheNewGamesGrid) {
+  NewGame(table, SolitaireId, 0);
+  // Eight columns and four rows of cards must fit 800 x 600 with 5-pixel gaps and margins.
+  const std::uint16_t w = CardWidth();
+  const std::uint16_t h = CardHeight();
+  EXPECT_LE(8 * w + 35, Width - 10);
+  EXPECT_LE(4 * h + 15, Height - 10);
+  EXPECT_EQ(w, TheCardMetrics().FitCardWidth(8, 4, 5, Width, Height, 5));
+}
+
+TEST_F(NewGameTest, AnUnknownIdLeavesNoGame) {
+  NewGame(table, SolitaireId, 0);
+  NewGame(table, 7, 0);
+  EXPECT_EQ(CurrentGame(), nullptr);
+  EXPECT_EQ(table.Items().Count(), 0);
+  EXPECT_EQ(table.Game(), nullptr);
+}
+
+TEST_F(NewGameTest, ClearPilesSlowlyEmptiesOnePileAfterAnotherAndKeepsTheItems) {
+  NewGame(table, SolitaireId, 0);
+  PatienceGame& game = *CurrentGame();
+  const int items = table.Items().Count();
+  // After the deal the seven tableaus and the hand hold cards; the rest are empty.
+  const std::uint32_t took = TimeOf([&game] { game.ClearPilesSlowly(); });
+  EXPECT_EQ(took, 8u * PauseUnit);
+  EXPECT_EQ(table.Items().Count(), items);
+  EXPECT_EQ(&table.Items().At(0), &game.Sizer());
+  table.Items().ForEach([](TableItem& item) {
+    if (item.Kind() == PileKind) {
+      EXPECT_TRUE(static_cast<Pile&>(item).IsEmpty());
+      EXPECT_TRUE(item.IsShown());
+    }
+  });
+}
+
+TEST(GameFactory, MakesEachCatalogueGame) {
+  EnsurePlatform();
+  SetVirtualClock(true, 0);
+  StartTableModule();
+  TableWindow table;
+  struct Case {
+    int id;
+    std::int32_t variation;
+    std::int32_t storedVariation;
+    std::int32_t maxVariation;
+  };
+  const Case cases[] = {
+      {SolitaireId, 1, 1, 1}, {SolitaireId, 0, 0, 1}, {SolitaireId, 5, 0, 1},
+      {KlondikeId, 1, 0, 0},  {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PatienceGame> game = CreateGame(table, c.id, c.variation);
+    ASSERT_NE(game, nullptr) << c.id;
+    EXPECT_EQ(game->GameIdOf(), c.id);
+    EXPECT_EQ(game->GameName(), CatalogueName(c.id));
+    EXPECT_EQ(game->PackCount(), CataloguePacks(c.id));
+    EXPECT_EQ(game->CurrentVariation(), c.storedVariation) << c.id;
+    EXPECT_EQ(game->MaxVariation(), c.maxVariation) << c.id;
+    game->RemovePiles();
+  }
+  EXPECT_EQ(CreateGame(table, 7, 0), nullptr);
+  EXPECT_EQ(CreateGame(table, -1, 0), nullptr);
+  SetVirtualClock(false);
+}
+
+TEST_F(NewGameTest, AGameNotWrittenYetIsDealtAsSolitaireUnderItsOwnId) {
+  NewGame(table, SpiderId, 0);
+  PatienceGame* game = CurrentGame();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->GameIdOf(), SpiderId);
+  EXPECT_EQ(game->GameName(), "Spider");
+  EXPECT_EQ(game->PackCount(), 2);
+  // One pack is dealt, and the game is won when its 52 cards are home.
+  EXPECT_EQ(game->Pack()->Capacity(), 52);
+  EXPECT_EQ(game->CardsLeft(), 52);
+  auto* solitaire = dynamic_cast<SolitaireGame*>(game);
+  ASSERT_NE(solitaire, nullptr);
+  EXPECT_EQ(solitaire->Hand().Count(), 24);
+  EXPECT_EQ(solitaire->Tableau(7).Count(), 7);
+}
+
+}  // namespace
+}  // namespace kelto
