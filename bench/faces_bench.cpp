@@ -12,8 +12,12 @@ using namespace kelto;
 void BM_MakeCardSet(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   TheCardRenderer();  // pictures loaded outside the timing
-  SelectCardSize(size);
   for (auto _ : state) {
+    // Each round starts as a size's first use does: nothing stretched for it yet.
+    state.PauseTiming();
+    SelectCardSize(size == 1 ? 2 : size - 1);
+    SelectCardSize(size);
+    state.ResumeTiming();
     for (int suit = 0; suit < 4; ++suit) {
       for (int rank = 0; rank < 13; ++rank) {
         auto face = FaceFor(size, FaceKey(rank, suit));
