@@ -400,9 +400,15 @@ Point DialogBaseUnits(std::string_view fontName, std::int16_t pointSize) {
 
 std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner,
                             DialogProcedure procedure, LParam param) {
-  EnsurePlatform();
   const DialogTemplate* source = FindDialogTemplate(templateId);
   if (source == nullptr) return -1;
+  return RunModalDialogFrom(*source, owner, procedure, param);
+}
+
+std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHandle owner,
+                                DialogProcedure procedure, LParam param) {
+  EnsurePlatform();
+  const DialogTemplate* source = &sourceTemplate;
 
   DialogSession session;
   session.source = source;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/messages.h"
+#include "platform/resource_types.h"
 
 namespace kelto {
 
@@ -33,6 +34,9 @@ using DialogProcedure = LResult (*)(WindowHandle dialog, std::uint32_t message, 
 // the result given to EndModalDialog, or -1 when there is no such template.
 std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner,
                             DialogProcedure procedure, LParam param = 0);
+// The same from a template the caller holds (which must outlive the run).
+std::int32_t RunModalDialogFrom(const DialogTemplate& source, WindowHandle owner,
+                                DialogProcedure procedure, LParam param = 0);
 // Ends the running dialog with result once its procedure returns. Answers false when dialog
 // is not a running modal dialog.
 bool EndModalDialog(WindowHandle dialog, std::int32_t result);

@@ -112,8 +112,9 @@ void ApplyMinMaxInfo(NativeWindow& window) {
   const QRect frame = outer->frameGeometry();
   const int extraW = frame.width() - outer->width();
   const int extraH = frame.height() - outer->height();
-  outer->setMinimumSize(std::max(0, info.minTrackSize.x - extraW),
-                        std::max(0, info.minTrackSize.y - extraH));
+  const QSize minimum(std::max(0, info.minTrackSize.x - extraW),
+                      std::max(0, info.minTrackSize.y - extraH));
+  if (outer->minimumSize() != minimum) outer->setMinimumSize(minimum);
 }
 
 void SendMoveMessage(NativeWindow& window) {

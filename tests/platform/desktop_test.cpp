@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dialogs.h"
+#include "platform/window_system.h"
+#include "platform_fixture.h"
+
+namespace kelto::testing {
+
+// Stands in for the browser and the mail program.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+};
+
+namespace {
+
+class DesktopTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp"}) {
+      QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    }
+    folder = std::filesystem::temp_directory_path() /
+             ("kelto-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.bmp", "B.BMP", "c.Bmp", "d.png", "e.bmp.txt"}) {
+      std::ofstream(folder / name) << "x";
+    }
+  }
+  void TearDown() override {
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp"}) {
+      QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::filesystem::remove_all(folder);
+    PlatformTest::TearDown();
+  }
+  std::string Path(const char* name) const { return (folder / name).string(); }
+
+  AddressCatcher catcher;
+  std::filesystem::path folder;
+};
+
+TEST_F(DesktopTest, OnlyWebAndMailAddressesAreOpened) {
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://kelto.example/updates", true},
+      {"http://kelto.example/", true},
+      {"mailto:contact@orvane.example", true},
+      {"file:///etc/passwd", false},
+      {"ftp://kelto.example/", false},
+      {"javascript:alert(1)", false},
+      {"http://", false},
+      {"/usr/bin/xterm", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    catcher.opened.clear();
+    EXPECT_EQ(OpenAddress({}, c.address), c.opened) << c.address;
+    EXPECT_EQ(catcher.opened.size(), c.opened ? 1u : 0u) << c.address;
+  }
+}
+
+TEST_F(DesktopTest, TheBitmapFilterMatchesInAnyLetterCaseAndTheFlagsHold) {
+  OpenFileRequest request{"Select an Image", "Image (BMP)", "*.BMP", true, true};
+  struct Case {
+    std::string path;
+    bool fileMustExist;
+    bool pathMustExist;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {Path("a.bmp"), true, true, true},
+      {Path("B.BMP"), true, true, true},
+      {Path("c.Bmp"), true, true, true},
+      {Path("d.png"), true, true, false},
+      {Path("e.bmp.txt"), true, true, false},
+      {Path("missing.bmp"), true, true, false},
+      {Path("missing.bmp"), false, true, true},
+      {(folder / "nowhere" / "x.bmp").string(), false, true, false},
+      {(folder / "nowhere" / "x.bmp").string(), false, false, true},
+      {"", false, false, false},
+  };
+  for (const Case& c : cases) {
+    request.fileMustExist = c.fileMustExist;
+    request.pathMustExist = c.pathMustExist;
+    EXPECT_EQ(FileChoiceAllowed(request, c.path), c.allowed) << c.path;
+  }
+}
+
+TEST_F(DesktopTest, TheResponderChoosesAFileOrCancels) {
+  const OpenFileRequest request{"Select an Image", "Image (BMP)", "*.BMP", true, true};
+  SetModalResponder([&](ModalView& modal) {
+    EXPECT_EQ(modal.Kind(), ModalKind::FileChooser);
+    EXPECT_EQ(modal.Caption(), "Select an Image");
+    EXPECT_FALSE(modal.ChooseFile(Path("d.png"))) << "refused; still open";
+    EXPECT_TRUE(modal.IsOpen());
+    EXPECT_TRUE(modal.ChooseFile(Path("B.BMP")));
+  });
+  EXPECT_EQ(ChooseFileToOpen({}, request), Path("B.BMP"));
+
+  SetModalResponder([](ModalView& modal) { modal.PressEscape(); });
+  EXPECT_EQ(ChooseFileToOpen({}, request), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kelto::testing
+
+#include "desktop_test.moc"

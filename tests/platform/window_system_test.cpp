@@ -1,0 +1,293 @@
+#include "platform/window_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input_simulation.h"
+#include "platform/menus.h"
+#include "platform_fixture.h"
+
+namespace kelto::testing {
+namespace {
+
+using QueueTest = PlatformTest;
+
+TEST_F(QueueTest, PostedMessagesComeInOrderSentOnesAtOnceAndQuitEndsFetching) {
+  const WindowHandle w = TopLevel();
+  Settle();
+  Drain();  // the first paint
+  Log().clear();
+
+  PostWindowMessage(w, WM_USER + 1, 1, 0);
+  PostWindowMessage(w, WM_USER + 2, 2, 0);
+  EXPECT_EQ(SendWindowMessage(w, WM_USER + 9, 9, 0), 0);
+  ASSERT_EQ(Log().size(), 1u);  // sent: handled before anything posted
+  EXPECT_EQ(Log()[0].message, WM_USER + 9);
+  PostQuit(7);
+  PostWindowMessage(w, WM_USER + 3, 3, 0);
+
+  Message m;
+  ASSERT_TRUE(GetNextMessage(m));
+  EXPECT_EQ(m.message, WM_USER + 1);
+  ASSERT_TRUE(GetNextMessage(m));
+  EXPECT_EQ(m.message, WM_USER + 2);
+  EXPECT_FALSE(PeekNextMessage(m)) << "peeking leaves the quit message in place";
+  EXPECT_FALSE(GetNextMessage(m));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 7u);
+  ASSERT_TRUE(GetNextMessage(m));
+  EXPECT_EQ(m.message, WM_USER + 3);
+}
+
+TEST_F(QueueTest, PaintComesOnlyWhenTheQueueIsEmptyAndErasesWithTheClassBrush) {
+  const WindowHandle w = TopLevel(200, 100);
+  Settle();
+  Drain();
+  Log().clear();
+
+  const Rect area{10, 10, 30, 20};
+  InvalidateWindow(w, &area, true);
+  PostWindowMessage(w, WM_USER, 0, 0);
+  Message m;
+  ASSERT_TRUE(GetNextMessage(m));
+  EXPECT_EQ(m.message, WM_USER);
+  ASSERT_TRUE(GetNextMessage(m));
+  ASSERT_EQ(m.message, WM_PAINT);
+  EXPECT_EQ(m.window, w);
+  DispatchWindowMessage(m);
+
+  EXPECT_EQ(CountOf(WM_ERASEBKGND, w), 1u);
+  EXPECT_TRUE(UpdateArea(w).IsEmpty());
+  EXPECT_FALSE(PeekNextMessage(m)) << "painting validated the window";
+  const auto pixels = WindowPixels(w);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->PixelAt(15, 15), ClassColour);
+}
+
+LResult PaintsNothing(WindowHandle, std::uint32_t message, WParam, LParam) {
+  return message == WM_PAINT ? 1 : 0;
+}
+
+TEST_F(QueueTest, APaintHandlerThatDoesNotPaintIsNotAskedAgainForever) {
+  WindowClass lazy;
+  lazy.name = "kelto.test.lazy";
+  lazy.procedure = PaintsNothing;
+  RegisterWindowClass(lazy);
+  const WindowHandle w =
+      CreateNativeWindow("kelto.test.lazy", "Lazy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, {}, {});
+  Settle();
+  Message m;
+  ASSERT_TRUE(PeekNextMessage(m));
+  ASSERT_EQ(m.message, WM_PAINT);
+  EXPECT_EQ(DispatchWindowMessage(m), 1);
+  EXPECT_FALSE(PeekNextMessage(m));
+  DestroyNativeWindow(w);
+}
+
+TEST_F(QueueTest, UpdateNowPaintsBeforeReturning) {
+  const WindowHandle w = TopLevel(100, 100);
+  Settle();
+  Drain();
+  Log().clear();
+  InvalidateWindow(w, nullptr, true);
+  UpdateWindowNow(w);
+  EXPECT_EQ(CountOf(WM_PAINT, w), 1u);
+  EXPECT_TRUE(UpdateArea(w).IsEmpty());
+  UpdateWindowNow(w);
+  EXPECT_EQ(CountOf(WM_PAINT, w), 1u) << "nothing left to paint";
+}
+
+using DrawingTest = PlatformTest;
+
+TEST_F(DrawingTest, AContextOnAWindowDrawsIntoItsPixelsAndSurvivesAResize) {
+  const WindowHandle w = TopLevel(200, 150);
+  Settle();
+  auto dc = WindowDeviceContext(w);
+  ASSERT_TRUE(dc);
+  dc->FillRect(Rect{0, 0, 10, 10}, SolidBrush(Rgb(1, 2, 3)));
+  EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), Rgb(1, 2, 3));
+  EXPECT_EQ(dc->PixelAt(5, 5), Rgb(1, 2, 3)) << "window pixels can be read back";
+
+  SetWindowSize(w, 300, 250);
+  Settle();
+  // The old context draws into its own image now; nothing breaks and nothing shows.
+  dc->FillRect(Rect{0, 0, 50, 50}, SolidBrush(Rgb(9, 9, 9)));
+  dc.reset();
+  EXPECT_NE(WindowPixels(w)->PixelAt(20, 20), Rgb(9, 9, 9));
+  EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), Rgb(1, 2, 3)) << "what was drawn stays";
+}
+
+using InputTest = PlatformTest;
+
+TEST_F(InputTest, MouseInputIsQueuedWithKeysAndClientCoordinates) {
+  const WindowHandle w = TopLevel();
+  Settle();
+  Drain();
+  Log().clear();
+  SimulateMouse(w, MouseAction::LeftDown, 12, 34, MK_SHIFT);
+  SimulateMouse(w, MouseAction::Move, 13, 35, MK_LBUTTON);
+  SimulateMouse(w, MouseAction::Move, 14, 36, MK_LBUTTON);
+  SimulateMouse(w, MouseAction::LeftUp, 14, 36);
+  SimulateMouse(w, MouseAction::LeftDoubleClick, 14, 36);
+  SimulateMouse(w, MouseAction::RightDown, 1, 2);
+  EXPECT_TRUE(Log().empty()) << "input only enqueues";
+
+  const std::vector<Message> got = Drain();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(got[0].wParam, MK_LBUTTON | MK_SHIFT);
+  EXPECT_EQ(got[0].lParam, PointParam(12, 34));
+  EXPECT_EQ(got[1].message, WM_MOUSEMOVE) << "moves in a row merge into the last";
+  EXPECT_EQ(got[1].lParam, PointParam(14, 36));
+  EXPECT_EQ(got[2].message, WM_LBUTTONUP);
+  EXPECT_EQ(got[2].wParam, 0u);
+  EXPECT_EQ(got[3].message, WM_LBUTTONDBLCLK);
+  EXPECT_EQ(got[4].message, WM_RBUTTONDOWN);
+}
+
+TEST_F(InputTest, TheCapturingWindowGetsAReleaseMadeOutsideIt) {
+  const WindowHandle top = TopLevel(400, 300);
+  const WindowHandle child = Child(top, Rect{100, 50, 200, 150});
+  Settle();
+  Drain();
+
+  SetMouseCapture(child);
+  EXPECT_EQ(MouseCapture(), child);
+  SimulateMouse(top, MouseAction::LeftUp, 10, 20);  // over the parent, outside the child
+  std::vector<Message> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].window, child);
+  EXPECT_EQ(got[0].lParam, PointParam(10 - 100, 20 - 50)) << "in the child's coordinates";
+
+  ReleaseMouseCapture();
+  SimulateMouse(top, MouseAction::LeftUp, 10, 20);
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].window, top);
+}
+
+TEST_F(InputTest, AcceleratorsTranslateOnlyTheirKeyWithExactlyTheirModifiers) {
+  const WindowHandle top = TopLevel();
+  const WindowHandle child = Child(top, Rect{0, 0, 100, 100});
+  Settle();
+  Drain();
+  const AcceleratorTable table = LoadAccelerators(101);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(LoadAccelerators(4242), nullptr);
+
+  struct Case {
+    std::uint32_t key;
+    std::uint8_t modifiers;
+    std::int32_t command;  // -1: not translated
+  };
+  const Case cases[] = {
+      {'N', AccelControl, 247},
+      {'R', AccelControl, 204},
+      {'N', 0, -1},
+      {'N', AccelControl | AccelShift, -1},
+      {'Q', AccelControl, -1},
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    SimulateKey(child, c.key, c.modifiers);
+    std::vector<Message> got = Drain();
+    ASSERT_EQ(got.size(), 2u);  // down and up
+    EXPECT_EQ(got[0].message, WM_KEYDOWN);
+    EXPECT_EQ(got[0].window, child);
+    const bool translated = TranslateAccelerator(top, table, got[0]);
+    EXPECT_FALSE(TranslateAccelerator(top, table, got[1])) << "a key release never is";
+    EXPECT_EQ(translated, c.command >= 0) << c.key;
+    if (c.command >= 0) {
+      ASSERT_EQ(CountOf(WM_COMMAND, top), 1u);
+      EXPECT_EQ(Log().back().wParam, MakeWParam(static_cast<std::uint16_t>(c.command), 1));
+    }
+  }
+  EXPECT_FALSE(TranslateAccelerator(top, nullptr, Message{child, WM_KEYDOWN, 'N', 0, 0, MK_CONTROL}));
+}
+
+using WindowTest = PlatformTest;
+
+TEST_F(WindowTest, TheCloseBoxPostsCloseAndTheDefaultDestroysTheWindow) {
+  const WindowHandle top = TopLevel();
+  const WindowHandle child = Child(top, Rect{0, 0, 50, 50});
+  Settle();
+  Drain();
+  Log().clear();
+  ASSERT_TRUE(SimulateCloseBox(top));
+  EXPECT_TRUE(IsWindow(top)) << "only posted";
+  Message m;
+  ASSERT_TRUE(GetNextMessage(m));
+  ASSERT_EQ(m.message, WM_CLOSE);
+  DispatchWindowMessage(m);
+  EXPECT_FALSE(IsWindow(top));
+  EXPECT_FALSE(IsWindow(child));
+  std::vector<std::pair<WindowHandle, std::uint32_t>> order;
+  for (const Seen& s : Log()) {
+    if (s.message == WM_DESTROY || s.message == WM_NCDESTROY) order.emplace_back(s.window, s.message);
+  }
+  const std::vector<std::pair<WindowHandle, std::uint32_t>> expected = {
+      {top, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  EXPECT_EQ(order, expected);
+  // A stale handle is harmless everywhere.
+  EXPECT_EQ(SendWindowMessage(top, WM_USER), 0);
+  EXPECT_FALSE(PostWindowMessage(top, WM_USER, 0, 0));
+  EXPECT_TRUE(WindowRect(top).IsEmpty());
+  EXPECT_EQ(WindowDeviceContext(top), nullptr);
+  InvalidateWindow(top, nullptr, true);
+  MoveNativeWindow(top, 0, 0, 10, 10);
+  DestroyNativeWindow(top);
+}
+
+TEST_F(WindowTest, OuterSizeForClientGivesExactlyThatClientAreaUnderAMenuBar) {
+  const WindowHandle top = TopLevel(500, 400, LoadMenuResource(101));
+  Settle();
+  const Rect outer = WindowRect(top);
+  const Rect client = ClientRect(top);
+  const std::int32_t frame = (outer.right - outer.left) - client.right;
+  EXPECT_GE(frame, 0);
+  EXPECT_LT(client.bottom, outer.bottom - outer.top - frame) << "the menu bar is not client area";
+
+  const Point wanted = OuterSizeForClient(top, 321, 211);
+  SetWindowSize(top, wanted.x, wanted.y);
+  Settle();
+  EXPECT_EQ(ClientRect(top), (Rect{0, 0, 321, 211}));
+  EXPECT_EQ(WindowRect(top).right - WindowRect(top).left, wanted.x);
+}
+
+TEST_F(WindowTest, SizeAndMoveReachTheProcedureAndTheMinimumTrackingSizeHolds) {
+  const WindowHandle top = TopLevel(400, 300);
+  Settle();
+  MinTrack() = Point{320, 250};
+  Log().clear();
+  MoveNativeWindow(top, 40, 50, 100, 100);
+  Settle();
+  EXPECT_GE(CountOf(WM_GETMINMAXINFO, top), 1u);
+  const Rect outer = WindowRect(top);
+  EXPECT_EQ(outer.right - outer.left, 320);
+  EXPECT_EQ(outer.bottom - outer.top, 250);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 50);
+  ASSERT_GE(CountOf(WM_SIZE, top), 1u);
+  const auto lastSize = std::find_if(Log().rbegin(), Log().rend(),
+                                     [](const Seen& s) { return s.message == WM_SIZE; });
+  EXPECT_EQ(lastSize->wParam, static_cast<WParam>(SIZE_RESTORED));
+  const Rect client = ClientRect(top);
+  EXPECT_EQ(lastSize->lParam, PointParam(client.right, client.bottom)) << "the client size";
+  EXPECT_GE(CountOf(WM_MOVE, top), 1u);
+}
+
+TEST_F(WindowTest, ChildWindowsGetTheirSizeAndTheirOwnFramebuffer) {
+  const WindowHandle top = TopLevel(400, 300);
+  const WindowHandle child = Child(top, Rect{0, 0, 100, 80});
+  Settle();
+  Log().clear();
+  MoveNativeWindow(child, 0, 0, 250, 120);
+  ASSERT_EQ(CountOf(WM_SIZE, child), 1u) << "a child's size change is reported at once";
+  EXPECT_EQ(Log().back().message, WM_SIZE);
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 250, 120}));
+  EXPECT_EQ(ParentWindow(child), top);
+  EXPECT_EQ(ControlIdOf(child), 191);
+  EXPECT_EQ(WindowPixels(child)->Width(), 250);
+}
+
+}  // namespace
+}  // namespace kelto::testing
