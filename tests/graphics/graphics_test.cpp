@@ -312,6 +312,34 @@ TEST(GraphicsTest, LoadsTwoColourAnd24BitBitmapsInTheirOwnFormats) {
   EXPECT_EQ(target.PixelAt(0, 6), White);
 }
 
+TEST(GraphicsTest, LoadsPalettedAndTopDownBitmapsAsRgb32) {
+  QImage paletted(5, 3, QImage::Format_Indexed8);
+  paletted.setColorTable({qRgb(63, 127, 63), qRgb(10, 20, 30), qRgb(255, 255, 0)});
+  paletted.fill(0);
+  paletted.setPixel(4, 2, 2);
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(paletted.save(&buffer, "BMP"));
+  const auto loaded = LoadBmp(std::span(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                        static_cast<std::size_t>(file.size())));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Format(), BitmapFormat::Rgb32);
+  EXPECT_EQ(loaded->PixelAt(0, 0), Rgb(63, 127, 63));
+  EXPECT_EQ(loaded->PixelAt(4, 2), Rgb(255, 255, 0));
+
+  // A negative height stores the rows top first.
+  std::vector<std::uint8_t> topDown = MakeBmp(2, 2, 24, 0, 0, {}, [](int, int y) {
+    return y == 0 ? Rgb(200, 0, 0) : Rgb(0, 0, 200);
+  });
+  Put32(topDown, 22, static_cast<std::uint32_t>(-2));
+  const auto flipped = LoadBmp(topDown);
+  ASSERT_NE(flipped, nullptr);
+  EXPECT_EQ(flipped->Height(), 2);
+  EXPECT_EQ(flipped->PixelAt(0, 0), Rgb(0, 0, 200));
+  EXPECT_EQ(flipped->PixelAt(1, 1), Rgb(200, 0, 0));
+}
+
 TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
   const std::vector<std::uint8_t> good =
       MakeBmp(16, 16, 24, 0, 0, {}, [](int, int) { return Rgb(1, 2, 3); });
