@@ -199,8 +199,13 @@ void NewGame(TableWindow& table, int gameId, std::int32_t variation) {
   PatienceGame& made = *game;
   OwnedCurrentGame() = std::move(game);
   SetCurrentGame(TheApplication, &made);
-  table.OnSize(SIZE_RESTORED, static_cast<std::int16_t>(table.ClientWidthOf()),
-               static_cast<std::int16_t>(table.ClientHeightOf()));
+  // Laid out as after a resize, and like a resize followed by a paint of the whole table:
+  // the new piles may lie elsewhere and be of another card size than where they were
+  // first put on it.
+  const std::int32_t width = table.ClientWidthOf();
+  const std::int32_t height = table.ClientHeightOf();
+  table.OnSize(SIZE_RESTORED, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
+  table.InvalidateArea(Rect{0, 0, width, height});
   made.Start();
   made.DealQuietly();
 }
