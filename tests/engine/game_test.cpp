@@ -261,6 +261,22 @@ TEST_F(NewGameTest, LaysTheTableOutForTheNewGamesGrid) {
   EXPECT_EQ(w, TheCardMetrics().FitCardWidth(8, 4, 5, Width, Height, 5));
 }
 
+TEST_F(NewGameTest, TheTableShowsTheNewGameAsAFreshPaintWould) {
+  // The piles are first put on the table at the card size of the default grid, then laid
+  // out anew for Solitaire's; nothing of the first placement may stay on the screen.
+  NewGame(table, SolitaireId, 0);
+  const std::unique_ptr<Bitmap> screen = WindowPixels(table.Handle());
+  Bitmap fresh(Width, Height);
+  DeviceContext dc(fresh);
+  table.PaintItems(dc, Rect{0, 0, Width, Height});
+  int different = 0;
+  for (std::int32_t y = 0; y < Height; ++y) {
+    for (std::int32_t x = 0; x < Width; ++x)
+      different += screen->PixelAt(x, y) != fresh.PixelAt(x, y);
+  }
+  EXPECT_EQ(different, 0);
+}
+
 TEST_F(NewGameTest, AnUnknownIdLeavesNoGame) {
   NewGame(table, SolitaireId, 0);
   NewGame(table, 7, 0);
