@@ -22,7 +22,9 @@ CardCaches& Caches() {
   return caches;
 }
 
-std::size_t CurrentSlot() { return static_cast<std::size_t>(SizeIndexForWidth(CardWidth()) - 1); }
+std::size_t CurrentSlot() {
+  return static_cast<std::size_t>(SizeIndexForWidth(CardWidth()) - 1);
+}
 
 const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, std::unique_ptr<Bitmap> (*make)(int)) {
   if (!slot) slot = make(static_cast<int>(CurrentSlot()) + 1);
@@ -31,16 +33,21 @@ const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, std::unique_ptr<Bitmap> (*ma
 
 }  // namespace
 
-const Bitmap& CachedBack() { return Filled(Caches().backs[CurrentSlot()], BackFor); }
+const Bitmap& CachedBack() {
+  return Filled(Caches().backs[CurrentSlot()], BackFor);
+}
 
-const Bitmap& CachedMask() { return Filled(Caches().masks[CurrentSlot()], MaskFor); }
+const Bitmap& CachedMask() {
+  return Filled(Caches().masks[CurrentSlot()], MaskFor);
+}
 
 const Bitmap& CachedFace(Card card) {
   // Only the 52 cards of a pack have faces; anything else shows its back.
   if (IsNoCard(card) || RankOf(card) > King) return CachedBack();
   const std::size_t size = CurrentSlot();
-  auto& slot = Caches().faces[size * FacesPerSize +
-                              static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
+  auto& slot =
+      Caches()
+          .faces[size * FacesPerSize + static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
   if (!slot) slot = FaceFor(static_cast<int>(size) + 1, FaceKeyOf(card));
   return *slot;
 }
@@ -54,7 +61,9 @@ int CachedPictureCount() {
   return count;
 }
 
-std::unique_ptr<Bitmap> NewCardMask() { return MaskFor(SizeIndexForWidth(CardWidth())); }
+std::unique_ptr<Bitmap> NewCardMask() {
+  return MaskFor(SizeIndexForWidth(CardWidth()));
+}
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {
   if (IsNoCard(card)) return;

@@ -26,10 +26,18 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-std::int16_t AnimationSteps() { return animationSteps; }
-void SetAnimationSteps(std::int16_t steps) { animationSteps = steps; }
-bool SoundOn() { return soundOn; }
-void SetSoundOn(bool on) { soundOn = on; }
+std::int16_t AnimationSteps() {
+  return animationSteps;
+}
+void SetAnimationSteps(std::int16_t steps) {
+  animationSteps = steps;
+}
+bool SoundOn() {
+  return soundOn;
+}
+void SetSoundOn(bool on) {
+  soundOn = on;
+}
 
 void PlayCardSound() {
   if (!soundOn) return;

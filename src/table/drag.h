@@ -66,9 +66,13 @@ struct DragState {
 };
 
 DragState& TheDragState();
-inline bool IsDragging() { return TheDragState().dragging; }
+inline bool IsDragging() {
+  return TheDragState().dragging;
+}
 // A run is being carried; foundations refuse every drop meanwhile.
-inline bool IsCarryingRun() { return TheDragState().carryingRun; }
+inline bool IsCarryingRun() {
+  return TheDragState().carryingRun;
+}
 
 // Starts the image following the mouse at (x, y) of the table.
 void BeginDragImage(std::int32_t x, std::int32_t y);

@@ -36,16 +36,22 @@ std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap) {
 }
 
 std::uint16_t CardMetrics::FitCardWidth(std::uint16_t columns, std::uint16_t rows,
-                                        std::uint16_t gap, std::int32_t width,
-                                        std::int32_t height, std::int32_t margin) const {
+                                        std::uint16_t gap, std::int32_t width, std::int32_t height,
+                                        std::int32_t margin) const {
   const int across = FitOne(renderer_, columns, gap, false, width - 2 * margin);
   const int down = FitOne(renderer_, rows, gap, true, height - 2 * margin);
   return MinWord(renderer_.CardWidthAt(across), renderer_.CardWidthAt(down));
 }
 
-std::uint16_t CardMetrics::CardWidth() const { return kelto::CardWidth(); }
-std::uint16_t CardMetrics::CardHeight() const { return kelto::CardHeight(); }
-void CardMetrics::SelectCardWidth(std::uint16_t width) { SelectCardSizeForWidth(width); }
+std::uint16_t CardMetrics::CardWidth() const {
+  return kelto::CardWidth();
+}
+std::uint16_t CardMetrics::CardHeight() const {
+  return kelto::CardHeight();
+}
+void CardMetrics::SelectCardWidth(std::uint16_t width) {
+  SelectCardSizeForWidth(width);
+}
 
 CardMetrics& TheCardMetrics() {
   static CardMetrics metrics(TheCardRenderer());
@@ -55,7 +61,9 @@ CardMetrics& TheCardMetrics() {
   return metrics;
 }
 
-void StartTableModule() { TheCardMetrics(); }
+void StartTableModule() {
+  TheCardMetrics();
+}
 
 std::int32_t CardSizer::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
   const TableGame* game = Table() != nullptr ? Table()->Game() : nullptr;

@@ -35,27 +35,53 @@ Rect Pile::CardsExtent() const {
   return r;
 }
 
-std::int32_t Pile::Height() const { return RectHeight(CardsExtent()); }
-std::int32_t Pile::Width() const { return RectWidth(CardsExtent()); }
+std::int32_t Pile::Height() const {
+  return RectHeight(CardsExtent());
+}
+std::int32_t Pile::Width() const {
+  return RectWidth(CardsExtent());
+}
 
-void Pile::GetBounds(Rect& out) const { out = CardsExtent(); }
+void Pile::GetBounds(Rect& out) const {
+  out = CardsExtent();
+}
 
-bool Pile::StackIsValid() const { return stack_ == nullptr || stack_->IsValid(); }
+bool Pile::StackIsValid() const {
+  return stack_ == nullptr || stack_->IsValid();
+}
 
-bool Pile::Accepts(Card) const { return stack_ != nullptr && Count() < stack_->Capacity(); }
+bool Pile::Accepts(Card) const {
+  return stack_ != nullptr && Count() < stack_->Capacity();
+}
 
-bool Pile::CanDragCard(int) const { return false; }
-bool Pile::CanDragRun(int) const { return false; }
-bool Pile::CanClickCard(int i) const { return i == Count(); }
+bool Pile::CanDragCard(int) const {
+  return false;
+}
+bool Pile::CanDragRun(int) const {
+  return false;
+}
+bool Pile::CanClickCard(int i) const {
+  return i == Count();
+}
 
-Card Pile::CardAt(int i) const { return stack_ == nullptr ? NoCard : stack_->CardAt(i); }
+Card Pile::CardAt(int i) const {
+  return stack_ == nullptr ? NoCard : stack_->CardAt(i);
+}
 
-std::int32_t Pile::CardOffsetX(int i) const { return (i - 1) * stepX_; }
-std::int32_t Pile::CardOffsetY(int i) const { return (i - 1) * stepY_; }
+std::int32_t Pile::CardOffsetX(int i) const {
+  return (i - 1) * stepX_;
+}
+std::int32_t Pile::CardOffsetY(int i) const {
+  return (i - 1) * stepY_;
+}
 
-bool Pile::IsEmpty() const { return stack_ == nullptr || stack_->HoldsNoCards(); }
+bool Pile::IsEmpty() const {
+  return stack_ == nullptr || stack_->HoldsNoCards();
+}
 
-bool Pile::OnCardClick(int) { return false; }
+bool Pile::OnCardClick(int) {
+  return false;
+}
 
 Card Pile::RemoveTopCard() {
   const Card card = TopCard();
@@ -63,10 +89,16 @@ Card Pile::RemoveTopCard() {
   return card;
 }
 
-int Pile::Count() const { return stack_ == nullptr ? 0 : stack_->Count(); }
+int Pile::Count() const {
+  return stack_ == nullptr ? 0 : stack_->Count();
+}
 
-bool Pile::TopCardFaceDown() const { return !IsEmpty() && IsFaceDown(TopCard()); }
-bool Pile::TopCardFaceUp() const { return !IsEmpty() && IsFaceUp(TopCard()); }
+bool Pile::TopCardFaceDown() const {
+  return !IsEmpty() && IsFaceDown(TopCard());
+}
+bool Pile::TopCardFaceUp() const {
+  return !IsEmpty() && IsFaceUp(TopCard());
+}
 
 void Pile::Clear() {
   if (IsDragging() && TheDragState().source == this) CancelDrag();
@@ -87,9 +119,13 @@ void Pile::TurnOver() {
 
 void Pile::AfterCardFlipped(int) {}
 
-void Pile::TransferTopCardTo(Pile& target) { target.AddCard(RemoveTopCard()); }
+void Pile::TransferTopCardTo(Pile& target) {
+  target.AddCard(RemoveTopCard());
+}
 
-void Pile::MoveTopCardTo(Pile& target) { MoveCards(Count(), target, 4, false); }
+void Pile::MoveTopCardTo(Pile& target) {
+  MoveCards(Count(), target, 4, false);
+}
 
 void Pile::AutoMoveTopCard() {
   TableWindow* table = Table();
@@ -112,7 +148,9 @@ bool Pile::OnTopCardClick() {
   return false;
 }
 
-void Pile::SetRulesText(std::string_view text) { rulesText_ = std::string(text); }
+void Pile::SetRulesText(std::string_view text) {
+  rulesText_ = std::string(text);
+}
 
 void Pile::AppendRulesText(std::string_view text) {
   if (text.empty()) return;
@@ -246,11 +284,17 @@ CardPile::CardPile(PackForm, std::uint16_t packs)
 
 CardPile::~CardPile() = default;
 
-bool CardPile::CanDragCard(int i) const { return i == Count() && IsCardFaceUp(i); }
+bool CardPile::CanDragCard(int i) const {
+  return i == Count() && IsCardFaceUp(i);
+}
 
-void CardPile::ShowInfo() { ShowPileInfo(*this); }
+void CardPile::ShowInfo() {
+  ShowPileInfo(*this);
+}
 
-void CardPile::DealTopCardTo(Pile& target) { DealTopCardTo(target, false); }
+void CardPile::DealTopCardTo(Pile& target) {
+  DealTopCardTo(target, false);
+}
 
 void CardPile::DealTopCardTo(Pile& target, bool turnFaceUp) {
   const std::int16_t steps = AnimationSteps();
@@ -259,11 +303,17 @@ void CardPile::DealTopCardTo(Pile& target, bool turnFaceUp) {
   SetAnimationSteps(steps);
 }
 
-RunPile::RunPile(std::uint16_t capacity) : CardPile(capacity) { Enable(); }
+RunPile::RunPile(std::uint16_t capacity) : CardPile(capacity) {
+  Enable();
+}
 
-bool RunPile::CanDragRun(int i) const { return i < Count() && RunStart(i); }
+bool RunPile::CanDragRun(int i) const {
+  return i < Count() && RunStart(i);
+}
 
-bool RunPile::RunStart(int i) const { return i >= 1 && i <= RunFlagCount && runStart_[i]; }
+bool RunPile::RunStart(int i) const {
+  return i >= 1 && i <= RunFlagCount && runStart_[i];
+}
 
 void RunPile::SetRunStart(int i, bool on) {
   if (i >= 1 && i <= RunFlagCount) runStart_[static_cast<std::size_t>(i)] = on;

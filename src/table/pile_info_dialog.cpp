@@ -6,7 +6,9 @@
 
 namespace kelto {
 
-std::string PileInfoTitle(const Pile& pile) { return pile.Name() + " Pile"; }
+std::string PileInfoTitle(const Pile& pile) {
+  return pile.Name() + " Pile";
+}
 
 std::string PileCountText(int count) {
   if (count == 0) return "Currently empty!";

@@ -198,9 +198,9 @@ void Pile::LandDrag(int i) {
       const Rect atAnchor = RectFromExtent(anchorX_, anchorY_, imageWidth, imageHeight);
       const Rect rest = RectFromExtent(landing.x, landing.y, imageWidth, imageHeight);
       Table()->InvalidateArea(Rect{MinInt(MinInt(bounds.left, atAnchor.left), rest.left),
-                                 MinInt(MinInt(bounds.top, atAnchor.top), rest.top),
-                                 MaxInt(MaxInt(bounds.right, atAnchor.right), rest.right),
-                                 MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
+                                   MinInt(MinInt(bounds.top, atAnchor.top), rest.top),
+                                   MaxInt(MaxInt(bounds.right, atAnchor.right), rest.right),
+                                   MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
     }
     drag.run.reset();
     drag.source = nullptr;

@@ -75,14 +75,26 @@ std::int32_t TableItem::Relayout(std::int32_t tableWidth, std::int32_t tableHeig
   return PackPosition(anchorX_, anchorY_);
 }
 
-std::int32_t TableItem::Height() const { return RectHeight(bounds_); }
-std::int32_t TableItem::Width() const { return RectWidth(bounds_); }
+std::int32_t TableItem::Height() const {
+  return RectHeight(bounds_);
+}
+std::int32_t TableItem::Width() const {
+  return RectWidth(bounds_);
+}
 
-bool TableItem::OnMouseDown(std::int32_t, std::int32_t) { return false; }
-bool TableItem::OnMouseUp(std::int32_t, std::int32_t) { return false; }
-bool TableItem::OnCapturedMouseUp(std::int32_t, std::int32_t) { return false; }
+bool TableItem::OnMouseDown(std::int32_t, std::int32_t) {
+  return false;
+}
+bool TableItem::OnMouseUp(std::int32_t, std::int32_t) {
+  return false;
+}
+bool TableItem::OnCapturedMouseUp(std::int32_t, std::int32_t) {
+  return false;
+}
 
-void TableItem::Disable() { flags_ = static_cast<std::uint16_t>(flags_ & ~EnabledFlag); }
+void TableItem::Disable() {
+  flags_ = static_cast<std::uint16_t>(flags_ & ~EnabledFlag);
+}
 
 void TableItem::Enable() {
   flags_ = static_cast<std::uint16_t>(flags_ | EnabledFlag);

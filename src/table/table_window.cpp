@@ -14,7 +14,9 @@ WindowHandle tableWindowHandle;
 
 }  // namespace
 
-void TableItemList::Append(TableItem& item) { items_.push_back(&item); }
+void TableItemList::Append(TableItem& item) {
+  items_.push_back(&item);
+}
 
 bool TableItemList::Remove(const TableItem& item) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
@@ -33,9 +35,13 @@ int TableItemList::IndexOf(const TableItem* item) const {
   return -1;
 }
 
-Colour CurrentTableColour() { return tableColour; }
+Colour CurrentTableColour() {
+  return tableColour;
+}
 
-WindowHandle TableWindowHandle() { return tableWindowHandle; }
+WindowHandle TableWindowHandle() {
+  return tableWindowHandle;
+}
 
 TableWindow::TableWindow(const Bitmap* picture, bool usePicture) {
   SetPicture(picture, usePicture);
@@ -130,13 +136,16 @@ void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
 
 WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::int16_t height) {
   parent_ = parent;
-  const WindowHandle handle = CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                           0, 0, width, height, parent, MenuHandle{}, ControlId);
+  const WindowHandle handle =
+      CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                   parent, MenuHandle{}, ControlId);
   tableWindowHandle = handle;
   return handle;
 }
 
-bool TableWindow::OnDoubleClick(std::int32_t, std::int32_t) { return false; }
+bool TableWindow::OnDoubleClick(std::int32_t, std::int32_t) {
+  return false;
+}
 
 std::int32_t TableWindow::OnLeftDoubleClick(std::int32_t, std::int16_t x, std::int16_t y) {
   return OnDoubleClick(x, y) ? 0 : 1;

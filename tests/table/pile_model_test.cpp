@@ -1,6 +1,7 @@
 // The pile object model without a window: bounds, texts, flags and the small operations.
 #include <gtest/gtest.h>
 
+#include "platform/sound.h"
 #include "table_fixture.h"
 
 namespace kelto::testing {
@@ -199,6 +200,18 @@ TEST_F(PileModelTest, RemovingAndFlippingTopCards) {
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(4, 0)}));
   EXPECT_EQ(target.afterChange, 1);
   EXPECT_EQ(pile.Count(), 0);
+}
+
+TEST_F(PileModelTest, EveryFlipClicksWhenSoundIsOn) {
+  SoundLog sounds;
+  ProbePile pile;
+  pile.Load({Down(4, 0), Down(7, 2)});
+  pile.FlipTopCard(0);
+  SetSoundOn(true);
+  pile.FlipCard(1, 0);
+  SetSoundOn(false);
+  EXPECT_EQ(sounds.Plays(), (std::vector<SoundLog::Entry>{{"CARD_FLICK", SoundMode::Async}}));
+  EXPECT_EQ(pile.Cards(), (std::vector<Card>{Up(4, 0), Up(7, 2)}));
 }
 
 TEST_F(PileModelTest, MarkerSquareIsCentredInTheCard) {

@@ -84,8 +84,12 @@ class ProbePile : public CardPile {
 // A top-level window that only holds the table.
 class HostWindow : public Window {};
 
-inline Card Up(int rank, int suit) { return FaceUp(MakeCard(rank, suit)); }
-inline Card Down(int rank, int suit) { return MakeCard(rank, suit); }
+inline Card Up(int rank, int suit) {
+  return FaceUp(MakeCard(rank, suit));
+}
+inline Card Down(int rank, int suit) {
+  return MakeCard(rank, suit);
+}
 
 // A table window of the given client size with a fake game and its card sizer, on the
 // virtual clock with sound off and animation on.
@@ -134,9 +138,7 @@ class TableTest : public ::testing::Test {
   }
 
   // Paints the whole client area and lets it show.
-  void PaintAll() {
-    table.InvalidateArea(Rect{0, 0, Width, Height});
-  }
+  void PaintAll() { table.InvalidateArea(Rect{0, 0, Width, Height}); }
 
   // What a fresh full paint of the table gives.
   std::unique_ptr<Bitmap> FreshPaint() {

@@ -188,10 +188,10 @@ TEST(LandingFramesTest, OneFramePerPixelOfTheLongerDistanceAtMostAnimationSteps)
     Point from, to;
     std::int16_t steps, frames;
   };
-  for (const Case& c : {Case{{0, 0}, {0, 0}, 16, 0}, Case{{0, 0}, {1, 0}, 16, 1},
-                        Case{{5, 5}, {5, -4}, 16, 9}, Case{{0, 0}, {-30, 12}, 16, 16},
-                        Case{{0, 0}, {1, 1}, 1, 1}, Case{{0, 0}, {300, 0}, 1, 1},
-                        Case{{0, 0}, {300, 0}, 5, 5}}) {
+  for (const Case& c :
+       {Case{{0, 0}, {0, 0}, 16, 0}, Case{{0, 0}, {1, 0}, 16, 1}, Case{{5, 5}, {5, -4}, 16, 9},
+        Case{{0, 0}, {-30, 12}, 16, 16}, Case{{0, 0}, {1, 1}, 1, 1}, Case{{0, 0}, {300, 0}, 1, 1},
+        Case{{0, 0}, {300, 0}, 5, 5}}) {
     SetAnimationSteps(c.steps);
     EXPECT_EQ(LandingFrames(c.from, c.to), c.frames);
   }
@@ -205,10 +205,10 @@ TEST_F(TableMovesTest, ProgramDrivenMovesTakeOneFramePauseAFrameAndTheirOwnPause
     bool deal;
     std::uint32_t millis;
   };
-  for (const Case& c : {Case{1, true, false, 1 * 6 + 48}, Case{10, true, false, 10 * 6 + 48},
-                        Case{300, true, false, 16 * 6 + 48}, Case{300, false, false, 6 + 48},
-                        Case{300, true, true, 5 * 6}, Case{3, true, true, 3 * 6},
-                        Case{300, false, true, 6}}) {
+  for (const Case& c :
+       {Case{1, true, false, 1 * 6 + 48}, Case{10, true, false, 10 * 6 + 48},
+        Case{300, true, false, 16 * 6 + 48}, Case{300, false, false, 6 + 48},
+        Case{300, true, true, 5 * 6}, Case{3, true, true, 3 * 6}, Case{300, false, true, 6}}) {
     ProbePile& from = AddPile(10, 10, {Up(0, 0)});
     ProbePile& to = AddPile(10 + c.distance, 10);
     SetAnimationSteps(c.animation ? AnimationOnSteps : AnimationOffSteps);

@@ -80,8 +80,9 @@ TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
     bool outlined, marker, lit;
     bool outline, ring;
   };
-  for (const Case& c : {Case{true, true, true, true, true}, Case{true, true, false, true, false},
-                        Case{false, true, true, false, true}, Case{false, false, true, false, false}}) {
+  for (const Case& c :
+       {Case{true, true, true, true, true}, Case{true, true, false, true, false},
+        Case{false, true, true, false, true}, Case{false, false, true, false, false}}) {
     ProbePile pile;
     pile.SetOutlined(c.outlined);
     pile.SetHasEmptyMarker(c.marker);
