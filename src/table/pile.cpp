@@ -129,7 +129,7 @@ void Pile::MoveTopCardTo(Pile& target) {
 
 void Pile::AutoMoveTopCard() {
   TableWindow* table = Table();
-  if (table == nullptr) return;
+  if (table == nullptr || IsEmpty()) return;
   const Card card = TopCard();
   TableItem* found = table->Items().FindLast([card](TableItem& item) {
     if (item.Kind() != PileKind) return false;

@@ -49,7 +49,7 @@ TableWindow::TableWindow(const Bitmap* picture, bool usePicture) {
 
 TableWindow::~TableWindow() {
   DragState& drag = TheDragState();
-  if (drag.source != nullptr && drag.source->Table() == this) AbandonDrag();
+  if (drag.table == this) AbandonDrag();
   if (Handle() == tableWindowHandle) tableWindowHandle = WindowHandle{};
 }
 
