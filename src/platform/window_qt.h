@@ -54,6 +54,8 @@ struct NativeWindow {
   QRegion invalid;
   bool erase = false;
   // The last WM_SIZE sent, so that one change is not reported twice.
+  // The outer size asked for at creation, until the window has shown with it.
+  QSize pendingOuterSize;
   std::int32_t lastSizeKind = -1;
   QSize lastSize;
 

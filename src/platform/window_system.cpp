@@ -97,6 +97,24 @@ void SettleTopLevel(const NativeWindow& window) {
   }
 }
 
+// Some desktops tell a window's frame only once it shows: then the outer size asked for
+// at creation is restored with the frame known.
+void KeepAskedOuterSize(NativeWindow& window) {
+  if (!window.pendingOuterSize.isValid() || !IsTopLevel(window)) return;
+  QWidget* outer = window.outer;
+  if (!outer->isVisible()) return;
+  // Shown maximized first: the size applies once the window is restored.
+  if (outer->isMaximized() || outer->isMinimized()) return;
+  const QSize asked = window.pendingOuterSize;
+  window.pendingOuterSize = QSize();
+  const QRect frame = outer->frameGeometry();
+  if (frame.size() == asked) return;
+  outer->resize(std::max(1, asked.width() - (frame.width() - outer->width())),
+                std::max(1, asked.height() - (frame.height() - outer->height())));
+  if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
+  SettleTopLevel(window);
+}
+
 // Asks the window for its minimum tracking size and applies it to the widget.
 void ApplyMinMaxInfo(NativeWindow& window) {
   if (!IsTopLevel(window) || window.kind != NativeKind::Surface) return;
@@ -283,7 +301,19 @@ void TopLevelWidget::closeEvent(QCloseEvent* event) {
 void TopLevelWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
-  if (NativeWindow* window = FindNative(handle_); window != nullptr) SendSizeMessage(*window);
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  SendSizeMessage(*window);
+  if (window->pendingOuterSize.isValid() && !isMaximized() && !isMinimized()) {
+    // After the desktop has put back the normal geometry.
+    const WindowHandle handle = handle_;
+    QMetaObject::invokeMethod(
+        this,
+        [handle] {
+          if (NativeWindow* w = FindNative(handle); w != nullptr) KeepAskedOuterSize(*w);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TopLevelWidget::moveEvent(QMoveEvent*) {
@@ -370,9 +400,18 @@ WindowHandle CreateNativeWindow(std::string_view className, std::string_view tit
     auto* surface = new SurfaceWidget(handle, top);
     window.surface = surface;
     layout->addWidget(surface);
+    // With the desktop's window made, its frame is known (where the desktop tells it
+    // before the window shows), so the outer size can be what was asked for.
     top->move(x, y);
     top->resize(width, height);
+    top->winId();
+    const QRect frame = top->frameGeometry();
+    if (frame.size() != top->size()) {
+      top->resize(std::max(1, width - (frame.width() - top->width())),
+                  std::max(1, height - (frame.height() - top->height())));
+    }
     layout->activate();
+    window.pendingOuterSize = QSize(width, height);
   }
   if (window.windowClass->arrowCursor) window.surface->setCursor(Qt::ArrowCursor);
   EnsureFramebuffer(window);
@@ -381,6 +420,7 @@ WindowHandle CreateNativeWindow(std::string_view className, std::string_view tit
   if (style & WS_VISIBLE) {
     window.outer->show();
     SettleTopLevel(window);
+    KeepAskedOuterSize(window);
   }
   return handle;
 }
@@ -515,6 +555,7 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
     outer->move(x, y);
     outer->resize(std::max(1, width - (frame.width() - outer->width())),
                   std::max(1, height - (frame.height() - outer->height())));
+    window->pendingOuterSize = QSize();
     if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
     SettleTopLevel(*window);
   } else {
@@ -583,6 +624,7 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
       break;
   }
   SettleTopLevel(*window);
+  if (NativeWindow* shown = FindNative(handle); shown != nullptr) KeepAskedOuterSize(*shown);
   return wasVisible;
 }
 

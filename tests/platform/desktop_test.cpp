@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/about_dialog.h"
+#include "framework/application.h"
 #include "platform/dialogs.h"
+#include "platform/settings_backend.h"
 #include "platform/window_system.h"
 #include "platform_fixture.h"
 
@@ -115,6 +118,27 @@ TEST_F(DesktopTest, TheResponderChoosesAFileOrCancels) {
 
   SetModalResponder([](ModalView& modal) { modal.PressEscape(); });
   EXPECT_EQ(ChooseFileToOpen({}, request), std::nullopt);
+}
+
+// Only what the Information box asks of its application.
+class HomePageApplication : public GameApplication {
+ public:
+  HomePageApplication() : GameApplication("Kelto Solitaire", std::make_unique<MemorySettings>()) {}
+  std::string HomePageAddress() override { return "https://kelto.example/updates"; }
+};
+
+TEST_F(DesktopTest, CheckForUpdatesOpensTheHomePageAndLeavesTheBoxOpen) {
+  HomePageApplication app;
+  bool stillOpen = false;
+  SetModalResponder([&](ModalView& modal) {
+    EXPECT_TRUE(modal.Press(101));
+    stillOpen = modal.IsOpen();
+    modal.PressEscape();
+  });
+  AboutDialog box({}, app);
+  EXPECT_EQ(Execute(box), IDCANCEL);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(catcher.opened, std::vector<std::string>{"https://kelto.example/updates"});
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "framework/utilities.h"
+#include "framework_fixture.h"
+
+namespace kelto::testing {
+namespace {
+
+using PlacementTest = FrameworkTest;
+
+std::unique_ptr<SettingsBackend> Stored(
+    std::initializer_list<std::pair<const char*, const char*>> values) {
+  auto settings = std::make_unique<MemorySettings>();
+  for (const auto& [name, value] : values) settings->Set("Frame", name, value);
+  return settings;
+}
+
+TEST_F(PlacementTest, TheNextWindowStartsFromWhatIsStored) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<const char*, const char*>> stored;
+    bool defaultMaximized;
+    WindowPlacement expected;
+    std::int32_t showState;
+  };
+  const Case cases[] = {
+      {"nothing stored", {}, false, {NotStored, NotStored, NotStored, NotStored}, SW_SHOWNORMAL},
+      {"nothing stored, maximized by default", {}, true, {NotStored, NotStored, NotStored, NotStored},
+       SW_SHOWMAXIMIZED},
+      {"normal", {{"X", "5"}, {"Y", "6"}, {"W", "700"}, {"H", "500"}, {"Maximized", "0"}}, true,
+       {5, 6, 700, 500}, SW_SHOWNORMAL},
+      {"maximized whatever the size", {{"W", "700"}, {"H", "500"}, {"Maximized", "1"}}, false,
+       {NotStored, NotStored, 700, 500}, SW_SHOWMAXIMIZED},
+      {"a size alone", {{"W", "700"}}, true, {NotStored, NotStored, 700, NotStored}, SW_SHOWNORMAL},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    TestApplication app(Stored(c.stored));
+    FrameHost host(app, c.defaultMaximized, "Frame");
+    EXPECT_EQ(PlacementSection, "Frame");
+    PlacedWindow window;
+    EXPECT_EQ(window.Keeper().Section(), "Frame") << c.name;
+    EXPECT_EQ(window.Placement().x, c.expected.x) << c.name;
+    EXPECT_EQ(window.Placement().y, c.expected.y) << c.name;
+    EXPECT_EQ(window.Placement().w, c.expected.w) << c.name;
+    EXPECT_EQ(window.Placement().h, c.expected.h) << c.name;
+    EXPECT_EQ(StartupShowState, c.showState) << c.name;
+  }
+}
+
+TEST_F(PlacementTest, MovesAndSizesStoreTheOuterRectangleNotTheMessagesValues) {
+  TestApplication app;
+  app.Start();
+  Settle();
+  SettingsStore& store = app;
+  const WindowHandle frame = app.Frame();
+  store.Backend().Set("Frame", "X", "-1");
+  const Rect outer = WindowRect(frame);
+
+  SendWindowMessage(frame, WM_MOVE, 0, PointParam(1, 2));
+  EXPECT_EQ(store.ReadInteger("Frame", "X", 0), outer.left);
+  EXPECT_EQ(store.ReadInteger("Frame", "Y", 0), outer.top);
+
+  SendWindowMessage(frame, WM_SIZE, SIZE_RESTORED, PointParam(3, 4));
+  EXPECT_EQ(store.ReadInteger("Frame", "W", 0), RectWidth(outer));
+  EXPECT_EQ(store.ReadInteger("Frame", "H", 0), RectHeight(outer));
+  EXPECT_EQ(store.ReadInteger("Frame", "Maximized", -1), 0);
+
+  store.Backend().Set("Frame", "W", "111");
+  SendWindowMessage(frame, WM_SIZE, SIZE_MAXIMIZED, PointParam(3, 4));
+  EXPECT_EQ(store.ReadInteger("Frame", "Maximized", -1), 1);
+  EXPECT_EQ(store.ReadInteger("Frame", "W", 0), 111) << "maximizing keeps the restored size";
+
+  const auto before = store.Backend().All();
+  SendWindowMessage(frame, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(store.Backend().All(), before) << "minimizing stores nothing";
+}
+
+TEST_F(PlacementTest, APlacementSurvivesToTheNextRunMaximizedOrNot) {
+  std::unique_ptr<SettingsBackend> settings;
+  {
+    TestApplication first;
+    first.Start();
+    Settle();
+    MoveNativeWindow(first.Frame(), 33, 44, 500, 400);
+    Settle();
+    EXPECT_EQ(WindowRect(first.Frame()), (Rect{33, 44, 533, 444}));
+    settings = CopyOfSettings(first);
+  }
+  Reset();
+  {
+    TestApplication second(std::move(settings));
+    second.Start();
+    Settle();
+    EXPECT_EQ(StartupShowState, SW_SHOWNORMAL);
+    EXPECT_EQ(WindowRect(second.Frame()), (Rect{33, 44, 533, 444}));
+
+    ShowNativeWindow(second.Frame(), SW_SHOWMAXIMIZED);
+    Settle();
+    ASSERT_TRUE(IsMaximized(second.Frame()));
+    const auto storedX = second.ReadInteger("Frame", "X", 0);
+    SendWindowMessage(second.Frame(), WM_MOVE, 0, 0);
+    EXPECT_EQ(second.ReadInteger("Frame", "X", 0), storedX) << "a maximized frame stores no move";
+    EXPECT_TRUE(second.ReadBool("Frame", "Maximized", false));
+    EXPECT_EQ(second.ReadInteger("Frame", "W", 0), 500);
+    settings = CopyOfSettings(second);
+  }
+  Reset();
+  {
+    TestApplication third(std::move(settings));
+    third.Start();
+    Settle();
+    EXPECT_EQ(StartupShowState, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsMaximized(third.Frame()));
+    ShowNativeWindow(third.Frame(), SW_RESTORE);
+    Settle();
+    EXPECT_FALSE(third.ReadBool("Frame", "Maximized", true));
+    EXPECT_EQ(third.ReadInteger("Frame", "W", 0), 500) << "restored to the stored size";
+    EXPECT_EQ(third.ReadInteger("Frame", "H", 0), 400);
+  }
+}
+
+}  // namespace
+}  // namespace kelto::testing
