@@ -48,6 +48,9 @@ void SolitaireFrame::StartGame(int id) {
   TableWindow* table = TableWindowOf(MainHost());
   if (table == nullptr || TheApplication == nullptr) return;
   NewGame(*table, id, ReadVariation(*TheApplication, id));
+  // The old game's piles (and the new ones, placed before the card size was chosen for
+  // the new grid) may have left pixels anywhere: the whole table is painted afresh.
+  InvalidateWindow(table->Handle(), nullptr, false);
   UpdateTitle();
 }
 

@@ -1,5 +1,6 @@
 # Runs one scenario: the driver on SCRIPT, its output compared with EXPECTED (in which
 # @VERSION@ stands for the program's version). The actual output is left in ACTUAL.
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SCRIPT} option_lines REGEX "^# driver:")
 set(options "")
 foreach(line ${option_lines})

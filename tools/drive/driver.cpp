@@ -100,10 +100,14 @@ void Driver::RunLine(const std::string& line) {
     Error(line);
   }
   PollTitle();
+  // The program has ended (Quit, the close box): its destructor chain runs now.
+  if (quitArrived_) Finish();
   out_.flush();
 }
 
 void Driver::Finish() {
+  quitArrived_ = false;
+  leftHeld_ = false;
   if (!app_) return;
   app_.reset();
   DiscardMessages();
@@ -128,7 +132,7 @@ void Driver::OnOpenAddress(const std::string& address) {
 void Driver::PollTitle() {
   if (!app_) return;
   const WindowHandle frame = FrameHandleOf(*app_);
-  if (!frame) return;
+  if (!IsWindow(frame)) return;
   const std::string title = WindowTitle(frame);
   if (titleShown_ && title == lastTitle_) return;
   lastTitle_ = title;
@@ -184,10 +188,16 @@ bool Driver::Execute(const Command& command) {
       return RightClick(p.x, p.y);
     }
     case CommandKind::SetPile: return SetPile(command.a, command.cards);
-    case CommandKind::Dump: return Dump();
+    case CommandKind::Dump: return Dump(command.items, true);
+    case CommandKind::Cards: return Dump(command.items, false);
     case CommandKind::State: return State();
+    case CommandKind::Window: return WindowState();
     case CommandKind::Shot: return Shot(command.file);
     case CommandKind::Quit: return Quit();
+    case CommandKind::Close:
+      if (!SimulateCloseBox(FrameHandleOf(*app_))) return false;
+      Pump();
+      return true;
     default: return false;
   }
 }
@@ -205,31 +215,32 @@ bool Driver::Start() {
     pendingSize_.reset();
     Resize(width, height);
   }
-  return Pump();
-}
-
-bool Driver::Quit() {
-  const WindowHandle frame = FrameHandleOf(*app_);
-  PostWindowMessage(frame, WM_COMMAND, MakeWParam(CmdQuit, 0), 0);
-  if (Pump()) return false;  // the program did not end
-  PollTitle();
-  Finish();
+  Pump();
   return true;
 }
 
-bool Driver::Pump() {
+bool Driver::Quit() {
+  PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND, MakeWParam(CmdQuit, 0), 0);
+  Pump();
+  return quitArrived_;
+}
+
+void Driver::Pump() {
   Message message;
-  for (;;) {
+  while (!quitArrived_) {
     while (PeekNextMessage(message)) {
       if (!TranslateAccelerator(FrameHandleOf(*app_), app_->Accelerators(), message)) {
         DispatchWindowMessage(message);
       }
       PollTitle();
     }
-    if (PendingMessages() == 0) return true;
+    if (PendingMessages() == 0) return;
     // The quit message is at the head of the queue: take it as the loop would.
-    if (!GetNextMessage(message)) return false;
-    DispatchWindowMessage(message);
+    if (GetNextMessage(message)) {
+      DispatchWindowMessage(message);
+    } else {
+      quitArrived_ = true;
+    }
   }
 }
 
@@ -238,19 +249,22 @@ bool Driver::Resize(std::int32_t width, std::int32_t height) {
   const WindowHandle frame = FrameHandleOf(*app_);
   const Point outer = OuterSizeForClient(frame, width, height);
   SetWindowSize(frame, outer.x, outer.y);
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::Show(std::int32_t command) {
   ShowNativeWindow(FrameHandleOf(*app_), command);
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::MenuCommand(std::int32_t id) {
   if (id < 0 || id > 0xFFFF) return false;
   PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND,
                     MakeWParam(static_cast<std::uint16_t>(id), 0), 0);
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::Key(const KeyChord& chord) {
@@ -261,7 +275,8 @@ bool Driver::Key(const KeyChord& chord) {
   if (chord.shift) modifiers |= AccelShift;
   if (chord.alt) modifiers |= AccelAlt;
   if (!SimulateKey(target, chord.key, modifiers)) return false;
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::Menu(std::int32_t position) {
@@ -278,17 +293,21 @@ bool Driver::Menu(std::int32_t position) {
     if (!item.enabled) out_ << " [grey]";
     out_ << '\n';
   }
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::MouseInput(MouseAction action, std::int32_t x, std::int32_t y) {
+  // Once the program has ended, the rest of a gesture goes nowhere.
+  if (quitArrived_) return true;
   TableWindow* table = Table();
   if (table == nullptr) return false;
   if (action == MouseAction::LeftDown) leftHeld_ = true;
   if (action == MouseAction::LeftUp) leftHeld_ = false;
   const std::uint32_t keys = action == MouseAction::Move && leftHeld_ ? MK_LBUTTON : 0;
   if (!SimulateMouse(table->Handle(), action, x, y, keys)) return false;
-  return Pump();
+  Pump();
+  return true;
 }
 
 bool Driver::Click(std::int32_t x, std::int32_t y) {
@@ -310,6 +329,7 @@ bool Driver::Drag(std::int32_t item, std::int32_t position, std::int32_t target)
   if (pile == nullptr || to == nullptr || position < 1 || position > pile->Count()) return false;
   const Point from = ShownCardCentre(*pile, position);
   if (!MouseInput(MouseAction::LeftDown, from.x, from.y)) return false;
+  if (quitArrived_) return true;
   // Where the cards are let go is asked once they are picked up: the target may have moved.
   const Point end = TopCentre(*to);
   for (int step = 1; step <= DragSteps; ++step) {
@@ -336,23 +356,30 @@ bool Driver::SetPile(std::int32_t item, const std::vector<Card>& cards) {
   if (table != nullptr) {
     table->InvalidateArea(Rect{0, 0, table->ClientWidthOf(), table->ClientHeightOf()});
   }
-  return Pump();
+  Pump();
+  return true;
 }
 
-bool Driver::Dump() {
+bool Driver::Dump(const std::vector<std::int32_t>& only, bool geometry) {
   TableWindow* table = Table();
   if (table == nullptr) return false;
   const TableItemList& items = table->Items();
+  for (const std::int32_t i : only) {
+    if (i >= items.Count()) return false;
+  }
   for (int i = 0; i < items.Count(); ++i) {
+    if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
     TableItem& item = items.At(i);
     const auto* pile = dynamic_cast<const Pile*>(&item);
     const char* kind = pile != nullptr                          ? "pile"
                        : dynamic_cast<CardSizer*>(&item) != nullptr ? "sizer"
                                                                   : "item";
-    const Point anchor = item.Anchor();
-    out_ << "item " << i << ' ' << kind << ' ' << Quoted(item.Name()) << " #" << item.Number()
-         << " at " << anchor.x << ',' << anchor.y << " bounds " << RectText(item.Bounds()) << ' '
-         << (item.IsShown() ? "shown" : "hidden") << ' '
+    out_ << "item " << i << ' ' << kind << ' ' << Quoted(item.Name()) << " #" << item.Number();
+    if (geometry) {
+      const Point anchor = item.Anchor();
+      out_ << " at " << anchor.x << ',' << anchor.y << " bounds " << RectText(item.Bounds());
+    }
+    out_ << ' ' << (item.IsShown() ? "shown" : "hidden") << ' '
          << (item.IsEnabled() ? "enabled" : "disabled") << ' ';
     std::vector<Card> cards;
     if (pile != nullptr) {
@@ -376,6 +403,18 @@ bool Driver::State() {
        << (game->IsWon() ? 1 : 0) << " blocked " << (game->IsBlocked() ? 1 : 0) << " over "
        << (game->IsGameOver() ? 1 : 0) << " card " << TheCardMetrics().CardWidth() << 'x'
        << TheCardMetrics().CardHeight() << '\n';
+  return true;
+}
+
+bool Driver::WindowState() {
+  const WindowHandle frame = FrameHandleOf(*app_);
+  const Rect outer = WindowRect(frame);
+  const TableWindow* table = Table();
+  const Rect client = table != nullptr ? ClientRect(table->Handle()) : Rect{};
+  const char* state = IsMinimized(frame) ? "minimized" : IsMaximized(frame) ? "maximized" : "normal";
+  out_ << "window " << outer.left << ',' << outer.top << ' ' << outer.right - outer.left << 'x'
+       << outer.bottom - outer.top << " table " << client.right - client.left << 'x'
+       << client.bottom - client.top << ' ' << state << '\n';
   return true;
 }
 

@@ -58,8 +58,8 @@ class Driver : public SoundRecorder {
   bool Start();
   bool Quit();
   // Dispatches every message waiting (and the paints they cause) until the program is
-  // idle; answers false when the quit message arrived, which it leaves for Quit.
-  bool Pump();
+  // idle, or until the quit message arrives.
+  void Pump();
   // Prints the frame's title when it changed since it was last printed.
   void PollTitle();
 
@@ -76,8 +76,10 @@ class Driver : public SoundRecorder {
   bool RightClick(std::int32_t x, std::int32_t y);
   bool Drag(std::int32_t item, std::int32_t position, std::int32_t target);
   bool SetPile(std::int32_t item, const std::vector<Card>& cards);
-  bool Dump();
+  // Every item, or only those listed; with their anchors and bounds, or without.
+  bool Dump(const std::vector<std::int32_t>& only, bool geometry);
   bool State();
+  bool WindowState();
   bool Settings();
   bool Shot(const std::string& file);
 
@@ -104,6 +106,8 @@ class Driver : public SoundRecorder {
   std::string lastTitle_;
   bool titleShown_ = false;
   bool hadError_ = false;
+  // The quit message has arrived; the program is shut down after the current command.
+  bool quitArrived_ = false;
   // The left button is down (between a press and its release).
   bool leftHeld_ = false;
   std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;

@@ -119,8 +119,10 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
       {"RCLICK", {CommandKind::RightClick, 2}}, {"TAP", {CommandKind::Tap, 1}},
       {"DTAP", {CommandKind::DoubleTap, 1}},    {"RTAP", {CommandKind::RightTap, 1}},
-      {"DUMP", {CommandKind::Dump, 0}},         {"STATE", {CommandKind::State, 0}},
+      {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},
       {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
+      {"CLOSE", {CommandKind::Close, 0}},
   };
   return commands;
 }
@@ -339,6 +341,19 @@ ParseResult ParseLine(std::string_view line) {
     if (ok) {
       command.kind = CommandKind::SetPile;
       command.a = *item;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "DUMP" || verb == "CARDS") {
+    // Every item, or the items named.
+    command.kind = verb == "DUMP" ? CommandKind::Dump : CommandKind::Cards;
+    bool ok = true;
+    for (std::size_t i = 1; ok && i < words->size(); ++i) {
+      const auto item = ParseNumber((*words)[i]);
+      ok = item.has_value() && *item >= 0;
+      if (ok) command.items.push_back(*item);
+    }
+    if (ok) {
       result.command = std::move(command);
       return result;
     }

@@ -34,11 +34,14 @@ enum class CommandKind {
   Answer,
   SetPile,
   Dump,
+  Cards,       // like Dump, without the geometry
   State,
+  Window,      // the frame's placement and the table's size
   Settings,
   Store,       // store SECTION/NAME VALUE
   Shot,
   Quit,
+  Close,       // the frame's close box
 };
 
 // What a queued answer is for.
@@ -79,6 +82,7 @@ struct Command {
   KeyChord chord;
   Answer answer;
   std::vector<Card> cards;
+  std::vector<std::int32_t> items;  // Dump, Cards: none for every item
   std::string file;     // Shot
   std::string section;  // Store
   std::string name;
