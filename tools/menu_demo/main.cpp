@@ -1,13 +1,15 @@
 // Opens a frame with menu 101 on the current display and keeps it there for a while, so
 // that the menu bar (and one opened popup) can be looked at or photographed:
-//   kelto-menu-demo [--popup N] [--seconds S]
+//   kelto-menu-demo [--popup N] [--about 1] [--seconds S]
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "framework/about_dialog.h"
 #include "framework/application.h"
 #include "framework/window.h"
 #include "framework/window_utilities.h"
@@ -54,9 +56,11 @@ int main(int argc, char** argv) {
   using namespace kelto;
   int popup = -1;
   int seconds = 4;
+  bool about = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--popup") == 0) popup = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--about") == 0) about = std::atoi(argv[i + 1]) != 0;
   }
   EnsurePlatform();
   DemoApplication app;
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
       if (popup < actions.size()) native->menuBar->setActiveAction(actions[popup]);
     });
   }
-  QTimer::singleShot(seconds * 1000, [] { PostQuit(0); });
+  if (about) {
+    QTimer::singleShot(300, [&app] { ShowInformation(*app.MainFrame()->Window()); });
+  }
+  QTimer::singleShot(seconds * 1000, [] {
+    // The Information box, if open, goes by its close box like any other.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) modal->close();
+    PostQuit(0);
+  });
   return Run(app);
 }
