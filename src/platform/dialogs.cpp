@@ -489,6 +489,7 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
     const WindowHandle handle = session.handle;
     const bool answered = RespondToModal(view, [handle] { EndModalDialog(handle, IDCANCEL); });
     if (!answered && widget) {
+      ModalLoopScope waiting;
       session.running = true;
       widget->exec();
       session.running = false;

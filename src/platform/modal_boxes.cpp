@@ -148,6 +148,7 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);
+  ModalLoopScope waiting;
   box.exec();
   return IDOK;
 }
@@ -180,6 +181,7 @@ std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRe
   // Matches "x.bmp" as well as "X.BMP": the filter is given in one letter case only.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setNameFilter(QtText(request.filterName) + " (" + QtText(request.filterPattern).replace(';', ' ') + ")");
+  ModalLoopScope waiting;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.size() != 1) return std::nullopt;

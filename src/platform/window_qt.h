@@ -98,6 +98,17 @@ bool FirstWindowToPaint(Message& message);
 // The area a window waits to have painted.
 QRegion InvalidRegionOf(WindowHandle handle);
 
+// Marks a modal dialog, message box or file chooser waiting for the user. While one does,
+// windows that need painting are painted whenever the desktop has nothing else to deliver,
+// as the program's own loop would; posted messages wait for that loop.
+class ModalLoopScope {
+ public:
+  ModalLoopScope();
+  ~ModalLoopScope();
+  ModalLoopScope(const ModalLoopScope&) = delete;
+  ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+
 // Key-state flags (MK_) of Qt's buttons and modifiers.
 std::uint32_t KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // The key code WM_KEYDOWN carries for a Qt key; 0 for keys the program does not know.

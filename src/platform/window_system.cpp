@@ -1,5 +1,6 @@
 #include "platform/window_system.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -774,6 +775,34 @@ bool FirstWindowToPaint(Message& message) {
   }
   return false;
 }
+
+namespace {
+int modalDepth = 0;
+
+void PaintWhileModal() {
+  if (modalDepth <= 0) return;
+  // Bounded: a window that keeps invalidating itself must not hold the dialog up.
+  for (int i = 0; i < 64; ++i) {
+    Message paint;
+    if (!FirstWindowToPaint(paint)) return;
+    DispatchWindowMessage(paint);
+  }
+}
+}  // namespace
+
+ModalLoopScope::ModalLoopScope() {
+  static bool connected = false;
+  if (!connected) {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        dispatcher != nullptr) {
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { PaintWhileModal(); });
+      connected = true;
+    }
+  }
+  ++modalDepth;
+}
+
+ModalLoopScope::~ModalLoopScope() { --modalDepth; }
 
 QRegion InvalidRegionOf(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/dialog_units.h"
 #include "platform/input_simulation.h"
@@ -330,6 +332,27 @@ TEST_F(MessageBoxTest, TheResponderSeesTextCaptionIconAndOneOkButton) {
   }
   SetModalResponder([](ModalView& modal) { modal.PressEscape(); });
   EXPECT_EQ(ShowMessageBox({}, "x", "y", MessageIcon::None), IDOK) << "every way out is OK";
+}
+
+TEST_F(MessageBoxTest, WhileABoxWaitsForTheUserWindowsArePaintedAndPostedMessagesWait) {
+  const WindowHandle w = TopLevel(200, 100);
+  Settle();
+  Drain();
+  Log().clear();
+  InvalidateWindow(w, nullptr, true);
+  PostWindowMessage(w, WM_USER, 0, 0);
+  std::size_t paintedMeanwhile = 0;
+  std::size_t userMeanwhile = 0;
+  QTimer::singleShot(100, [&] {
+    paintedMeanwhile = CountOf(WM_PAINT, w);
+    userMeanwhile = CountOf(WM_USER, w);
+    if (QWidget* box = QApplication::activeModalWidget(); box != nullptr) box->close();
+  });
+  EXPECT_EQ(ShowMessageBox(w, "Waiting", "Box", MessageIcon::None), IDOK);
+  EXPECT_EQ(paintedMeanwhile, 1u);
+  EXPECT_EQ(userMeanwhile, 0u);
+  EXPECT_EQ(PendingMessages(), 1u);
+  EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), ClassColour);
 }
 
 }  // namespace
