@@ -32,12 +32,9 @@ using Kind = MenuItemKind;
 
 // Menu 101, the frame's menu bar. The Game popup gets the game items at run time.
 constexpr MenuItemTemplate ProductItems[] = {
-    {Kind::Command, "&Home Page", 908, {}},
-    {Kind::Command, "Make a &Donation", 907, {}},
-    {Kind::Separator, "", 0, {}},
-    {Kind::Command, "&Information...", 909, {}},
-    {Kind::Separator, "", 0, {}},
-    {Kind::Command, "&Quit", 246, {}},
+    {Kind::Command, "&Home Page", 908, {}}, {Kind::Command, "Make a &Donation", 907, {}},
+    {Kind::Separator, "", 0, {}},           {Kind::Command, "&Information...", 909, {}},
+    {Kind::Separator, "", 0, {}},           {Kind::Command, "&Quit", 246, {}},
 };
 constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", 207, {}},
@@ -66,8 +63,8 @@ constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {
-    &ProgramResources, &Dialog500Resources, KELTO_DIALOG_502 KELTO_DIALOG_509 KELTO_DIALOG_9800};
+constexpr std::array Sets = {&ProgramResources, &Dialog500Resources,
+                             KELTO_DIALOG_502 KELTO_DIALOG_509 KELTO_DIALOG_9800};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

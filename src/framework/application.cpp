@@ -17,9 +17,13 @@ ApplicationBase::ApplicationBase(std::string_view name, std::unique_ptr<Settings
 
 ApplicationBase::~ApplicationBase() = default;
 
-std::int32_t ApplicationBase::ChooseVariation() { return 0; }
+std::int32_t ApplicationBase::ChooseVariation() {
+  return 0;
+}
 
-void ApplicationBase::CloseGame() { currentGame = nullptr; }
+void ApplicationBase::CloseGame() {
+  currentGame = nullptr;
+}
 
 Application::Application(std::string_view name, std::unique_ptr<SettingsBackend> settings)
     : ApplicationBase(name, std::move(settings)) {
@@ -42,15 +46,23 @@ void Application::Start() {
   }
 }
 
-void Application::InitMainWindow() { RuntimeError(AbstractOperationError); }
+void Application::InitMainWindow() {
+  RuntimeError(AbstractOperationError);
+}
 
-std::string Application::HomePageAddress() { RuntimeError(AbstractOperationError); }
+std::string Application::HomePageAddress() {
+  RuntimeError(AbstractOperationError);
+}
 
-void Application::SetMainFrame(std::unique_ptr<FrameHost> host) { mainFrame_ = std::move(host); }
+void Application::SetMainFrame(std::unique_ptr<FrameHost> host) {
+  mainFrame_ = std::move(host);
+}
 
 void GameApplication::CloseGame() {}
 
-std::string GameApplication::ProductName() { RuntimeError(AbstractOperationError); }
+std::string GameApplication::ProductName() {
+  RuntimeError(AbstractOperationError);
+}
 
 FrameHost::FrameHost(Application& owner, bool defaultMaximized, std::string_view placementSection)
     : owner_(owner) {
@@ -61,11 +73,17 @@ FrameHost::FrameHost(Application& owner, bool defaultMaximized, std::string_view
 
 FrameHost::~FrameHost() = default;
 
-void FrameHost::SetWindow(std::unique_ptr<PlacedWindow> window) { window_ = std::move(window); }
+void FrameHost::SetWindow(std::unique_ptr<PlacedWindow> window) {
+  window_ = std::move(window);
+}
 
-void SetCurrentGame(Application*, CardGame* game) { currentGame = game; }
+void SetCurrentGame(Application*, CardGame* game) {
+  currentGame = game;
+}
 
-CardGame* CurrentGameOf(const Application*) { return currentGame; }
+CardGame* CurrentGameOf(const Application*) {
+  return currentGame;
+}
 
 WindowHandle FrameHandleOf(const Application& app) {
   const FrameHost* host = app.MainFrame();

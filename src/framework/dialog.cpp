@@ -21,16 +21,19 @@ std::int32_t Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lPa
   return Window::WindowProc(message, wParam, lParam);
 }
 
-bool Dialog::CanClose(std::int32_t) { return true; }
+bool Dialog::CanClose(std::int32_t) {
+  return true;
+}
 
-bool Dialog::OnInitDialog() { return true; }
+bool Dialog::OnInitDialog() {
+  return true;
+}
 
 std::int32_t Execute(Dialog& dialog) {
   return RunModalDialog(dialog.ResourceId(), dialog.Parent(), SharedDialogProc, 0);
 }
 
-LResult SharedDialogProc(WindowHandle handle, std::uint32_t message, WParam wParam,
-                         LParam lParam) {
+LResult SharedDialogProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam) {
   DialogStack& stack = TheDialogStack();
   // The dialog that owns this window; before WM_INITDIALOG none has it, and the newest
   // (the one being executed) is the one.

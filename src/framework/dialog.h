@@ -42,8 +42,7 @@ std::int32_t Execute(Dialog& dialog);
 // The dialog procedure every dialog runs with: WM_INITDIALOG gives the object its handle;
 // WM_COMMAND with wParam exactly IDOK or IDCANCEL ends the dialog when CanClose agrees;
 // WM_NCDESTROY pops the object off the stack; then the object's WindowProc answers.
-LResult SharedDialogProc(WindowHandle handle, std::uint32_t message, WParam wParam,
-                         LParam lParam);
+LResult SharedDialogProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam);
 
 // The stack of live dialog objects: modal dialogs nest strictly, so the innermost one is
 // on top. Room for 100; pushing on a full stack and popping or reading an empty one stop

@@ -19,9 +19,13 @@ Window::~Window() {
   }
 }
 
-std::optional<Brush> Window::BackgroundBrush() { return WhiteBrush(); }
+std::optional<Brush> Window::BackgroundBrush() {
+  return WhiteBrush();
+}
 
-std::int32_t Window::OnCommand(std::uint16_t) { return 1; }
+std::int32_t Window::OnCommand(std::uint16_t) {
+  return 1;
+}
 
 std::int32_t Window::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   const auto keys = static_cast<std::int32_t>(wParam);
@@ -59,14 +63,30 @@ std::int32_t Window::WindowProc(std::uint32_t message, WParam wParam, LParam lPa
   }
 }
 
-std::int32_t Window::OnCreate() { return 0; }
-std::int32_t Window::OnEraseBackground(DeviceContext&) { return 0; }
-std::int32_t Window::OnLeftButtonDown(std::int32_t, std::int16_t, std::int16_t) { return 1; }
-std::int32_t Window::OnLeftButtonUp(std::int32_t, std::int16_t, std::int16_t) { return 1; }
-std::int32_t Window::OnRightButtonDown(std::int32_t, std::int16_t, std::int16_t) { return 1; }
-std::int32_t Window::OnMouseMove(std::int32_t, std::int16_t, std::int16_t) { return 1; }
-std::int32_t Window::OnMove(std::int16_t, std::int16_t) { return 1; }
-std::int32_t Window::OnNotify(WParam, LParam) { return 0; }
+std::int32_t Window::OnCreate() {
+  return 0;
+}
+std::int32_t Window::OnEraseBackground(DeviceContext&) {
+  return 0;
+}
+std::int32_t Window::OnLeftButtonDown(std::int32_t, std::int16_t, std::int16_t) {
+  return 1;
+}
+std::int32_t Window::OnLeftButtonUp(std::int32_t, std::int16_t, std::int16_t) {
+  return 1;
+}
+std::int32_t Window::OnRightButtonDown(std::int32_t, std::int16_t, std::int16_t) {
+  return 1;
+}
+std::int32_t Window::OnMouseMove(std::int32_t, std::int16_t, std::int16_t) {
+  return 1;
+}
+std::int32_t Window::OnMove(std::int16_t, std::int16_t) {
+  return 1;
+}
+std::int32_t Window::OnNotify(WParam, LParam) {
+  return 0;
+}
 
 std::int32_t Window::OnPaint() {
   PaintInfo info;
@@ -76,14 +96,17 @@ std::int32_t Window::OnPaint() {
   return 1;
 }
 
-std::int32_t Window::OnSize(std::int32_t, std::int16_t, std::int16_t) { return 1; }
+std::int32_t Window::OnSize(std::int32_t, std::int16_t, std::int16_t) {
+  return 1;
+}
 
-std::string Window::ClassName() const { return "com.orvane.zentrik.class"; }
+std::string Window::ClassName() const {
+  return "com.orvane.zentrik.class";
+}
 
 void Window::Paint(DeviceContext&, const PaintInfo&) {}
 
-LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
-                         LParam lParam) {
+LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam) {
   auto* object = static_cast<Window*>(WindowUserData(handle));
   const LResult answer = object != nullptr ? object->WindowProc(message, wParam, lParam) : 0;
   if (answer != 0) return answer;
@@ -91,9 +114,8 @@ LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wPar
 }
 
 WindowHandle CreateHandle(Window& window, std::string_view title, std::uint32_t style,
-                          std::int16_t x, std::int16_t y, std::int16_t width,
-                          std::int16_t height, WindowHandle parent, MenuHandle menu,
-                          std::int32_t controlId) {
+                          std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                          WindowHandle parent, MenuHandle menu, std::int32_t controlId) {
   WindowClass windowClass;
   windowClass.name = window.ClassName();
   windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -126,8 +148,7 @@ PlacedWindow::PlacedWindow()
   }
   const bool hasPlacement = placement_.x != NotStored || placement_.y != NotStored ||
                             placement_.w != NotStored || placement_.h != NotStored;
-  const bool maximized =
-      store != nullptr && store->ReadBool(PlacementSection, "Maximized", false);
+  const bool maximized = store != nullptr && store->ReadBool(PlacementSection, "Maximized", false);
   if (maximized) {
     StartupShowState = SW_SHOWMAXIMIZED;
   } else if (hasPlacement) {
@@ -168,28 +189,50 @@ std::int32_t PlacedWindow::OnSize(std::int32_t kind, std::int16_t, std::int16_t)
 
 // ---- Operations on windows and controls ----
 
-void SetText(const Window& window, std::string_view text) { SetWindowTitle(window.Handle(), text); }
-void SetText(WindowHandle control, std::string_view text) { SetWindowTitle(control, text); }
-std::string TextOf(WindowHandle control) { return WindowTitle(control); }
+void SetText(const Window& window, std::string_view text) {
+  SetWindowTitle(window.Handle(), text);
+}
+void SetText(WindowHandle control, std::string_view text) {
+  SetWindowTitle(control, text);
+}
+std::string TextOf(WindowHandle control) {
+  return WindowTitle(control);
+}
 
 LResult SendTo(WindowHandle control, std::uint32_t message, WParam wParam, LParam lParam) {
   return SendWindowMessage(control, message, wParam, lParam);
 }
 
-WindowHandle ItemOf(const Window& dialog, std::int32_t id) { return DialogItem(dialog.Handle(), id); }
+WindowHandle ItemOf(const Window& dialog, std::int32_t id) {
+  return DialogItem(dialog.Handle(), id);
+}
 
-bool IsChecked(WindowHandle control) { return SendTo(control, BM_GETCHECK, 0) == BST_CHECKED; }
+bool IsChecked(WindowHandle control) {
+  return SendTo(control, BM_GETCHECK, 0) == BST_CHECKED;
+}
 
 void SetChecked(WindowHandle control, bool checked) {
   SendTo(control, BM_SETCHECK, static_cast<WParam>(checked ? BST_CHECKED : BST_UNCHECKED));
 }
 
-void EnableControl(WindowHandle control, bool on) { EnableNativeWindow(control, on); }
-void ShowControl(WindowHandle control, std::int32_t command) { ShowNativeWindow(control, command); }
-void UpdateNow(const Window& window) { UpdateWindowNow(window.Handle()); }
-WindowHandle ParentOf(const Window& window) { return ParentWindow(window.Handle()); }
-std::uint32_t StyleOf(const Window& window) { return WindowStyle(window.Handle()); }
-Rect ClientRectOf(const Window& window) { return ClientRect(window.Handle()); }
+void EnableControl(WindowHandle control, bool on) {
+  EnableNativeWindow(control, on);
+}
+void ShowControl(WindowHandle control, std::int32_t command) {
+  ShowNativeWindow(control, command);
+}
+void UpdateNow(const Window& window) {
+  UpdateWindowNow(window.Handle());
+}
+WindowHandle ParentOf(const Window& window) {
+  return ParentWindow(window.Handle());
+}
+std::uint32_t StyleOf(const Window& window) {
+  return WindowStyle(window.Handle());
+}
+Rect ClientRectOf(const Window& window) {
+  return ClientRect(window.Handle());
+}
 
 std::uint16_t ClientWidth(const Window& window) {
   return static_cast<std::uint16_t>(RectWidth(ClientRect(window.Handle())));
@@ -198,10 +241,18 @@ std::uint16_t ClientHeight(const Window& window) {
   return static_cast<std::uint16_t>(RectHeight(ClientRect(window.Handle())));
 }
 
-std::int32_t OuterLeft(WindowHandle handle) { return WindowRect(handle).left; }
-std::int32_t OuterTop(WindowHandle handle) { return WindowRect(handle).top; }
-std::int32_t OuterWidth(WindowHandle handle) { return RectWidth(WindowRect(handle)); }
-std::int32_t OuterHeight(WindowHandle handle) { return RectHeight(WindowRect(handle)); }
+std::int32_t OuterLeft(WindowHandle handle) {
+  return WindowRect(handle).left;
+}
+std::int32_t OuterTop(WindowHandle handle) {
+  return WindowRect(handle).top;
+}
+std::int32_t OuterWidth(WindowHandle handle) {
+  return RectWidth(WindowRect(handle));
+}
+std::int32_t OuterHeight(WindowHandle handle) {
+  return RectHeight(WindowRect(handle));
+}
 
 std::uint16_t WindowWidth16(const Window& window) {
   return static_cast<std::uint16_t>(OuterWidth(window.Handle()));
@@ -210,8 +261,14 @@ std::uint16_t WindowHeight16(const Window& window) {
   return static_cast<std::uint16_t>(OuterHeight(window.Handle()));
 }
 
-bool IsMaximized(const Window& window) { return kelto::IsMaximized(window.Handle()); }
-bool IsMinimized(const Window& window) { return kelto::IsMinimized(window.Handle()); }
-MenuHandle GetMenuOf(const Window& window) { return WindowMenu(window.Handle()); }
+bool IsMaximized(const Window& window) {
+  return kelto::IsMaximized(window.Handle());
+}
+bool IsMinimized(const Window& window) {
+  return kelto::IsMinimized(window.Handle());
+}
+MenuHandle GetMenuOf(const Window& window) {
+  return WindowMenu(window.Handle());
+}
 
 }  // namespace kelto

@@ -63,17 +63,15 @@ class Window {
 
 // The window procedure of every window class the program registers: hands the message to
 // the window's object, and what it answers 0 for to the default handling.
-LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam,
-                         LParam lParam);
+LResult SharedWindowProc(WindowHandle handle, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Registers the window's class (ClassName, the shared procedure, double clicks, the program
 // icon, the arrow cursor, BackgroundBrush), makes the window and ties it to the object. No
 // message of the creation reaches the object, so OnCreate is not called from here. For a
 // child, controlId is its id. Answers the handle (none when the window could not be made).
 WindowHandle CreateHandle(Window& window, std::string_view title, std::uint32_t style,
-                          std::int16_t x, std::int16_t y, std::int16_t width,
-                          std::int16_t height, WindowHandle parent, MenuHandle menu,
-                          std::int32_t controlId = 0);
+                          std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                          WindowHandle parent, MenuHandle menu, std::int32_t controlId = 0);
 
 // A top-level window.
 class TopWindow : public Window {};

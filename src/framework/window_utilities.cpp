@@ -90,7 +90,9 @@ void CentreWindowOver(WindowHandle window, WindowHandle over) {
                     CentreIn(RectHeight(mine), theirs.top, theirs.bottom));
 }
 
-void CheckItem(MenuHandle menu, std::uint16_t id, bool on) { CheckMenuCommand(menu, id, on); }
+void CheckItem(MenuHandle menu, std::uint16_t id, bool on) {
+  CheckMenuCommand(menu, id, on);
+}
 
 std::string LoadText(std::int32_t id) {
   const StringResource* found = FindStringResource(id);

@@ -27,7 +27,9 @@ void EnsurePlatform() {
   (void)application;
 }
 
-bool PlatformStarted() { return QCoreApplication::instance() != nullptr; }
+bool PlatformStarted() {
+  return QCoreApplication::instance() != nullptr;
+}
 
 QIcon ProgramIcon() {
   static const QIcon icon = [] {
@@ -64,18 +66,29 @@ std::uint32_t KeyCodeOf(int qtKey) {
     return KeyF1 + static_cast<std::uint32_t>(qtKey - Qt::Key_F1);
   }
   switch (qtKey) {
-    case Qt::Key_Backspace: return KeyBackspace;
-    case Qt::Key_Tab: return KeyTab;
+    case Qt::Key_Backspace:
+      return KeyBackspace;
+    case Qt::Key_Tab:
+      return KeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyReturn;
-    case Qt::Key_Escape: return KeyEscape;
-    case Qt::Key_Space: return KeySpace;
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Up: return KeyUp;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_Down: return KeyDown;
-    case Qt::Key_Delete: return KeyDelete;
-    default: return 0;
+    case Qt::Key_Enter:
+      return KeyReturn;
+    case Qt::Key_Escape:
+      return KeyEscape;
+    case Qt::Key_Space:
+      return KeySpace;
+    case Qt::Key_Left:
+      return KeyLeft;
+    case Qt::Key_Up:
+      return KeyUp;
+    case Qt::Key_Right:
+      return KeyRight;
+    case Qt::Key_Down:
+      return KeyDown;
+    case Qt::Key_Delete:
+      return KeyDelete;
+    default:
+      return 0;
   }
 }
 

@@ -40,8 +40,7 @@ struct DialogSession {
 
 namespace {
 
-LResult CallProcedure(DialogSession& session, std::uint32_t message, WParam wParam,
-                      LParam lParam) {
+LResult CallProcedure(DialogSession& session, std::uint32_t message, WParam wParam, LParam lParam) {
   if (session.procedure == nullptr || !IsWindow(session.handle)) return 0;
   return session.procedure(session.handle, message, wParam, lParam);
 }
@@ -267,10 +266,18 @@ QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidg
         std::uint16_t code = 0;
         std::int32_t position = 0;
         switch (action) {
-          case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
-          case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
-          case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
-          case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+          case QAbstractSlider::SliderSingleStepSub:
+            code = SB_LINELEFT;
+            break;
+          case QAbstractSlider::SliderSingleStepAdd:
+            code = SB_LINERIGHT;
+            break;
+          case QAbstractSlider::SliderPageStepSub:
+            code = SB_PAGELEFT;
+            break;
+          case QAbstractSlider::SliderPageStepAdd:
+            code = SB_PAGERIGHT;
+            break;
           case QAbstractSlider::SliderMove:
             code = SB_THUMBTRACK;
             position = guard->sliderPosition();
@@ -286,7 +293,8 @@ QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidg
       QObject::connect(bar, &QScrollBar::sliderReleased, [s, handle, guard] {
         if (!guard) return;
         const QVariant track = guard->property("keltoTrack");
-        ScrollRequest(*s, handle, SB_THUMBPOSITION, track.isValid() ? track.toInt() : guard->value());
+        ScrollRequest(*s, handle, SB_THUMBPOSITION,
+                      track.isValid() ? track.toInt() : guard->value());
         guard->setProperty("keltoTrack", QVariant());
       });
       return bar;
@@ -393,13 +401,13 @@ Point DialogBaseUnits(std::string_view fontName, std::int16_t pointSize) {
   QFont font(QString::fromUtf8(fontName.data(), static_cast<int>(fontName.size())));
   font.setPixelSize(std::max(1, MulDiv(pointSize, 96, 72)));
   const QFontMetrics metrics(font);
-  const int width =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return Point{(width / 26 + 1) / 2, metrics.height()};
 }
 
-std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner,
-                            DialogProcedure procedure, LParam param) {
+std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner, DialogProcedure procedure,
+                            LParam param) {
   const DialogTemplate* source = FindDialogTemplate(templateId);
   if (source == nullptr) return -1;
   return RunModalDialogFrom(*source, owner, procedure, param);
@@ -443,8 +451,8 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
   const Rect at = DialogUnitsToPixels(source->x, source->y, 0, 0, base);
   const Point origin = IsWindow(owner) ? ClientOrigin(owner) : Point{0, 0};
   widget->move(origin.x + at.left, origin.y + at.top);
-  widget->setWindowTitle(QString::fromUtf8(source->caption.data(),
-                                           static_cast<int>(source->caption.size())));
+  widget->setWindowTitle(
+      QString::fromUtf8(source->caption.data(), static_cast<int>(source->caption.size())));
   widget->setModal(true);
 
   std::vector<QWidget*> groupBoxes;
@@ -504,7 +512,8 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
   CallProcedure(session, WM_DESTROY, 0, 0);
   CallProcedure(session, WM_NCDESTROY, 0, 0);
   for (WindowHandle control : session.controls) RemoveNative(control);
-  if (NativeWindow* dialog = FindNative(session.handle); dialog != nullptr) dialog->session = nullptr;
+  if (NativeWindow* dialog = FindNative(session.handle); dialog != nullptr)
+    dialog->session = nullptr;
   RemoveNative(session.handle);
   delete widget;
   return result;

@@ -32,8 +32,8 @@ using DialogProcedure = LResult (*)(WindowHandle dialog, std::uint32_t message, 
 // thumb position; lParam: the bar) for scroll bars, which move only when told to; finally
 // WM_DESTROY and, last, WM_NCDESTROY. Nothing ends the dialog but EndModalDialog. Answers
 // the result given to EndModalDialog, or -1 when there is no such template.
-std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner,
-                            DialogProcedure procedure, LParam param = 0);
+std::int32_t RunModalDialog(std::int32_t templateId, WindowHandle owner, DialogProcedure procedure,
+                            LParam param = 0);
 // The same from a template the caller holds (which must outlive the run).
 std::int32_t RunModalDialogFrom(const DialogTemplate& source, WindowHandle owner,
                                 DialogProcedure procedure, LParam param = 0);

@@ -30,17 +30,28 @@ int QtKeyOf(std::uint32_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
   if (key >= KeyF1 && key < KeyF1 + 12) return Qt::Key_F1 + static_cast<int>(key - KeyF1);
   switch (key) {
-    case KeyBackspace: return Qt::Key_Backspace;
-    case KeyTab: return Qt::Key_Tab;
-    case KeyReturn: return Qt::Key_Return;
-    case KeyEscape: return Qt::Key_Escape;
-    case KeySpace: return Qt::Key_Space;
-    case KeyLeft: return Qt::Key_Left;
-    case KeyUp: return Qt::Key_Up;
-    case KeyRight: return Qt::Key_Right;
-    case KeyDown: return Qt::Key_Down;
-    case KeyDelete: return Qt::Key_Delete;
-    default: return 0;
+    case KeyBackspace:
+      return Qt::Key_Backspace;
+    case KeyTab:
+      return Qt::Key_Tab;
+    case KeyReturn:
+      return Qt::Key_Return;
+    case KeyEscape:
+      return Qt::Key_Escape;
+    case KeySpace:
+      return Qt::Key_Space;
+    case KeyLeft:
+      return Qt::Key_Left;
+    case KeyUp:
+      return Qt::Key_Up;
+    case KeyRight:
+      return Qt::Key_Right;
+    case KeyDown:
+      return Qt::Key_Down;
+    case KeyDelete:
+      return Qt::Key_Delete;
+    default:
+      return 0;
   }
 }
 

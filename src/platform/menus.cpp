@@ -84,7 +84,9 @@ void SendInitMenuPopup(const NativeMenu& popup) {
                     MakeLParam(static_cast<std::uint16_t>(position), 0));
 }
 
-QString QtText(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+QString QtText(const std::string& text) {
+  return QString::fromUtf8(text.c_str());
+}
 
 void ShowItemState(QAction* action, const MenuItemInfo& item) {
   if (action == nullptr) return;
@@ -187,9 +189,9 @@ bool Insert(MenuHandle handle, std::int32_t position, MenuItemInfo item) {
     popup->container = handle;
   }
   const std::size_t count = menu->items.size();
-  const std::size_t at =
-      position < 0 || static_cast<std::size_t>(position) > count ? count
-                                                                 : static_cast<std::size_t>(position);
+  const std::size_t at = position < 0 || static_cast<std::size_t>(position) > count
+                             ? count
+                             : static_cast<std::size_t>(position);
   menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
   Rebuild(*menu);
   return true;
@@ -229,8 +231,12 @@ void Fill(MenuHandle menu, std::span<const MenuItemTemplate> items) {
 
 }  // namespace
 
-MenuHandle CreateMenuBar() { return Make(true); }
-MenuHandle CreatePopupMenu() { return Make(false); }
+MenuHandle CreateMenuBar() {
+  return Make(true);
+}
+MenuHandle CreatePopupMenu() {
+  return Make(false);
+}
 
 MenuHandle LoadMenuResource(std::int32_t id) {
   const MenuTemplate* source = FindMenuTemplate(id);
@@ -256,7 +262,9 @@ void DetachAndDestroyMenu(MenuHandle handle) {
   }
 }
 
-bool IsMenu(MenuHandle menu) { return Find(menu) != nullptr; }
+bool IsMenu(MenuHandle menu) {
+  return Find(menu) != nullptr;
+}
 
 bool InsertCommandItem(MenuHandle menu, std::int32_t position, std::uint16_t id,
                        std::string_view text) {
@@ -278,7 +286,9 @@ bool AppendCommandItem(MenuHandle menu, std::uint16_t id, std::string_view text)
   return InsertCommandItem(menu, -1, id, text);
 }
 
-bool AppendSeparator(MenuHandle menu) { return InsertSeparator(menu, -1); }
+bool AppendSeparator(MenuHandle menu) {
+  return InsertSeparator(menu, -1);
+}
 
 bool AppendPopup(MenuHandle menu, MenuHandle popup, std::string_view text) {
   return InsertPopup(menu, -1, popup, text);
@@ -305,8 +315,7 @@ bool InsertSeparatorBefore(MenuHandle handle, std::uint16_t beforeId) {
 
 bool RemoveMenuItemAt(MenuHandle handle, std::int32_t position) {
   NativeMenu* menu = Find(handle);
-  if (menu == nullptr || position < 0 ||
-      static_cast<std::size_t>(position) >= menu->items.size()) {
+  if (menu == nullptr || position < 0 || static_cast<std::size_t>(position) >= menu->items.size()) {
     return false;
   }
   const MenuHandle popup = menu->items[static_cast<std::size_t>(position)].popup;
@@ -328,8 +337,7 @@ std::vector<MenuItemInfo> MenuItems(MenuHandle handle) {
 
 MenuHandle SubMenu(MenuHandle handle, std::int32_t position) {
   NativeMenu* menu = Find(handle);
-  if (menu == nullptr || position < 0 ||
-      static_cast<std::size_t>(position) >= menu->items.size()) {
+  if (menu == nullptr || position < 0 || static_cast<std::size_t>(position) >= menu->items.size()) {
     return {};
   }
   return menu->items[static_cast<std::size_t>(position)].popup;

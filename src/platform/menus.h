@@ -19,12 +19,12 @@ namespace kelto {
 
 // One item as a menu holds it.
 struct MenuItemInfo {
-  std::uint16_t id = 0;     // command id; 0 for separators and popups
-  std::string text;         // as given: "&New\tCtrl+N"
+  std::uint16_t id = 0;  // command id; 0 for separators and popups
+  std::string text;      // as given: "&New\tCtrl+N"
   bool separator = false;
   bool checked = false;
   bool enabled = true;
-  MenuHandle popup;         // the popup this item opens, if any
+  MenuHandle popup;  // the popup this item opens, if any
 };
 
 MenuHandle CreateMenuBar();

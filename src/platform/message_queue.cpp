@@ -26,8 +26,8 @@ void Append(Message message) {
 
 void EnqueueInput(const Message& message) {
   auto& queue = Queue();
-  if (message.message == WM_MOUSEMOVE && !queue.empty() &&
-      queue.back().message == WM_MOUSEMOVE && queue.back().window == message.window) {
+  if (message.message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
+      queue.back().window == message.window) {
     // Only where the mouse is now matters; a backlog of moves would only delay.
     queue.back() = message;
     queue.back().time = TickCount();
@@ -36,8 +36,7 @@ void EnqueueInput(const Message& message) {
   Append(message);
 }
 
-bool PostWindowMessage(WindowHandle window, std::uint32_t message, WParam wParam,
-                       LParam lParam) {
+bool PostWindowMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
   if (window && !IsWindow(window)) return false;
   Message m;
   m.window = window;
@@ -106,11 +105,17 @@ LResult DispatchWindowMessage(const Message& message) {
   return result;
 }
 
-std::size_t PendingMessages() { return Queue().size(); }
+std::size_t PendingMessages() {
+  return Queue().size();
+}
 
-void DiscardMessages() { Queue().clear(); }
+void DiscardMessages() {
+  Queue().clear();
+}
 
-AcceleratorTable LoadAccelerators(std::int32_t id) { return FindAcceleratorTemplate(id); }
+AcceleratorTable LoadAccelerators(std::int32_t id) {
+  return FindAcceleratorTemplate(id);
+}
 
 bool TranslateAccelerator(WindowHandle window, AcceleratorTable table, const Message& message) {
   if (table == nullptr || !IsWindow(window)) return false;

@@ -56,14 +56,19 @@ constexpr WParam MakeWParam(std::uint16_t low, std::uint16_t high) {
 }
 // The 32-bit value high:low, sign-extended as a message's lParam carries it.
 constexpr LParam MakeLParam(std::uint16_t low, std::uint16_t high) {
-  return static_cast<LParam>(static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 16 | low));
+  return static_cast<LParam>(
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 16 | low));
 }
 constexpr LParam PointParam(std::int32_t x, std::int32_t y) {
   return MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
-constexpr LParam ToParam(WindowHandle h) { return static_cast<LParam>(h.id); }
-constexpr LParam ToParam(MenuHandle h) { return static_cast<LParam>(h.id); }
+constexpr LParam ToParam(WindowHandle h) {
+  return static_cast<LParam>(h.id);
+}
+constexpr LParam ToParam(MenuHandle h) {
+  return static_cast<LParam>(h.id);
+}
 constexpr WindowHandle WindowFromParam(std::uintptr_t value) {
   return WindowHandle{static_cast<std::uint32_t>(value)};
 }
@@ -80,9 +85,9 @@ inline constexpr std::uint32_t WM_SIZE = 5;  // wParam: SIZE_ kind; lParam: clie
 inline constexpr std::uint32_t WM_SETFOCUS = 7;
 inline constexpr std::uint32_t WM_KILLFOCUS = 8;
 inline constexpr std::uint32_t WM_PAINT = 15;
-inline constexpr std::uint32_t WM_CLOSE = 16;  // the close box
-inline constexpr std::uint32_t WM_QUIT = 18;   // wParam: exit code
-inline constexpr std::uint32_t WM_ERASEBKGND = 20;  // wParam: DeviceContext* (see DcFromParam)
+inline constexpr std::uint32_t WM_CLOSE = 16;          // the close box
+inline constexpr std::uint32_t WM_QUIT = 18;           // wParam: exit code
+inline constexpr std::uint32_t WM_ERASEBKGND = 20;     // wParam: DeviceContext* (see DcFromParam)
 inline constexpr std::uint32_t WM_GETMINMAXINFO = 36;  // lParam: MinMaxInfo*
 inline constexpr std::uint32_t WM_NOTIFY = 78;
 inline constexpr std::uint32_t WM_NCDESTROY = 130;
@@ -159,11 +164,11 @@ inline constexpr std::uint16_t SB_THUMBTRACK = 5;
 inline constexpr std::uint16_t SB_ENDSCROLL = 8;
 
 // Window styles (CreateWindow) and what they mean here.
-inline constexpr std::uint32_t WS_CHILD = 0x40000000u;        // a child of parent
-inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;      // shown at once
+inline constexpr std::uint32_t WS_CHILD = 0x40000000u;         // a child of parent
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;       // shown at once
 inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000u;  // children cover the parent
-inline constexpr std::uint32_t WS_MAXIMIZE = 0x01000000u;     // (reported by WindowStyle)
-inline constexpr std::uint32_t WS_MINIMIZE = 0x20000000u;     // (reported by WindowStyle)
+inline constexpr std::uint32_t WS_MAXIMIZE = 0x01000000u;      // (reported by WindowStyle)
+inline constexpr std::uint32_t WS_MINIMIZE = 0x20000000u;      // (reported by WindowStyle)
 inline constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
 inline constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
 inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;

@@ -180,7 +180,8 @@ std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRe
   dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   // Matches "x.bmp" as well as "X.BMP": the filter is given in one letter case only.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-  dialog.setNameFilter(QtText(request.filterName) + " (" + QtText(request.filterPattern).replace(';', ' ') + ")");
+  dialog.setNameFilter(QtText(request.filterName) + " (" +
+                       QtText(request.filterPattern).replace(';', ' ') + ")");
   ModalLoopScope waiting;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

@@ -10,9 +10,13 @@ ModalResponder& Installed() {
 }
 }  // namespace
 
-void SetModalResponder(ModalResponder responder) { Installed() = std::move(responder); }
+void SetModalResponder(ModalResponder responder) {
+  Installed() = std::move(responder);
+}
 
-bool HasModalResponder() { return static_cast<bool>(Installed()); }
+bool HasModalResponder() {
+  return static_cast<bool>(Installed());
+}
 
 bool RespondToModal(ModalView& modal, const std::function<void()>& forceEnd) {
   if (!Installed()) return false;

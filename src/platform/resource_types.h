@@ -39,21 +39,21 @@ struct AcceleratorTemplate {
 
 // The controls dialog templates are made of.
 enum class ControlKind : std::uint8_t {
-  DefaultPushButton,    // Enter presses it
+  DefaultPushButton,  // Enter presses it
   PushButton,
-  AutoCheckBox,         // toggles itself when pressed
-  AutoRadioButton,      // checks itself and unchecks the others of its group
-  LeftText,             // static texts; they wrap at word boundaries
+  AutoCheckBox,     // toggles itself when pressed
+  AutoRadioButton,  // checks itself and unchecks the others of its group
+  LeftText,         // static texts; they wrap at word boundaries
   CentredText,
   RightText,
-  GroupBox,             // a labelled frame drawn behind the controls it surrounds
+  GroupBox,  // a labelled frame drawn behind the controls it surrounds
   HorizontalScrollBar,
-  Icon,                 // text names the icon ("MAINICON")
-  SunkenSeparator,      // a grey line with a sunken edge
+  Icon,             // text names the icon ("MAINICON")
+  SunkenSeparator,  // a grey line with a sunken edge
   ListBox,
 };
 // Control flags.
-inline constexpr std::uint32_t ControlHidden = 0x01;    // not shown (still there to query)
+inline constexpr std::uint32_t ControlHidden = 0x01;  // not shown (still there to query)
 inline constexpr std::uint32_t ControlDisabled = 0x02;
 inline constexpr std::uint32_t ControlGroup = 0x04;     // starts a new group of radio buttons
 inline constexpr std::uint32_t ControlNoPrefix = 0x08;  // & in a static text is shown as is

@@ -42,7 +42,7 @@ WindowHandle focusWindow;
 NativeWindow* FindSurface(WindowHandle handle) {
   NativeWindow* window = FindNative(handle);
   return window != nullptr && window->kind == NativeKind::Surface && window->surface ? window
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 bool IsTopLevel(const NativeWindow& window) {
@@ -273,11 +273,17 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   }
 }
 
-void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { PostMouse(handle_, WM_MOUSEMOVE, *event); }
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+  PostMouse(handle_, WM_MOUSEMOVE, *event);
+}
 
-void SurfaceWidget::keyPressEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYDOWN, *event); }
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+  PostKey(handle_, WM_KEYDOWN, *event);
+}
 
-void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYUP, *event); }
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
+  PostKey(handle_, WM_KEYUP, *event);
+}
 
 void SurfaceWidget::focusInEvent(QFocusEvent* event) {
   focusWindow = handle_;
@@ -321,9 +327,13 @@ void TopLevelWidget::moveEvent(QMoveEvent*) {
   if (NativeWindow* window = FindNative(handle_); window != nullptr) SendMoveMessage(*window);
 }
 
-void TopLevelWidget::keyPressEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYDOWN, *event); }
+void TopLevelWidget::keyPressEvent(QKeyEvent* event) {
+  PostKey(handle_, WM_KEYDOWN, *event);
+}
 
-void TopLevelWidget::keyReleaseEvent(QKeyEvent* event) { PostKey(handle_, WM_KEYUP, *event); }
+void TopLevelWidget::keyReleaseEvent(QKeyEvent* event) {
+  PostKey(handle_, WM_KEYUP, *event);
+}
 
 void SendSizeMessage(NativeWindow& window) {
   if (!window.surface) return;
@@ -457,7 +467,9 @@ void DestroyNativeWindow(WindowHandle handle) {
   }
 }
 
-bool IsWindow(WindowHandle window) { return FindNative(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+  return FindNative(window) != nullptr;
+}
 
 void SetWindowUserData(WindowHandle handle, void* data) {
   if (NativeWindow* window = FindNative(handle); window != nullptr) window->userData = data;
@@ -760,7 +772,9 @@ std::unique_ptr<DeviceContext> BeginPaint(WindowHandle handle, PaintInfo& info) 
   return dc;
 }
 
-void EndPaint(WindowHandle, const PaintInfo&, std::unique_ptr<DeviceContext> dc) { dc.reset(); }
+void EndPaint(WindowHandle, const PaintInfo&, std::unique_ptr<DeviceContext> dc) {
+  dc.reset();
+}
 
 bool FirstWindowToPaint(Message& message) {
   for (const auto& [id, window] : Natives()) {
@@ -795,14 +809,17 @@ ModalLoopScope::ModalLoopScope() {
   if (!connected) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         dispatcher != nullptr) {
-      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { PaintWhileModal(); });
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                       [] { PaintWhileModal(); });
       connected = true;
     }
   }
   ++modalDepth;
 }
 
-ModalLoopScope::~ModalLoopScope() { --modalDepth; }
+ModalLoopScope::~ModalLoopScope() {
+  --modalDepth;
+}
 
 QRegion InvalidRegionOf(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);
@@ -825,7 +842,9 @@ WindowHandle SetMouseCapture(WindowHandle handle) {
   return FindNative(before) != nullptr ? before : WindowHandle{};
 }
 
-void ReleaseMouseCapture() { captureWindow = {}; }
+void ReleaseMouseCapture() {
+  captureWindow = {};
+}
 
 WindowHandle MouseCapture() {
   return FindNative(captureWindow) != nullptr ? captureWindow : WindowHandle{};

@@ -67,8 +67,7 @@ void* WindowUserData(WindowHandle window);
 
 // What a window procedure answers for a message it leaves alone: WM_CLOSE destroys the
 // window, WM_PAINT validates, WM_ERASEBKGND fills with the class background, the rest 0.
-LResult DefaultWindowProc(WindowHandle window, std::uint32_t message, WParam wParam,
-                          LParam lParam);
+LResult DefaultWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Geometry. Outer rectangles are in screen coordinates and include the frame and the menu
 // bar; client rectangles start at (0, 0).
@@ -119,8 +118,12 @@ void EndPaint(WindowHandle window, const PaintInfo& info, std::unique_ptr<Device
 // window. Release it before the window changes size.
 std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle window);
 // The context a WM_ERASEBKGND's wParam carries.
-inline DeviceContext* DcFromParam(WParam wParam) { return reinterpret_cast<DeviceContext*>(wParam); }
-inline WParam ToParam(DeviceContext* dc) { return reinterpret_cast<WParam>(dc); }
+inline DeviceContext* DcFromParam(WParam wParam) {
+  return reinterpret_cast<DeviceContext*>(wParam);
+}
+inline WParam ToParam(DeviceContext* dc) {
+  return reinterpret_cast<WParam>(dc);
+}
 // A copy of the window's client pixels (for tests, screenshots and the driver).
 std::unique_ptr<Bitmap> WindowPixels(WindowHandle window);
 
@@ -136,8 +139,7 @@ WindowHandle KeyboardFocus();
 
 // The message queue. Posting appends a message (none as window: a message for the loop
 // itself); sending calls the window procedure at once and answers its result.
-bool PostWindowMessage(WindowHandle window, std::uint32_t message, WParam wParam,
-                       LParam lParam);
+bool PostWindowMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam);
 LResult SendWindowMessage(WindowHandle window, std::uint32_t message, WParam wParam = 0,
                           LParam lParam = 0);
 // Posts WM_QUIT with the exit code.

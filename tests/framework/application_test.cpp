@@ -81,7 +81,8 @@ TEST_F(ApplicationTest, OnlyMenuAndAcceleratorCommandsReachOnCommand) {
     std::uint16_t high;
     bool reaches;
   };
-  const Case cases[] = {{0, true}, {1, true}, {2, false}, {5, false}, {0x300, false}, {0xFFFF, false}};
+  const Case cases[] = {{0, true},  {1, true},      {2, false},
+                        {5, false}, {0x300, false}, {0xFFFF, false}};
   for (const Case& c : cases) {
     app.frame->commands.clear();
     const LResult answer = SendWindowMessage(app.Frame(), WM_COMMAND, MakeWParam(300, c.high), 0);

@@ -116,14 +116,17 @@ using DialogStackDeathTest = FrameworkTest;
 TEST_F(DialogStackDeathTest, TheHundredAndFirstLiveDialogStopsTheProcessWithError999) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<std::unique_ptr<GuardedDialog>> live;
-  for (int i = 0; i < DialogStack::Capacity; ++i) live.push_back(std::make_unique<GuardedDialog>(WindowHandle{}));
+  for (int i = 0; i < DialogStack::Capacity; ++i)
+    live.push_back(std::make_unique<GuardedDialog>(WindowHandle{}));
   EXPECT_EQ(TheDialogStack().Count(), 100);
   // Exit codes are 8-bit here: 999 arrives as 999 mod 256.
   EXPECT_EXIT(GuardedDialog({}), ::testing::ExitedWithCode(999 & 0xFF), "Runtime error 999\n$");
   live.clear();
   EXPECT_EQ(TheDialogStack().Count(), 0);
-  EXPECT_EXIT(TheDialogStack().Pop(), ::testing::ExitedWithCode(999 & 0xFF), "Runtime error 999\n$");
-  EXPECT_EXIT(TheDialogStack().Top(), ::testing::ExitedWithCode(999 & 0xFF), "Runtime error 999\n$");
+  EXPECT_EXIT(TheDialogStack().Pop(), ::testing::ExitedWithCode(999 & 0xFF),
+              "Runtime error 999\n$");
+  EXPECT_EXIT(TheDialogStack().Top(), ::testing::ExitedWithCode(999 & 0xFF),
+              "Runtime error 999\n$");
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ class RecordingFrame : public PlacedWindow {
 // The application levels with the frame above; placement defaults 640 x 480 at (10, 20).
 class TestApplication : public GameApplication {
  public:
-  explicit TestApplication(std::unique_ptr<SettingsBackend> settings =
-                               std::make_unique<MemorySettings>())
+  explicit TestApplication(
+      std::unique_ptr<SettingsBackend> settings = std::make_unique<MemorySettings>())
       : GameApplication("Kelto Solitaire", std::move(settings)) {}
 
   void InitMainWindow() override {

@@ -25,12 +25,21 @@ TEST_F(PlacementTest, TheNextWindowStartsFromWhatIsStored) {
   };
   const Case cases[] = {
       {"nothing stored", {}, false, {NotStored, NotStored, NotStored, NotStored}, SW_SHOWNORMAL},
-      {"nothing stored, maximized by default", {}, true, {NotStored, NotStored, NotStored, NotStored},
+      {"nothing stored, maximized by default",
+       {},
+       true,
+       {NotStored, NotStored, NotStored, NotStored},
        SW_SHOWMAXIMIZED},
-      {"normal", {{"X", "5"}, {"Y", "6"}, {"W", "700"}, {"H", "500"}, {"Maximized", "0"}}, true,
-       {5, 6, 700, 500}, SW_SHOWNORMAL},
-      {"maximized whatever the size", {{"W", "700"}, {"H", "500"}, {"Maximized", "1"}}, false,
-       {NotStored, NotStored, 700, 500}, SW_SHOWMAXIMIZED},
+      {"normal",
+       {{"X", "5"}, {"Y", "6"}, {"W", "700"}, {"H", "500"}, {"Maximized", "0"}},
+       true,
+       {5, 6, 700, 500},
+       SW_SHOWNORMAL},
+      {"maximized whatever the size",
+       {{"W", "700"}, {"H", "500"}, {"Maximized", "1"}},
+       false,
+       {NotStored, NotStored, 700, 500},
+       SW_SHOWMAXIMIZED},
       {"a size alone", {{"W", "700"}}, true, {NotStored, NotStored, 700, NotStored}, SW_SHOWNORMAL},
   };
   for (const Case& c : cases) {

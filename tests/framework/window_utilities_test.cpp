@@ -58,7 +58,8 @@ class BitmapFileTest : public FrameworkTest {
   std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) {
     const auto path = folder / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   std::filesystem::path folder;
@@ -104,9 +105,9 @@ using WindowUtilityTest = FrameworkTest;
 TEST_F(WindowUtilityTest, CentringUsesBothOuterRectangles) {
   TestApplication app;
   app.Start();
-  const WindowHandle other = CreateNativeWindow("com.orvane.zentrik.class", "Other",
-                                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                                {}, {});
+  const WindowHandle other =
+      CreateNativeWindow("com.orvane.zentrik.class", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                         0, 200, 100, {}, {});
   ASSERT_TRUE(other);
   Settle();
   MoveNativeWindow(app.Frame(), 100, 50, 640, 480);

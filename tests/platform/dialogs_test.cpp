@@ -28,10 +28,12 @@ constexpr DialogControl TestControls[] = {
     {ControlKind::ListBox, 95, "", 110, 90, 40, 20, ControlHidden},
     {ControlKind::GroupBox, -1, "Frame", 5, 40, 190, 20},
 };
-constexpr DialogTemplate TestDialog{7001, 12, 16, 200, 120, DialogCaption | DialogSystemMenu,
-                                    "Test Dialog", "Arial", 8, TestControls};
-constexpr DialogTemplate NoButtons{7002, 0, 0, 80, 40, DialogCaption, "Plain", "Arial", 8,
-                                   std::span<const DialogControl>(TestControls + 8, 1)};
+constexpr DialogTemplate TestDialog{
+    7001,          12,      16, 200,         120, DialogCaption | DialogSystemMenu,
+    "Test Dialog", "Arial", 8,  TestControls};
+constexpr DialogTemplate NoButtons{
+    7002,          0,       0,       80, 40,
+    DialogCaption, "Plain", "Arial", 8,  std::span<const DialogControl>(TestControls + 8, 1)};
 
 struct DialogLog {
   std::vector<Seen> seen;
@@ -193,7 +195,9 @@ TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupAndCheckBoxesToggle) {
   Run(TestDialog, [&](ModalView& modal) {
     const WindowHandle h = modal.Handle();
     SetButtonCheckState(DialogItem(h, 61), BST_CHECKED);
-    auto checked = [&](std::int32_t id) { return ButtonCheckState(DialogItem(h, id)) == BST_CHECKED; };
+    auto checked = [&](std::int32_t id) {
+      return ButtonCheckState(DialogItem(h, id)) == BST_CHECKED;
+    };
 
     EXPECT_TRUE(modal.Press(52));
     EXPECT_TRUE(checked(52));
@@ -221,10 +225,9 @@ TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupAndCheckBoxesToggle) {
     EXPECT_FALSE(checked(40));
     modal.PressEscape();
   });
-  EXPECT_EQ(Commands(),
-            (std::vector<WParam>{MakeWParam(52, BN_CLICKED), MakeWParam(51, BN_CLICKED),
-                                 MakeWParam(51, BN_CLICKED), MakeWParam(40, BN_CLICKED),
-                                 MakeWParam(40, BN_CLICKED), IDCANCEL}));
+  EXPECT_EQ(Commands(), (std::vector<WParam>{MakeWParam(52, BN_CLICKED), MakeWParam(51, BN_CLICKED),
+                                             MakeWParam(51, BN_CLICKED), MakeWParam(40, BN_CLICKED),
+                                             MakeWParam(40, BN_CLICKED), IDCANCEL}));
 }
 
 TEST_F(DialogTest, AScrollBarMovesOnlyWhereTheDialogPutsIt) {
@@ -251,8 +254,9 @@ TEST_F(DialogTest, AScrollBarMovesOnlyWhereTheDialogPutsIt) {
   for (const Seen& s : log.seen) {
     if (s.message == WM_HSCROLL) scrolls.push_back(s.wParam);
   }
-  EXPECT_EQ(scrolls, (std::vector<WParam>{MakeWParam(SB_LINERIGHT, 0), MakeWParam(SB_THUMBTRACK, 17),
-                                          MakeWParam(SB_PAGERIGHT, 0), MakeWParam(SB_PAGERIGHT, 0)}));
+  EXPECT_EQ(scrolls,
+            (std::vector<WParam>{MakeWParam(SB_LINERIGHT, 0), MakeWParam(SB_THUMBTRACK, 17),
+                                 MakeWParam(SB_PAGERIGHT, 0), MakeWParam(SB_PAGERIGHT, 0)}));
 }
 
 TEST_F(DialogTest, AModalTheResponderLeavesOpenIsClosedAndNeverWaits) {

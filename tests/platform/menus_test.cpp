@@ -27,9 +27,8 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   ASSERT_TRUE(bar);
   EXPECT_FALSE(LoadMenuResource(4242));
   EXPECT_EQ(Texts(bar), (std::vector<std::string>{"Pro&duct", "&Table", "&Game"}));
-  EXPECT_EQ(Texts(SubMenu(bar, 0)),
-            (std::vector<std::string>{"&Home Page", "Make a &Donation", "-", "&Information...",
-                                      "-", "&Quit"}));
+  EXPECT_EQ(Texts(SubMenu(bar, 0)), (std::vector<std::string>{"&Home Page", "Make a &Donation", "-",
+                                                              "&Information...", "-", "&Quit"}));
   EXPECT_EQ(Texts(SubMenu(bar, 1)), (std::vector<std::string>{"&Background...", "&Animation"}));
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects"}));
@@ -48,9 +47,9 @@ TEST_F(MenuTest, ItemsGoInByPositionOrBeforeACommandAndKeepTheirMarks) {
   }
   EXPECT_TRUE(InsertSeparatorBefore(bar, 205));
   EXPECT_FALSE(InsertSeparatorBefore(bar, 4242));
-  EXPECT_EQ(Texts(game), (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-",
-                                                   "Game 1", "Game 2", "Game 3", "-",
-                                                   "Sound &Effects"}));
+  EXPECT_EQ(Texts(game),
+            (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Game 1", "Game 2",
+                                      "Game 3", "-", "Sound &Effects"}));
   EXPECT_TRUE(InsertCommandItem(game, 99, 1500, "Last")) << "past the end appends";
   EXPECT_EQ(MenuItems(game).back().id, 1500);
 

@@ -72,9 +72,9 @@ class PlatformTest : public ::testing::Test {
 
   WindowHandle TopLevel(std::int32_t width = 400, std::int32_t height = 300, MenuHandle menu = {},
                         bool visible = true) {
-    const WindowHandle w = CreateNativeWindow(RecordingClass, "Top", WS_OVERLAPPEDWINDOW |
-                                                  (visible ? WS_VISIBLE : 0u),
-                                              20, 30, width, height, {}, menu);
+    const WindowHandle w =
+        CreateNativeWindow(RecordingClass, "Top", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0u),
+                           20, 30, width, height, {}, menu);
     made_.push_back(w);
     return w;
   }

@@ -72,8 +72,8 @@ TEST_F(QueueTest, APaintHandlerThatDoesNotPaintIsNotAskedAgainForever) {
   lazy.name = "kelto.test.lazy";
   lazy.procedure = PaintsNothing;
   RegisterWindowClass(lazy);
-  const WindowHandle w =
-      CreateNativeWindow("kelto.test.lazy", "Lazy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, {}, {});
+  const WindowHandle w = CreateNativeWindow(
+      "kelto.test.lazy", "Lazy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, {}, {});
   Settle();
   Message m;
   ASSERT_TRUE(PeekNextMessage(m));
@@ -201,7 +201,8 @@ TEST_F(InputTest, AcceleratorsTranslateOnlyTheirKeyWithExactlyTheirModifiers) {
       EXPECT_EQ(Log().back().wParam, MakeWParam(static_cast<std::uint16_t>(c.command), 1));
     }
   }
-  EXPECT_FALSE(TranslateAccelerator(top, nullptr, Message{child, WM_KEYDOWN, 'N', 0, 0, MK_CONTROL}));
+  EXPECT_FALSE(
+      TranslateAccelerator(top, nullptr, Message{child, WM_KEYDOWN, 'N', 0, 0, MK_CONTROL}));
 }
 
 using WindowTest = PlatformTest;
@@ -222,7 +223,8 @@ TEST_F(WindowTest, TheCloseBoxPostsCloseAndTheDefaultDestroysTheWindow) {
   EXPECT_FALSE(IsWindow(child));
   std::vector<std::pair<WindowHandle, std::uint32_t>> order;
   for (const Seen& s : Log()) {
-    if (s.message == WM_DESTROY || s.message == WM_NCDESTROY) order.emplace_back(s.window, s.message);
+    if (s.message == WM_DESTROY || s.message == WM_NCDESTROY)
+      order.emplace_back(s.window, s.message);
   }
   const std::vector<std::pair<WindowHandle, std::uint32_t>> expected = {
       {top, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
