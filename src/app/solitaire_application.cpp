@@ -158,6 +158,8 @@ void SolitaireApplication::Start() {
   const WindowHandle frame = FrameHandle();
   RedrawMenuBar(frame);
   UpdateWindowNow(frame);
+  // Nothing is painted while the Information box is open: show the empty table behind it.
+  if (const TableWindow* table = TableWindowOf(MainHost())) UpdateWindowNow(table->Handle());
   AfterStart();
 }
 
