@@ -84,9 +84,13 @@ void FrameApplication::Start() {
   CheckItem(WindowMenu(frame), CmdSoundEffects, SoundOn());
 }
 
-std::string FrameApplication::ProductName() { return Name(); }
+std::string FrameApplication::ProductName() {
+  return Name();
+}
 
-std::string FrameApplication::DonationPageAddress() { RuntimeError(AbstractOperationError); }
+std::string FrameApplication::DonationPageAddress() {
+  RuntimeError(AbstractOperationError);
+}
 
 void FrameApplication::AfterStart() {
   const WindowHandle frame = FrameHandle();
@@ -117,7 +121,9 @@ ApplicationHost::ApplicationHost(FrameApplication& application, bool defaultMaxi
 
 TableFrameHost::~TableFrameHost() = default;
 
-void TableFrameHost::SetTable(std::unique_ptr<TableWindow> table) { table_ = std::move(table); }
+void TableFrameHost::SetTable(std::unique_ptr<TableWindow> table) {
+  table_ = std::move(table);
+}
 
 WindowHandle FrameHandle() {
   return TheApplication != nullptr ? FrameHandleOf(*TheApplication) : WindowHandle{};
@@ -132,7 +138,9 @@ TableWindow* TableWindowOf(const TableFrameHost* host) {
   return host != nullptr ? host->Table() : nullptr;
 }
 
-MenuHandle GameMenuOf(WindowHandle frame) { return SubMenu(WindowMenu(frame), 2); }
+MenuHandle GameMenuOf(WindowHandle frame) {
+  return SubMenu(WindowMenu(frame), 2);
+}
 
 Colour StoredTableColour(SettingsStore& store) {
   const auto read = [&store](std::string_view key, std::int32_t defaultValue) {

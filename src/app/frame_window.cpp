@@ -101,14 +101,16 @@ std::int32_t FrameWindow::ToggleAnimation() {
 
 // The Table Background dialog comes with its own change; until then the command is
 // accepted and does nothing.
-std::int32_t FrameWindow::EditTableBackground() { return 0; }
+std::int32_t FrameWindow::EditTableBackground() {
+  return 0;
+}
 
 WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title) {
   const WindowPlacement& placement = frame.Placement();
-  return CreateHandle(frame, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                      static_cast<std::int16_t>(placement.x), static_cast<std::int16_t>(placement.y),
-                      static_cast<std::int16_t>(placement.w), static_cast<std::int16_t>(placement.h),
-                      WindowHandle{}, LoadMenuResource(FrameMenuId));
+  return CreateHandle(
+      frame, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, static_cast<std::int16_t>(placement.x),
+      static_cast<std::int16_t>(placement.y), static_cast<std::int16_t>(placement.w),
+      static_cast<std::int16_t>(placement.h), WindowHandle{}, LoadMenuResource(FrameMenuId));
 }
 
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {

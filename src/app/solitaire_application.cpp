@@ -104,8 +104,7 @@ void SolitaireFrame::UpkeepGameMenu(MenuHandle gameMenu) {
   }
   const PatienceGame* game = CurrentGame();
   if (game == nullptr) return;
-  CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + game->GameIdOf()),
-                   true);
+  CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + game->GameIdOf()), true);
   EnableMenuCommand(gameMenu, CmdNewVariation, game->MaxVariation() > 0);
 }
 
@@ -191,9 +190,13 @@ void SolitaireApplication::InitMainWindow() {
   SetMainFrame(std::move(host));
 }
 
-std::string SolitaireApplication::HomePageAddress() { return KELTO_HOME_PAGE_ADDRESS; }
+std::string SolitaireApplication::HomePageAddress() {
+  return KELTO_HOME_PAGE_ADDRESS;
+}
 
-std::string SolitaireApplication::DonationPageAddress() { return KELTO_DONATION_PAGE_ADDRESS; }
+std::string SolitaireApplication::DonationPageAddress() {
+  return KELTO_DONATION_PAGE_ADDRESS;
+}
 
 SolitaireFrame* SolitaireApplication::Frame() const {
   return MainFrame() != nullptr ? dynamic_cast<SolitaireFrame*>(MainFrame()->Window()) : nullptr;

@@ -65,19 +65,21 @@ std::string RectText(const Rect& r) {
          "," + std::to_string(r.bottom);
 }
 
-Point Centre(const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+Point Centre(const Rect& r) {
+  return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 }  // namespace
 
-Driver::Driver(DriverOptions options, std::ostream& out)
-    : options_(std::move(options)), out_(out) {
+Driver::Driver(DriverOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
   SetVirtualClock(!options_.realTime);
   StartProgramModules();
   InstallSoundRecorder(this);
   addressHandler_ = std::make_unique<AddressHandler>(*this);
   for (const std::string_view scheme : AddressSchemes) {
-    QDesktopServices::setUrlHandler(QString::fromUtf8(scheme.data(), static_cast<int>(scheme.size())),
-                                    addressHandler_.get(), "Open");
+    QDesktopServices::setUrlHandler(
+        QString::fromUtf8(scheme.data(), static_cast<int>(scheme.size())), addressHandler_.get(),
+        "Open");
   }
   SetModalResponder([this](ModalView& modal) { OnModal(modal); });
 }
@@ -163,20 +165,34 @@ bool Driver::Execute(const Command& command) {
   // Everything else needs the running program.
   if (!app_) return false;
   switch (command.kind) {
-    case CommandKind::Resize: return Resize(command.a, command.b);
-    case CommandKind::Maximize: return Show(SW_SHOWMAXIMIZED);
-    case CommandKind::Restore: return Show(SW_RESTORE);
-    case CommandKind::Minimize: return Show(SW_MINIMIZE);
-    case CommandKind::MenuCommand: return MenuCommand(command.a);
-    case CommandKind::Key: return Key(command.chord);
-    case CommandKind::Menu: return Menu(command.a);
-    case CommandKind::Press: return MouseInput(MouseAction::LeftDown, command.a, command.b);
-    case CommandKind::Move: return MouseInput(MouseAction::Move, command.a, command.b);
-    case CommandKind::Release: return MouseInput(MouseAction::LeftUp, command.a, command.b);
-    case CommandKind::Click: return Click(command.a, command.b);
-    case CommandKind::DoubleClick: return DoubleClick(command.a, command.b);
-    case CommandKind::RightClick: return RightClick(command.a, command.b);
-    case CommandKind::Drag: return Drag(command.a, command.b, command.c);
+    case CommandKind::Resize:
+      return Resize(command.a, command.b);
+    case CommandKind::Maximize:
+      return Show(SW_SHOWMAXIMIZED);
+    case CommandKind::Restore:
+      return Show(SW_RESTORE);
+    case CommandKind::Minimize:
+      return Show(SW_MINIMIZE);
+    case CommandKind::MenuCommand:
+      return MenuCommand(command.a);
+    case CommandKind::Key:
+      return Key(command.chord);
+    case CommandKind::Menu:
+      return Menu(command.a);
+    case CommandKind::Press:
+      return MouseInput(MouseAction::LeftDown, command.a, command.b);
+    case CommandKind::Move:
+      return MouseInput(MouseAction::Move, command.a, command.b);
+    case CommandKind::Release:
+      return MouseInput(MouseAction::LeftUp, command.a, command.b);
+    case CommandKind::Click:
+      return Click(command.a, command.b);
+    case CommandKind::DoubleClick:
+      return DoubleClick(command.a, command.b);
+    case CommandKind::RightClick:
+      return RightClick(command.a, command.b);
+    case CommandKind::Drag:
+      return Drag(command.a, command.b, command.c);
     case CommandKind::Tap:
     case CommandKind::DoubleTap:
     case CommandKind::RightTap: {
@@ -187,18 +203,26 @@ bool Driver::Execute(const Command& command) {
       if (command.kind == CommandKind::DoubleTap) return DoubleClick(p.x, p.y);
       return RightClick(p.x, p.y);
     }
-    case CommandKind::SetPile: return SetPile(command.a, command.cards);
-    case CommandKind::Dump: return Dump(command.items, true);
-    case CommandKind::Cards: return Dump(command.items, false);
-    case CommandKind::State: return State();
-    case CommandKind::Window: return WindowState();
-    case CommandKind::Shot: return Shot(command.file);
-    case CommandKind::Quit: return Quit();
+    case CommandKind::SetPile:
+      return SetPile(command.a, command.cards);
+    case CommandKind::Dump:
+      return Dump(command.items, true);
+    case CommandKind::Cards:
+      return Dump(command.items, false);
+    case CommandKind::State:
+      return State();
+    case CommandKind::Window:
+      return WindowState();
+    case CommandKind::Shot:
+      return Shot(command.file);
+    case CommandKind::Quit:
+      return Quit();
     case CommandKind::Close:
       if (!SimulateCloseBox(FrameHandleOf(*app_))) return false;
       Pump();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -261,8 +285,8 @@ bool Driver::Show(std::int32_t command) {
 
 bool Driver::MenuCommand(std::int32_t id) {
   if (id < 0 || id > 0xFFFF) return false;
-  PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND,
-                    MakeWParam(static_cast<std::uint16_t>(id), 0), 0);
+  PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND, MakeWParam(static_cast<std::uint16_t>(id), 0),
+                    0);
   Pump();
   return true;
 }
@@ -371,9 +395,9 @@ bool Driver::Dump(const std::vector<std::int32_t>& only, bool geometry) {
     if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
     TableItem& item = items.At(i);
     const auto* pile = dynamic_cast<const Pile*>(&item);
-    const char* kind = pile != nullptr                          ? "pile"
+    const char* kind = pile != nullptr                              ? "pile"
                        : dynamic_cast<CardSizer*>(&item) != nullptr ? "sizer"
-                                                                  : "item";
+                                                                    : "item";
     out_ << "item " << i << ' ' << kind << ' ' << Quoted(item.Name()) << " #" << item.Number();
     if (geometry) {
       const Point anchor = item.Anchor();
@@ -411,7 +435,9 @@ bool Driver::WindowState() {
   const Rect outer = WindowRect(frame);
   const TableWindow* table = Table();
   const Rect client = table != nullptr ? ClientRect(table->Handle()) : Rect{};
-  const char* state = IsMinimized(frame) ? "minimized" : IsMaximized(frame) ? "maximized" : "normal";
+  const char* state = IsMinimized(frame)   ? "minimized"
+                      : IsMaximized(frame) ? "maximized"
+                                           : "normal";
   out_ << "window " << outer.left << ',' << outer.top << ' ' << outer.right - outer.left << 'x'
        << outer.bottom - outer.top << " table " << client.right - client.left << 'x'
        << client.bottom - client.top << ' ' << state << '\n';
@@ -455,10 +481,14 @@ Point Driver::ShownCardCentre(const Pile& pile, int position) {
   if (position < pile.Count()) {
     // The next card covers the rest; its offset says which edge stays in sight.
     const Rect next = pile.CardRect(position + 1);
-    if (next.top > shown.top) shown.bottom = std::min(shown.bottom, next.top);
-    else if (next.bottom < shown.bottom) shown.top = std::max(shown.top, next.bottom);
-    if (next.left > shown.left) shown.right = std::min(shown.right, next.left);
-    else if (next.right < shown.right) shown.left = std::max(shown.left, next.right);
+    if (next.top > shown.top)
+      shown.bottom = std::min(shown.bottom, next.top);
+    else if (next.bottom < shown.bottom)
+      shown.top = std::max(shown.top, next.bottom);
+    if (next.left > shown.left)
+      shown.right = std::min(shown.right, next.left);
+    else if (next.right < shown.right)
+      shown.left = std::max(shown.left, next.right);
   }
   return Centre(shown);
 }
@@ -485,9 +515,15 @@ std::optional<Answer> Driver::TakeAnswer(AnswerKind kind, std::int32_t templateI
 void Driver::OnModal(ModalView& modal) {
   PollTitle();
   switch (modal.Kind()) {
-    case ModalKind::Dialog: AnswerDialog(modal); break;
-    case ModalKind::MessageBox: AnswerMessageBox(modal); break;
-    case ModalKind::FileChooser: AnswerFileChooser(modal); break;
+    case ModalKind::Dialog:
+      AnswerDialog(modal);
+      break;
+    case ModalKind::MessageBox:
+      AnswerMessageBox(modal);
+      break;
+    case ModalKind::FileChooser:
+      AnswerFileChooser(modal);
+      break;
   }
   out_.flush();
 }
@@ -510,15 +546,27 @@ void Driver::AnswerDialog(ModalView& modal) {
       }
       bool done = false;
       switch (action.kind) {
-        case ModalAction::Kind::Click: done = modal.Press(action.control); break;
-        case ModalAction::Kind::Check: done = modal.SetChecked(action.control, true); break;
-        case ModalAction::Kind::Uncheck: done = modal.SetChecked(action.control, false); break;
+        case ModalAction::Kind::Click:
+          done = modal.Press(action.control);
+          break;
+        case ModalAction::Kind::Check:
+          done = modal.SetChecked(action.control, true);
+          break;
+        case ModalAction::Kind::Uncheck:
+          done = modal.SetChecked(action.control, false);
+          break;
         case ModalAction::Kind::Scroll:
           done = modal.Scroll(action.control, SB_THUMBPOSITION, action.position);
           break;
-        case ModalAction::Kind::Enter: done = modal.PressEnter(); break;
-        case ModalAction::Kind::Escape: done = modal.PressEscape(); break;
-        case ModalAction::Kind::CloseBox: done = modal.PressCloseBox(); break;
+        case ModalAction::Kind::Enter:
+          done = modal.PressEnter();
+          break;
+        case ModalAction::Kind::Escape:
+          done = modal.PressEscape();
+          break;
+        case ModalAction::Kind::CloseBox:
+          done = modal.PressCloseBox();
+          break;
       }
       if (!done) {
         Error(answer->line);

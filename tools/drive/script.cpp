@@ -119,8 +119,7 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
       {"RCLICK", {CommandKind::RightClick, 2}}, {"TAP", {CommandKind::Tap, 1}},
       {"DTAP", {CommandKind::DoubleTap, 1}},    {"RTAP", {CommandKind::RightTap, 1}},
-      {"STATE", {CommandKind::State, 0}},
-      {"WINDOW", {CommandKind::Window, 0}},
+      {"STATE", {CommandKind::State, 0}},       {"WINDOW", {CommandKind::Window, 0}},
       {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
       {"CLOSE", {CommandKind::Close, 0}},
   };
@@ -176,8 +175,10 @@ std::optional<std::int32_t> ParseNumber(std::string_view word) {
 std::optional<Card> ParseCard(std::string_view word) {
   if (word == "..") return NoCard;
   if (word.size() != 3) return std::nullopt;
-  const auto rank = RankLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
-  const auto suit = SuitLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[1]))));
+  const auto rank =
+      RankLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
+  const auto suit =
+      SuitLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[1]))));
   if (rank == std::string_view::npos || suit == std::string_view::npos) return std::nullopt;
   if (word[2] != '+' && word[2] != '-') return std::nullopt;
   const Card card = MakeCard(static_cast<int>(rank), static_cast<int>(suit));
@@ -227,10 +228,10 @@ std::optional<KeyChord> ParseKeyChord(std::string_view word) {
     return chord;
   }
   static const std::map<std::string, std::uint32_t> named = {
-      {"BACKSPACE", KeyBackspace}, {"TAB", KeyTab},       {"ENTER", KeyReturn},
-      {"RETURN", KeyReturn},       {"ESC", KeyEscape},    {"ESCAPE", KeyEscape},
-      {"SPACE", KeySpace},         {"LEFT", KeyLeft},     {"UP", KeyUp},
-      {"RIGHT", KeyRight},         {"DOWN", KeyDown},     {"DELETE", KeyDelete},
+      {"BACKSPACE", KeyBackspace}, {"TAB", KeyTab},    {"ENTER", KeyReturn},
+      {"RETURN", KeyReturn},       {"ESC", KeyEscape}, {"ESCAPE", KeyEscape},
+      {"SPACE", KeySpace},         {"LEFT", KeyLeft},  {"UP", KeyUp},
+      {"RIGHT", KeyRight},         {"DOWN", KeyDown},  {"DELETE", KeyDelete},
   };
   if (const auto it = named.find(rest); it != named.end()) {
     chord.key = it->second;

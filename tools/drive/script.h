@@ -27,21 +27,21 @@ enum class CommandKind {
   Click,
   DoubleClick,
   RightClick,
-  Drag,        // drag I:P J
+  Drag,  // drag I:P J
   Tap,
   DoubleTap,
   RightTap,
   Answer,
   SetPile,
   Dump,
-  Cards,       // like Dump, without the geometry
+  Cards,  // like Dump, without the geometry
   State,
-  Window,      // the frame's placement and the table's size
+  Window,  // the frame's placement and the table's size
   Settings,
-  Store,       // store SECTION/NAME VALUE
+  Store,  // store SECTION/NAME VALUE
   Shot,
   Quit,
-  Close,       // the frame's close box
+  Close,  // the frame's close box
 };
 
 // What a queued answer is for.
@@ -83,8 +83,8 @@ struct Command {
   Answer answer;
   std::vector<Card> cards;
   std::vector<std::int32_t> items;  // Dump, Cards: none for every item
-  std::string file;     // Shot
-  std::string section;  // Store
+  std::string file;                 // Shot
+  std::string section;              // Store
   std::string name;
   std::string value;
 };
