@@ -215,6 +215,8 @@ bool Driver::Execute(const Command& command) {
       return WindowState();
     case CommandKind::Shot:
       return Shot(command.file);
+    case CommandKind::Pixel:
+      return Pixel(command.a, command.b);
     case CommandKind::Quit:
       return Quit();
     case CommandKind::Close:
@@ -464,6 +466,17 @@ bool Driver::Shot(const std::string& file) {
   const auto pixels = WindowPixels(table->Handle());
   if (!pixels) return false;
   return ImageOf(*pixels).save(QString::fromStdString(file), "PNG");
+}
+
+bool Driver::Pixel(std::int32_t x, std::int32_t y) {
+  TableWindow* table = Table();
+  if (table == nullptr) return false;
+  const auto pixels = WindowPixels(table->Handle());
+  if (!pixels || x < 0 || y < 0 || x >= pixels->Width() || y >= pixels->Height()) return false;
+  const Colour colour = pixels->PixelAt(x, y);
+  out_ << "pixel " << x << ',' << y << " = " << int{RedOf(colour)} << ' ' << int{GreenOf(colour)}
+       << ' ' << int{BlueOf(colour)} << '\n';
+  return true;
 }
 
 TableWindow* Driver::Table() const {

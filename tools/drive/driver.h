@@ -82,6 +82,8 @@ class Driver : public SoundRecorder {
   bool WindowState();
   bool Settings();
   bool Shot(const std::string& file);
+  // The red, green and blue of the table's pixel at (x, y).
+  bool Pixel(std::int32_t x, std::int32_t y);
 
   // The table, its item i (none when out of range) and the points the item commands aim
   // at: the middle of the shown part of card P, and of the top card (or the empty place).

@@ -121,7 +121,7 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"DTAP", {CommandKind::DoubleTap, 1}},    {"RTAP", {CommandKind::RightTap, 1}},
       {"STATE", {CommandKind::State, 0}},       {"WINDOW", {CommandKind::Window, 0}},
       {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
-      {"CLOSE", {CommandKind::Close, 0}},
+      {"CLOSE", {CommandKind::Close, 0}},       {"PIXEL", {CommandKind::Pixel, 2}},
   };
   return commands;
 }

@@ -40,6 +40,7 @@ enum class CommandKind {
   Settings,
   Store,  // store SECTION/NAME VALUE
   Shot,
+  Pixel,  // pixel X Y: the table's colour there
   Quit,
   Close,  // the frame's close box
 };
