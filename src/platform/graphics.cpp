@@ -185,7 +185,8 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   }
   QImage result(width, height, QImage::Format_RGB32);
   const std::uint64_t perColumn =
-      ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) / (256 * static_cast<std::uint64_t>(sh));
+      ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) /
+      (256 * static_cast<std::uint64_t>(sh));
   std::vector<std::uint32_t> sums(stride);
   for (std::int32_t y = 0; y < height; ++y) {
     std::fill(sums.begin(), sums.end(), 0u);
@@ -202,7 +203,8 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
     for (std::int32_t x = 0; x < width; ++x) {
       auto channel = [&](int c) {
         return std::min<std::uint32_t>(
-            255, static_cast<std::uint32_t>((sums[3 * static_cast<std::size_t>(x) + c] * perColumn + half) >> 32));
+            255, static_cast<std::uint32_t>(
+                     (sums[3 * static_cast<std::size_t>(x) + c] * perColumn + half) >> 32));
       };
       out[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
     }
@@ -243,7 +245,9 @@ QFont ToQFont(const Font& font) {
 }
 
 // Text needs the font database, which only a GUI application object provides.
-bool CanUseFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool CanUseFonts() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
@@ -264,6 +268,9 @@ struct BmpHeader {
 bool ReadBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& header) {
   constexpr std::size_t fileHeaderSize = 14;
   if (bytes.size() < fileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  // A file shorter than its header says it is was cut off on the way.
+  const std::uint64_t declaredSize = ReadU32(bytes, 2);
+  if (declaredSize != 0 && declaredSize > bytes.size()) return false;
   const std::uint64_t offBits = ReadU32(bytes, 10);
   const std::uint64_t infoSize = ReadU32(bytes, 14);
   if (infoSize < 12 || bytes.size() < fileHeaderSize + infoSize) return false;
@@ -330,8 +337,12 @@ Bitmap::Bitmap(std::unique_ptr<Impl> i) : impl(i ? std::move(i) : std::make_uniq
 
 Bitmap::~Bitmap() = default;
 
-std::int32_t Bitmap::Width() const { return impl->image.width(); }
-std::int32_t Bitmap::Height() const { return impl->image.height(); }
+std::int32_t Bitmap::Width() const {
+  return impl->image.width();
+}
+std::int32_t Bitmap::Height() const {
+  return impl->image.height();
+}
 
 BitmapFormat Bitmap::Format() const {
   switch (impl->image.format()) {
@@ -363,8 +374,12 @@ std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source) {
   return std::make_unique<Bitmap>(std::move(turned));
 }
 
-QImage& ImageOf(Bitmap& bitmap) { return bitmap.Internal().image; }
-const QImage& ImageOf(const Bitmap& bitmap) { return bitmap.Internal().image; }
+QImage& ImageOf(Bitmap& bitmap) {
+  return bitmap.Internal().image;
+}
+const QImage& ImageOf(const Bitmap& bitmap) {
+  return bitmap.Internal().image;
+}
 
 const QImage& Rgb32ImageOf(const Bitmap& bitmap) {
   const Bitmap::Impl& impl = bitmap.Internal();
@@ -482,10 +497,26 @@ void CopyImage(DeviceContext::Impl& impl, std::int32_t x, std::int32_t y, std::i
                RasterOp rop) {
   QImage& target = *impl.image;
   if (target.isNull() || source.isNull() || width <= 0 || height <= 0) return;
-  if (sx < 0) { x -= sx; width += sx; sx = 0; }
-  if (sy < 0) { y -= sy; height += sy; sy = 0; }
-  if (x < 0) { sx -= x; width += x; x = 0; }
-  if (y < 0) { sy -= y; height += y; y = 0; }
+  if (sx < 0) {
+    x -= sx;
+    width += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    y -= sy;
+    height += sy;
+    sy = 0;
+  }
+  if (x < 0) {
+    sx -= x;
+    width += x;
+    x = 0;
+  }
+  if (y < 0) {
+    sy -= y;
+    height += y;
+    y = 0;
+  }
   width = std::min({width, source.width() - sx, target.width() - x});
   height = std::min({height, source.height() - sy, target.height() - y});
   if (width <= 0 || height <= 0) return;
@@ -501,8 +532,8 @@ void CopyImage(DeviceContext::Impl& impl, std::int32_t x, std::int32_t y, std::i
     }
   }
   for (std::int32_t r = 0; r < height; ++r) {
-    const std::uint32_t* s =
-        same ? buffer.data() + static_cast<std::ptrdiff_t>(r) * width : ConstRowOf(source, sy + r) + sx;
+    const std::uint32_t* s = same ? buffer.data() + static_cast<std::ptrdiff_t>(r) * width
+                                  : ConstRowOf(source, sy + r) + sx;
     Combine(RowOf(target, y + r) + x, s, width, rop);
   }
   Present(impl, Rect{x, y, x + width, y + height});
@@ -529,21 +560,41 @@ std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunc
   return std::make_unique<DeviceContext>(std::move(impl));
 }
 
-QImage& ImageOf(DeviceContext& dc) { return *dc.Internal().image; }
-const QImage& ImageOf(const DeviceContext& dc) { return *dc.Internal().image; }
+QImage& ImageOf(DeviceContext& dc) {
+  return *dc.Internal().image;
+}
+const QImage& ImageOf(const DeviceContext& dc) {
+  return *dc.Internal().image;
+}
 
-std::int32_t DeviceContext::Width() const { return impl->image->width(); }
-std::int32_t DeviceContext::Height() const { return impl->image->height(); }
+std::int32_t DeviceContext::Width() const {
+  return impl->image->width();
+}
+std::int32_t DeviceContext::Height() const {
+  return impl->image->height();
+}
 
-Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(impl->pen, pen); }
-Brush DeviceContext::SelectBrush(const Brush& brush) { return std::exchange(impl->brush, brush); }
-Font DeviceContext::SelectFont(const Font& font) { return std::exchange(impl->font, font); }
+Pen DeviceContext::SelectPen(const Pen& pen) {
+  return std::exchange(impl->pen, pen);
+}
+Brush DeviceContext::SelectBrush(const Brush& brush) {
+  return std::exchange(impl->brush, brush);
+}
+Font DeviceContext::SelectFont(const Font& font) {
+  return std::exchange(impl->font, font);
+}
 Colour DeviceContext::SetTextColour(Colour colour) {
   return std::exchange(impl->textColour, colour);
 }
-const Pen& DeviceContext::SelectedPen() const { return impl->pen; }
-const Brush& DeviceContext::SelectedBrush() const { return impl->brush; }
-const Font& DeviceContext::SelectedFont() const { return impl->font; }
+const Pen& DeviceContext::SelectedPen() const {
+  return impl->pen;
+}
+const Brush& DeviceContext::SelectedBrush() const {
+  return impl->brush;
+}
+const Font& DeviceContext::SelectedFont() const {
+  return impl->font;
+}
 
 void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
   if (brush.hollow) return;
@@ -555,7 +606,9 @@ void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
   Present(*impl, c);
 }
 
-void DeviceContext::Rectangle(const Rect& r) { DrawFigure(*impl, r, RoundedSpans(r, 0, 0)); }
+void DeviceContext::Rectangle(const Rect& r) {
+  DrawFigure(*impl, r, RoundedSpans(r, 0, 0));
+}
 
 void DeviceContext::RoundRect(const Rect& r, std::int32_t ellipseWidth,
                               std::int32_t ellipseHeight) {
@@ -566,9 +619,9 @@ void DeviceContext::Ellipse(const Rect& r) {
   DrawFigure(*impl, r, RoundedSpans(r, r.right - r.left, r.bottom - r.top));
 }
 
-void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width,
-                         std::int32_t height, const DeviceContext& source, std::int32_t sourceX,
-                         std::int32_t sourceY, RasterOp rop) {
+void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                         const DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY,
+                         RasterOp rop) {
   CopyImage(*impl, x, y, width, height, *source.impl->image, sourceX, sourceY, rop);
 }
 
@@ -578,8 +631,7 @@ void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, std::int32_t widt
   CopyImage(*impl, x, y, width, height, Rgb32ImageOf(source), sourceX, sourceY, rop);
 }
 
-void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& source,
-                               RasterOp rop) {
+void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& source, RasterOp rop) {
   CopyBitmap(x, y, source.Width(), source.Height(), source, 0, 0, rop);
 }
 

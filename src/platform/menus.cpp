@@ -352,30 +352,29 @@ std::optional<MenuItemInfo> FindMenuCommand(MenuHandle handle, std::uint16_t id)
   return holder->items[position];
 }
 
-std::optional<bool> CheckMenuCommand(MenuHandle handle, std::uint16_t id, bool checked) {
+namespace {
+// Sets one flag of the item with command id and shows it; answers the flag's old value.
+std::optional<bool> SetItemFlag(MenuHandle handle, std::uint16_t id, bool MenuItemInfo::*flag,
+                                bool value) {
   NativeMenu* menu = Find(handle);
   if (menu == nullptr) return std::nullopt;
   std::size_t position = 0;
   NativeMenu* holder = FindHolder(*menu, id, position);
   if (holder == nullptr) return std::nullopt;
   MenuItemInfo& item = holder->items[position];
-  const bool before = item.checked;
-  item.checked = checked;
+  const bool before = item.*flag;
+  item.*flag = value;
   if (position < holder->actions.size()) ShowItemState(holder->actions[position], item);
   return before;
 }
+}  // namespace
+
+std::optional<bool> CheckMenuCommand(MenuHandle handle, std::uint16_t id, bool checked) {
+  return SetItemFlag(handle, id, &MenuItemInfo::checked, checked);
+}
 
 std::optional<bool> EnableMenuCommand(MenuHandle handle, std::uint16_t id, bool enabled) {
-  NativeMenu* menu = Find(handle);
-  if (menu == nullptr) return std::nullopt;
-  std::size_t position = 0;
-  NativeMenu* holder = FindHolder(*menu, id, position);
-  if (holder == nullptr) return std::nullopt;
-  MenuItemInfo& item = holder->items[position];
-  const bool before = item.enabled;
-  item.enabled = enabled;
-  if (position < holder->actions.size()) ShowItemState(holder->actions[position], item);
-  return before;
+  return SetItemFlag(handle, id, &MenuItemInfo::enabled, enabled);
 }
 
 MenuHandle WindowMenu(WindowHandle window) {
