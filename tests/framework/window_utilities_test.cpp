@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -48,7 +50,8 @@ class BitmapFileTest : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     folder = std::filesystem::temp_directory_path() /
-             ("kelto-bmp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+             ("kelto-bmp-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+
 #include <filesystem>
 #include <fstream>
 
@@ -35,8 +37,10 @@ class DesktopTest : public PlatformTest {
     for (const char* scheme : {"http", "https", "mailto", "file", "ftp"}) {
       QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
     }
+    // CTest runs each test in a process of its own, in parallel: each gets its own folder.
     folder = std::filesystem::temp_directory_path() /
-             ("kelto-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+             ("kelto-desktop-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     for (const char* name : {"a.bmp", "B.BMP", "c.Bmp", "d.png", "e.bmp.txt"}) {
       std::ofstream(folder / name) << "x";
