@@ -24,6 +24,8 @@ void EnsurePlatform() {
   // Lives as long as the process: windows may exist until the very end.
   static QApplication* application = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Lets the desktop match our windows to the installed menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kelto-solitaire"));
   (void)application;
 }
 
