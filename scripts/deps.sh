@@ -1,19 +1,29 @@
 # Sourced by ./run and ./test: installs the Debian packages the project needs that are
 # missing, and no others. Needs root or sudo only when something is missing.
 
+# What building and running need (the build configures the tests and benchmarks too).
 KELTO_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+)
+
+# What ./test adds: a virtual X display and screenshot tools for looking at the program.
+KELTO_TEST_PACKAGES=(
   xvfb xauth x11-apps imagemagick
 )
 
+# Installs the packages named (all of KELTO_PACKAGES when none are) that are missing.
 kelto_install_missing() {
+  local wanted=("$@")
+  if [ ${#wanted[@]} -eq 0 ]; then
+    wanted=("${KELTO_PACKAGES[@]}")
+  fi
   local missing=()
   local pkg
-  for pkg in "${KELTO_PACKAGES[@]}"; do
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
     fi
