@@ -18,13 +18,14 @@ std::string Key(std::string_view section, std::string_view name) {
 }
 
 // What we write is UTF-8 text of whole lines. Control characters, invalid UTF-8 or a
-// last line cut short mean the file was damaged (or was never ours).
+// last line cut short mean the file was damaged (or was never ours). DEL is not among
+// them: the store writes it unescaped when a stored text (a file name) holds one.
 bool LooksLikeSettingsText(const QByteArray& bytes) {
   if (bytes.isEmpty()) return true;
   if (!bytes.endsWith('\n')) return false;
   for (char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && u != '\n' && u != '\r' && u != '\t') || u == 0x7F) return false;
+    if (u < 0x20 && u != '\n' && u != '\r' && u != '\t') return false;
   }
   QStringDecoder decoder(QStringDecoder::Utf8);
   (void)QString(decoder(bytes));

@@ -134,6 +134,23 @@ TEST_F(DesktopStore, ValuesOutliveTheStoreInTheNamedFile) {
                                                                 "/pictures/a, b=c [d].bmp"}}));
 }
 
+TEST_F(DesktopStore, AnyTextWeWriteKeepsTheFileSound) {
+  // File names may hold any byte but '/' and NUL; storing one must not make the file look
+  // damaged, or the next write would throw every other value away.
+  const std::string texts[] = {"/p/del\x7f.bmp", "/p/tab\tbell\a.bmp", "/p/\xc3\xa9t\xc3\xa9.bmp",
+                               "/p/line\nbreak.bmp", "/p/esc\x1b\x01.bmp"};
+  for (const std::string& text : texts) {
+    SettingsStore store = Open();
+    store.WriteInteger("Tabletop", "ColorR", 10);
+    store.WriteString("Tabletop", "ImagePath", text);
+    store.WriteInteger("Tabletop", "ColorG", 20);
+    SettingsStore again = Open();
+    EXPECT_EQ(again.ReadString("Tabletop", "ImagePath", ""), text);
+    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorR", 0), 10);
+    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorG", 0), 20);
+  }
+}
+
 TEST_F(DesktopStore, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
   std::mt19937 noise(17);
   std::string garbage(4096, '\0');
