@@ -138,7 +138,8 @@ TEST_F(DesktopStore, AnyTextWeWriteKeepsTheFileSound) {
   // File names may hold any byte but '/' and NUL; storing one must not make the file look
   // damaged, or the next write would throw every other value away.
   const std::string texts[] = {"/p/del\x7f.bmp", "/p/tab\tbell\a.bmp", "/p/\xc3\xa9t\xc3\xa9.bmp",
-                               "/p/line\nbreak.bmp", "/p/esc\x1b\x01.bmp"};
+                               "/p/line\nbreak.bmp", "/p/esc\x1b\x01.bmp", "  /p/spaced.bmp  ",
+                               "@Variant(x)", "\"/p/q\";c#.bmp", "a,b, c"};
   for (const std::string& text : texts) {
     SettingsStore store = Open();
     store.WriteInteger("Tabletop", "ColorR", 10);
