@@ -49,11 +49,16 @@ void Pile::BeginDrag(std::int32_t grabX, std::int32_t grabY, int i) {
 bool Pile::OnMouseUp(std::int32_t x, std::int32_t y) {
   DragState& drag = TheDragState();
   if (drag.dragging) {
+    const Rect& bounds = Bounds();
+    const std::int32_t imageX = x + bounds.left - drag.grab.x;
+    const std::int32_t imageY = y + bounds.top - drag.grab.y;
+    // The release may come where no move was reported: the image goes there first, so
+    // that the landing starts from where it is drawn and leaves nothing behind.
+    MoveDragImage(imageX, imageY);
     EndDragImage();
     Pile* target = drag.source;
     if (target != this && Accepts(FaceDown(drag.card))) target = this;
-    const Rect& bounds = Bounds();
-    target->DropAt(x + bounds.left - drag.grab.x, y + bounds.top - drag.grab.y);
+    target->DropAt(imageX, imageY);
     drag.dragging = false;
     return false;
   }

@@ -86,6 +86,7 @@ std::int32_t TableWindow::OnLeftButtonUp(std::int32_t, std::int16_t x, std::int1
   // Released over nothing, or over an item that takes no cards: they go back.
   DragState& drag = TheDragState();
   if (drag.dragging && drag.source != nullptr) {
+    MoveDragImage(x - drag.grab.x, y - drag.grab.y);
     EndDragImage();
     drag.source->DropAt(x - drag.grab.x, y - drag.grab.y);
     drag.dragging = false;

@@ -39,6 +39,35 @@ TEST_F(TablePaintTest, ADroppedCardLeavesTheWindowAsAFreshPaintWouldShowIt) {
   EXPECT_EQ(DifferentPixels(*screen, *fresh, Rect{}, true), 0);
 }
 
+TEST_F(TablePaintTest, AReleaseWhereNoMoveWasReportedLeavesNoTrace) {
+  // The button comes up a few pixels from the last reported move: over a pile that takes
+  // the card, over the source itself, and over no item with a run.
+  struct Case {
+    Point press, lastMove, release;
+    int sourceCount, targetCount;
+  };
+  for (const Case& c :
+       {Case{{60, 120}, {315, 110}, {320, 112}, 2, 2}, Case{{60, 120}, {90, 140}, {84, 133}, 3, 1},
+        Case{{60, 70}, {520, 400}, {527, 394}, 3, 1}}) {
+    ProbePile& source = AddPile(40, 40, {Down(3, 0), Up(4, 1), Up(11, 2)}, 25);
+    source.runs = true;
+    ProbePile& target = AddPile(300, 40, {Up(12, 3)}, 25);
+    PaintAll();
+    Press(static_cast<std::int16_t>(c.press.x), static_cast<std::int16_t>(c.press.y));
+    ASSERT_TRUE(IsDragging());
+    MoveMouse(static_cast<std::int16_t>(c.lastMove.x), static_cast<std::int16_t>(c.lastMove.y));
+    Release(static_cast<std::int16_t>(c.release.x), static_cast<std::int16_t>(c.release.y));
+    EXPECT_EQ(source.Count(), c.sourceCount);
+    EXPECT_EQ(target.Count(), c.targetCount);
+    auto screen = Screen();
+    auto fresh = FreshPaint();
+    EXPECT_EQ(DifferentPixels(*screen, *fresh, Rect{}, true), 0)
+        << "released at " << c.release.x << "," << c.release.y;
+    table.RemoveItem(source);
+    table.RemoveItem(target);
+  }
+}
+
 TEST_F(TablePaintTest, TheImageChangesNoPixelOutsideItsRectangle) {
   AddPile(40, 40, {Up(4, 1), Up(9, 3)}, 25);
   AddPile(300, 40, {Up(12, 0)});
