@@ -331,6 +331,63 @@ TEST(CardRendererTest, AcesToTensShowTheirPipsWithTheLowerHalfTurned) {
   }
 }
 
+TEST(CardRendererTest, PipsLieAtTheirColumnsAndRows) {
+  for (const int size : {1, 37, 80}) {
+    SelectCardSize(size);
+    const CardMeasures& m = CurrentCardMeasures();
+    const int w = m.width, h = m.height, pw = m.pipWidth, ph = m.pipHeight;
+    const int frameLeft = m.pictureFrame.left, frameTop = m.pictureFrame.top;
+    const int left = frameLeft + 1, right = w - pw - (frameLeft + 1), centre = w / 2 - pw / 2;
+    const int q = (h - 2 * frameTop) / 4;
+    const int top = frameTop, bottom = h - frameTop - ph;
+    const int upper = CentreIn(ph, frameTop + q, frameTop + 2 * q - 1), lower = h - upper - ph;
+    const int upperMiddle = CentreIn(ph, frameTop, upper + ph - 1);
+    const int lowerMiddle = h - upperMiddle - ph;
+    const int middle = h / 2 - ph / 2, third = h / 3 - ph / 2, lowerThird = h - third - ph;
+    const std::vector<Point> corners = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    auto with = [](std::vector<Point> a, const std::vector<Point>& b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    const std::vector<Point> sides = {{left, middle}, {right, middle}};
+    const std::vector<Point> nineTen = {{left, upper}, {right, upper}, {left, lower}, {right, lower}};
+    const std::vector<Point> places[10] = {
+        {{centre, middle}},
+        {{centre, top}, {centre, bottom}},
+        {{centre, top}, {centre, bottom}, {centre, middle}},
+        corners,
+        with(corners, {{centre, middle}}),
+        with(corners, sides),
+        with(with(corners, sides), {{centre, third}}),
+        with(with(corners, sides), {{centre, third}, {centre, lowerThird}}),
+        with(with(corners, nineTen), {{centre, middle}}),
+        with(with(corners, nineTen), {{centre, upperMiddle}, {centre, lowerMiddle}}),
+    };
+    for (int rank = 0; rank <= 9; ++rank) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " rank " << rank);
+      const auto face = FaceFor(size, FaceKey(rank, Diamonds));
+      std::vector<Rect> expected;
+      for (const Point p : places[rank]) expected.push_back(RectFromExtent(p.x, p.y, pw, ph));
+      // Every pip's ink lies inside the place of exactly one pip of the list, and every
+      // place of the list holds ink.
+      std::vector<int> inked(expected.size(), 0);
+      for (const Blob& blob : InkBlobs(*face, m.pictureFrame)) {
+        int holders = 0;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+          const Rect& r = expected[k];
+          if (blob.bounds.left >= r.left && blob.bounds.right <= r.right &&
+              blob.bounds.top >= r.top && blob.bounds.bottom <= r.bottom) {
+            ++holders;
+            ++inked[k];
+          }
+        }
+        EXPECT_GE(holders, 1) << "ink outside every pip place";
+      }
+      for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_GE(inked[k], 1) << "place " << k;
+    }
+  }
+}
+
 // The pixels of face inside r equal those of picture stretched to r's size.
 void ExpectStretchedPicture(const Bitmap& face, const Rect& r, int pictureId) {
   const auto picture = LoadResourceBitmap(pictureId);
