@@ -57,7 +57,11 @@ bool Pile::OnMouseUp(std::int32_t x, std::int32_t y) {
     MoveDragImage(imageX, imageY);
     EndDragImage();
     Pile* target = drag.source;
-    if (target != this && Accepts(FaceDown(drag.card))) target = this;
+    // Accepts judges the bottom card only; a run that would not fit goes back whole
+    // rather than losing its top cards.
+    const int carried = drag.run ? drag.run->Count() : 1;
+    const bool fits = Stack() != nullptr && Count() + carried <= Stack()->Capacity();
+    if (target != this && fits && Accepts(FaceDown(drag.card))) target = this;
     target->DropAt(imageX, imageY);
     drag.dragging = false;
     return false;

@@ -76,6 +76,33 @@ TEST_F(TableMovesTest, ARefusedRunGlidesBackInTheSameOrder) {
   EXPECT_EQ(took, 16u * FramePause) << "it glides back";
 }
 
+TEST_F(TableMovesTest, ARunThatWouldOverfillTheTargetGoesBackWhole) {
+  // The target takes the run's bottom card, but only two more cards fit on it.
+  struct Case {
+    std::int32_t pressY;
+    std::vector<Card> source, target;
+  };
+  const std::vector<Card> all{Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)};
+  for (const Case& c :
+       {Case{75, all, {Up(3, 3), Up(4, 3)}},
+        Case{95, {Down(0, 0), Up(9, 0)}, {Up(3, 3), Up(4, 3), Up(8, 1), Up(7, 0)}}}) {
+    piles.push_back(std::make_unique<ProbePile>(4));
+    ProbePile& target = *piles.back();
+    target.Load({Up(3, 3), Up(4, 3)});
+    Put(target, 400, 50);
+    ProbePile& source = AddPile(50, 50, {Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)}, 20);
+    source.runs = true;
+    Press(60, static_cast<std::int16_t>(c.pressY));
+    ASSERT_TRUE(IsCarryingRun());
+    MoveMouse(410, 60);
+    Release(410, 60);
+    EXPECT_EQ(source.Cards(), c.source) << "pressed at " << c.pressY;
+    EXPECT_EQ(target.Cards(), c.target) << "pressed at " << c.pressY;
+    table.RemoveItem(source);
+    table.RemoveItem(target);
+  }
+}
+
 TEST_F(TableMovesTest, AReleaseOverNoItemOrADisabledOneReturnsTheCards) {
   ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)});
   ProbePile& disabled = AddPile(400, 300);
