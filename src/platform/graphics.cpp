@@ -212,14 +212,71 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   return result;
 }
 
-void FillSpan(QImage& image, std::int32_t y, std::int32_t left, std::int32_t right,
+// The writable pixels of an RGB32 image, fetched once per drawing call: QImage hands out a
+// row only after checking whether it must detach, which costs more than a short span.
+class PixelRows {
+ public:
+  explicit PixelRows(QImage& image)
+      : bits(reinterpret_cast<std::uint32_t*>(image.bits())),
+        stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))),
+        width(image.width()),
+        height(image.height()) {}
+  std::uint32_t* Row(std::int32_t y) const { return bits + y * stride; }
+  std::int32_t Width() const { return width; }
+  std::int32_t Height() const { return height; }
+
+ private:
+  std::uint32_t* bits;
+  qsizetype stride;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// Four pixels in one value. The compiler turns operations on it into vector instructions
+// on every target, where a loop of single pixels at the optimisation level we build with
+// stays one pixel per step.
+using PixelQuad = std::uint32_t __attribute__((vector_size(16)));
+
+inline PixelQuad LoadQuad(const std::uint32_t* p) {
+  PixelQuad q;
+  std::memcpy(&q, p, sizeof q);
+  return q;
+}
+inline void StoreQuad(std::uint32_t* p, PixelQuad q) {
+  std::memcpy(p, &q, sizeof q);
+}
+
+void FillPixels(std::uint32_t* row, std::int32_t count, std::uint32_t pixel) {
+  const PixelQuad quad = {pixel, pixel, pixel, pixel};
+  std::int32_t i = 0;
+  for (; i + 4 <= count; i += 4) StoreQuad(row + i, quad);
+  for (; i < count; ++i) row[i] = pixel;
+}
+
+void FillSpan(const PixelRows& rows, std::int32_t y, std::int32_t left, std::int32_t right,
               std::uint32_t pixel) {
-  if (y < 0 || y >= image.height()) return;
+  if (y < 0 || y >= rows.Height()) return;
   left = std::max(left, 0);
-  right = std::min(right, image.width());
+  right = std::min(right, rows.Width());
   if (left >= right) return;
-  std::uint32_t* row = RowOf(image, y);
-  std::fill(row + left, row + right, pixel);
+  FillPixels(rows.Row(y) + left, right - left, pixel);
+}
+
+// dst[i] = dst[i] op src[i] for count pixels. The two may overlap within one row: every
+// step reads its source pixels before it writes, so walking forward is right when dst lies
+// before src and walking backward when it lies after; either way each pixel combines with
+// the source as it was before the call.
+template <typename Op>
+void CombinePixels(std::uint32_t* dst, const std::uint32_t* src, std::int32_t count, Op op) {
+  if (dst <= src) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) StoreQuad(dst + i, op(LoadQuad(dst + i), LoadQuad(src + i)));
+    for (; i < count; ++i) dst[i] = op(dst[i], src[i]);
+  } else {
+    std::int32_t i = count;
+    for (; i >= 4; i -= 4) StoreQuad(dst + i - 4, op(LoadQuad(dst + i - 4), LoadQuad(src + i - 4)));
+    for (; i > 0; --i) dst[i - 1] = op(dst[i - 1], src[i - 1]);
+  }
 }
 
 void Combine(std::uint32_t* dst, const std::uint32_t* src, std::int32_t count, RasterOp rop) {
@@ -228,10 +285,10 @@ void Combine(std::uint32_t* dst, const std::uint32_t* src, std::int32_t count, R
       std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
       break;
     case RasterOp::And:
-      for (std::int32_t i = 0; i < count; ++i) dst[i] &= src[i];
+      CombinePixels(dst, src, count, [](auto d, auto s) { return d & s; });
       break;
     case RasterOp::Or:
-      for (std::int32_t i = 0; i < count; ++i) dst[i] |= src[i];
+      CombinePixels(dst, src, count, [](auto d, auto s) { return d | s; });
       break;
   }
 }
@@ -472,6 +529,7 @@ void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector
   const std::uint32_t penPixel = ToPixel(impl.pen.colour);
   const std::vector<Span> inner =
       outline ? Eroded(rows, std::max<std::int32_t>(1, impl.pen.width)) : rows;
+  const PixelRows pixels(image);
   for (std::size_t j = 0; j < rows.size(); ++j) {
     const std::int32_t y = bounds.top + static_cast<std::int32_t>(j);
     if (y < changed.top || y >= changed.bottom) continue;
@@ -479,13 +537,13 @@ void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector
     if (row.IsEmpty()) continue;
     const Span& in = inner[j];
     if (in.IsEmpty()) {
-      if (outline) FillSpan(image, y, row.left, row.right, penPixel);
+      if (outline) FillSpan(pixels, y, row.left, row.right, penPixel);
       continue;
     }
-    if (fill) FillSpan(image, y, in.left, in.right, brushPixel);
+    if (fill) FillSpan(pixels, y, in.left, in.right, brushPixel);
     if (outline) {
-      FillSpan(image, y, row.left, in.left, penPixel);
-      FillSpan(image, y, in.right, row.right, penPixel);
+      FillSpan(pixels, y, row.left, in.left, penPixel);
+      FillSpan(pixels, y, in.right, row.right, penPixel);
     }
   }
   Present(impl, changed);
@@ -520,21 +578,22 @@ void CopyImage(DeviceContext::Impl& impl, std::int32_t x, std::int32_t y, std::i
   width = std::min({width, source.width() - sx, target.width() - x});
   height = std::min({height, source.height() - sy, target.height() - y});
   if (width <= 0 || height <= 0) return;
-  // Reading from the image being written (a window copying within itself) goes through a
-  // copy of the source rows, so overlapping areas come out as if copied at once.
-  const bool same = source.constBits() == target.constBits();
-  std::vector<std::uint32_t> buffer;
-  if (same) {
-    buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::int32_t r = 0; r < height; ++r) {
-      const std::uint32_t* s = ConstRowOf(source, sy + r) + sx;
-      std::copy(s, s + width, buffer.begin() + static_cast<std::ptrdiff_t>(r) * width);
-    }
-  }
-  for (std::int32_t r = 0; r < height; ++r) {
-    const std::uint32_t* s = same ? buffer.data() + static_cast<std::ptrdiff_t>(r) * width
-                                  : ConstRowOf(source, sy + r) + sx;
-    Combine(RowOf(target, y + r) + x, s, width, rop);
+  // Rows are written in place. Within one image (a window copying within itself) the rows
+  // are walked away from the side the source lies on, so no source row is overwritten
+  // before it is read, and a row copied onto itself combines in the safe direction
+  // (Combine): overlapping areas come out as if copied at once.
+  const PixelRows to(target);
+  const auto* sourceBits = reinterpret_cast<const std::uint32_t*>(source.constBits());
+  const qsizetype sourceStride =
+      source.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+  const bool same = sourceBits == to.Row(0);
+  auto combineRow = [&](std::int32_t r) {
+    Combine(to.Row(y + r) + x, sourceBits + (sy + r) * sourceStride + sx, width, rop);
+  };
+  if (same && y > sy) {
+    for (std::int32_t r = height - 1; r >= 0; --r) combineRow(r);
+  } else {
+    for (std::int32_t r = 0; r < height; ++r) combineRow(r);
   }
   Present(impl, Rect{x, y, x + width, y + height});
 }
@@ -602,7 +661,10 @@ void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
   const Rect c = ClipTo(r, image);
   if (c.IsEmpty()) return;
   const std::uint32_t pixel = ToPixel(brush.colour);
-  for (std::int32_t y = c.top; y < c.bottom; ++y) FillSpan(image, y, c.left, c.right, pixel);
+  const PixelRows pixels(image);
+  for (std::int32_t y = c.top; y < c.bottom; ++y) {
+    FillPixels(pixels.Row(y) + c.left, c.right - c.left, pixel);
+  }
   Present(*impl, c);
 }
 

@@ -162,6 +162,46 @@ TEST(GraphicsTest, OverlappingCopyWithinOneImageActsAsIfCopiedAtOnce) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(bitmap.PixelAt(x, 0), expected[x]) << x;
 }
 
+// Every direction of overlap, for each way of combining, wide enough that rows are
+// combined several pixels at a time with a remainder: the result must match combining
+// with a snapshot of the image taken before the copy.
+TEST(GraphicsTest, OverlappingCopiesInEveryDirectionCombineWithTheSourceAsItWas) {
+  constexpr std::int32_t W = 13;
+  constexpr std::int32_t H = 9;
+  auto original = [](std::int32_t x, std::int32_t y) {
+    return Rgb(static_cast<std::uint8_t>(x * 19 + y * 7), static_cast<std::uint8_t>(x * y + 3),
+               static_cast<std::uint8_t>(0xA5 ^ (x * 11 + y * 29)));
+  };
+  for (const RasterOp rop : {RasterOp::Copy, RasterOp::And, RasterOp::Or}) {
+    for (std::int32_t dy = -2; dy <= 2; ++dy) {
+      for (std::int32_t dx = -5; dx <= 5; ++dx) {
+        Bitmap bitmap(W, H);
+        DeviceContext dc(bitmap);
+        for (std::int32_t y = 0; y < H; ++y) {
+          for (std::int32_t x = 0; x < W; ++x) dc.SetPixel(x, y, original(x, y));
+        }
+        const std::int32_t sx = 1, sy = 2, w = 11, h = 5;
+        dc.Copy(sx + dx, sy + dy, w, h, dc, sx, sy, rop);
+        for (std::int32_t y = 0; y < H; ++y) {
+          for (std::int32_t x = 0; x < W; ++x) {
+            Colour expected = original(x, y);
+            const std::int32_t fx = x - dx, fy = y - dy;
+            if (fx >= sx && fx < sx + w && fy >= sy && fy < sy + h) {
+              const Colour from = original(fx, fy);
+              expected = rop == RasterOp::Copy  ? from
+                         : rop == RasterOp::And ? (expected & from)
+                                                : (expected | from);
+            }
+            ASSERT_EQ(bitmap.PixelAt(x, y), expected)
+                << "rop " << static_cast<int>(rop) << " offset " << dx << "," << dy << " at "
+                << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(GraphicsTest, RectangleCoversItsBoundsWithRightAndBottomExclusive) {
   Bitmap bitmap(12, 12);
   DeviceContext dc(bitmap);
