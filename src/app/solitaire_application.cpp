@@ -48,9 +48,6 @@ void SolitaireFrame::StartGame(int id) {
   TableWindow* table = TableWindowOf(MainHost());
   if (table == nullptr || TheApplication == nullptr) return;
   NewGame(*table, id, ReadVariation(*TheApplication, id));
-  // The old game's piles (and the new ones, placed before the card size was chosen for
-  // the new grid) may have left pixels anywhere: the whole table is painted afresh.
-  InvalidateWindow(table->Handle(), nullptr, false);
   UpdateTitle();
 }
 
@@ -157,8 +154,6 @@ void SolitaireApplication::Start() {
   const WindowHandle frame = FrameHandle();
   RedrawMenuBar(frame);
   UpdateWindowNow(frame);
-  // Nothing is painted while the Information box is open: show the empty table behind it.
-  if (const TableWindow* table = TableWindowOf(MainHost())) UpdateWindowNow(table->Handle());
   AfterStart();
 }
 
