@@ -9,54 +9,56 @@ namespace {
 
 constexpr int FacesPerSize = 52;
 
-// Made on first use and kept for the rest of the run, so that every size already shown
-// draws at once when the window returns to it.
+// The pictures of the card size the table shows, each made when first drawn. A new size
+// replaces them all: a window that changes size keeps nothing of the sizes it left, and
+// the few pictures a table shows at once are quickly made again.
 struct CardCaches {
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount> backs;
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount> masks;
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount * FacesPerSize> faces;
+  int sizeIndex = 0;
+  std::unique_ptr<Bitmap> back;
+  std::unique_ptr<Bitmap> mask;
+  std::array<std::unique_ptr<Bitmap>, FacesPerSize> faces;
 };
 
 CardCaches& Caches() {
   static CardCaches caches;
+  const int size = SizeIndexForWidth(CardWidth());
+  if (caches.sizeIndex != size) {
+    caches = CardCaches{};
+    caches.sizeIndex = size;
+  }
   return caches;
 }
 
-std::size_t CurrentSlot() {
-  return static_cast<std::size_t>(SizeIndexForWidth(CardWidth()) - 1);
-}
-
-const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, std::unique_ptr<Bitmap> (*make)(int)) {
-  if (!slot) slot = make(static_cast<int>(CurrentSlot()) + 1);
+const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, int sizeIndex,
+                     std::unique_ptr<Bitmap> (*make)(int)) {
+  if (!slot) slot = make(sizeIndex);
   return *slot;
 }
 
 }  // namespace
 
 const Bitmap& CachedBack() {
-  return Filled(Caches().backs[CurrentSlot()], BackFor);
+  CardCaches& caches = Caches();
+  return Filled(caches.back, caches.sizeIndex, BackFor);
 }
 
 const Bitmap& CachedMask() {
-  return Filled(Caches().masks[CurrentSlot()], MaskFor);
+  CardCaches& caches = Caches();
+  return Filled(caches.mask, caches.sizeIndex, MaskFor);
 }
 
 const Bitmap& CachedFace(Card card) {
   // Only the 52 cards of a pack have faces; anything else shows its back.
   if (IsNoCard(card) || RankOf(card) > King) return CachedBack();
-  const std::size_t size = CurrentSlot();
-  auto& slot =
-      Caches()
-          .faces[size * FacesPerSize + static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
-  if (!slot) slot = FaceFor(static_cast<int>(size) + 1, FaceKeyOf(card));
+  CardCaches& caches = Caches();
+  auto& slot = caches.faces[static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
+  if (!slot) slot = FaceFor(caches.sizeIndex, FaceKeyOf(card));
   return *slot;
 }
 
 int CachedPictureCount() {
-  int count = 0;
   const CardCaches& caches = Caches();
-  for (const auto& bitmap : caches.backs) count += bitmap ? 1 : 0;
-  for (const auto& bitmap : caches.masks) count += bitmap ? 1 : 0;
+  int count = (caches.back ? 1 : 0) + (caches.mask ? 1 : 0);
   for (const auto& bitmap : caches.faces) count += bitmap ? 1 : 0;
   return count;
 }

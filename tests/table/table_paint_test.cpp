@@ -139,19 +139,22 @@ TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   }
 }
 
-TEST_F(TablePaintTest, TheCachesKeepOnePictureOfEachKindPerSize) {
+TEST_F(TablePaintTest, TheCachesHoldOnlyTheCurrentSizesPicturesAndMakeThemAgainExactly) {
   AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(7, 2)}, 25);
   PaintAll();
+  const auto first = Screen();
   const int cached = CachedPictureCount();
+  EXPECT_EQ(cached, 4) << "the back, the mask and the two faces shown";
   PaintAll();
   EXPECT_EQ(CachedPictureCount(), cached) << "nothing is made twice";
   table.OnSize(SIZE_RESTORED, 640, 480);
   PaintAll();
-  const int withSecondSize = CachedPictureCount();
-  EXPECT_GT(withSecondSize, cached);
+  EXPECT_EQ(CachedPictureCount(), cached) << "the pictures of the first size are gone";
   table.OnSize(SIZE_RESTORED, Width, Height);
   PaintAll();
-  EXPECT_EQ(CachedPictureCount(), withSecondSize) << "the first size is still cached";
+  EXPECT_EQ(CachedPictureCount(), cached);
+  EXPECT_EQ(DifferentPixels(*Screen(), *first, Rect{}, true), 0)
+      << "pictures made again show the same pixels";
 }
 
 TEST_F(TablePaintTest, ThePictureIsStretchedOverTheWholeTable) {
