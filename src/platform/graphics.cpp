@@ -24,6 +24,10 @@ struct DeviceContext::Impl {
   Brush brush = WhiteBrush();
   Font font;
   Colour textColour = Rgb(0, 0, 0);
+  // A context composing part of another's pixels: the view of that part (image points at
+  // it), and what shows the part when the composition is done.
+  QImage area;
+  std::function<void()> whenDone;
 };
 
 namespace {
@@ -609,7 +613,9 @@ DeviceContext::DeviceContext(Bitmap& target) : impl(std::make_unique<Impl>()) {
 
 DeviceContext::DeviceContext(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 
-DeviceContext::~DeviceContext() = default;
+DeviceContext::~DeviceContext() {
+  if (impl && impl->whenDone) impl->whenDone();
+}
 
 std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present) {
   MakeRgb32(image);
@@ -746,6 +752,22 @@ void DeviceContext::DrawText(std::int32_t x, std::int32_t y, std::string_view te
     painter.drawText(x, y + metrics.ascent(), s);
   }
   Present(*impl, ClipTo(Rect{x, y, x + metrics.horizontalAdvance(s), y + metrics.height()}, image));
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::ComposeArea(const Rect& area) {
+  QImage& image = *impl->image;
+  const Rect r = ClipTo(area, image);
+  auto composer = std::make_unique<Impl>();
+  if (!r.IsEmpty()) {
+    // A view of the rows of r in place: no pixel is copied in or out.
+    const PixelRows rows(image);
+    composer->area = QImage(reinterpret_cast<uchar*>(rows.Row(r.top) + r.left), r.right - r.left,
+                            r.bottom - r.top, image.bytesPerLine(), QImage::Format_RGB32);
+    Impl* owner = impl.get();
+    composer->whenDone = [owner, r] { Present(*owner, r); };
+  }
+  composer->image = &composer->area;
+  return std::make_unique<DeviceContext>(std::move(composer));
 }
 
 Colour DeviceContext::PixelAt(std::int32_t x, std::int32_t y) const {

@@ -125,14 +125,12 @@ void TableWindow::RelayoutItems(std::int32_t width, std::int32_t height) {
 }
 
 void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
-  const Rect& r = info.paintRect;
-  if (r.IsEmpty()) return;
-  Bitmap memory(RectWidth(r), RectHeight(r));
-  {
-    DeviceContext memoryDc(memory);
-    PaintItems(memoryDc, r);
-  }
-  dc.CopyBitmap(r.left, r.top, memory);
+  Rect r;
+  if (!Intersect(info.paintRect, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
+  // Composed out of sight in the window's own pixels and shown in one step, as a
+  // memory bitmap copied over would be, without making and filling one per paint.
+  const std::unique_ptr<DeviceContext> area = dc.ComposeArea(r);
+  PaintItems(*area, r);
 }
 
 WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::int16_t height) {

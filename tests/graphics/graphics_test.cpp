@@ -490,6 +490,37 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
+// Composing an area draws into the same pixels at the area's offset, shows nothing until
+// the composition is done, and then presents the whole area once.
+TEST(GraphicsTest, AComposedAreaDrawsInPlaceAndPresentsOnceWhenDone) {
+  QImage framebuffer(20, 10, QImage::Format_RGB32);
+  framebuffer.fill(Qt::black);
+  std::vector<Rect> presented;
+  auto dc = MakeImageDeviceContext(framebuffer, [&](const Rect& r) { presented.push_back(r); });
+  {
+    const std::unique_ptr<DeviceContext> area = dc->ComposeArea(Rect{12, 4, 30, 8});
+    EXPECT_EQ(area->Width(), 8) << "limited to the pixels there are";
+    EXPECT_EQ(area->Height(), 4);
+    area->FillRect(Rect{0, 0, 100, 100}, SolidBrush(Rgb(1, 2, 3)));
+    area->SetPixel(1, 2, Rgb(200, 0, 0));
+    EXPECT_EQ(area->PixelAt(1, 2), Rgb(200, 0, 0));
+    EXPECT_TRUE(presented.empty()) << "nothing shows while composing";
+  }
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0], (Rect{12, 4, 20, 8}));
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 12 && y >= 4 && y < 8;
+      const QRgb expected = x == 13 && y == 6 ? qRgb(200, 0, 0)
+                            : inside          ? qRgb(1, 2, 3)
+                                              : qRgb(0, 0, 0);
+      ASSERT_EQ(framebuffer.pixel(x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(dc->ComposeArea(Rect{25, 0, 30, 5})->Width(), 0) << "an area outside draws nothing";
+  EXPECT_EQ(presented.size(), 1u);
+}
+
 // Text needs a GUI application object for its fonts; one lives for the whole run.
 class GuiEnvironment : public testing::Environment {
  public:
