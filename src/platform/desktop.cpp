@@ -6,6 +6,10 @@
 #include <QPixmap>
 #include <QUrl>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/resources.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
@@ -14,6 +18,12 @@ namespace kelto {
 
 void EnsurePlatform() {
   if (QCoreApplication::instance() != nullptr) return;
+#if defined(__GLIBC__)
+  // Window-sized pixel buffers come and go with every resize. After the first of them is
+  // freed the C library would serve blocks of that size from its heap and keep what they
+  // leave for the rest of the run; a fixed threshold gives each back as it is freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // We draw in software; the desktop's OpenGL integration would only cost memory.
   if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");

@@ -57,30 +57,39 @@ QColor BackgroundColour(const NativeWindow& window) {
   return QColor(255, 255, 255);
 }
 
+// The window's class asks for the whole window to be redrawn when its size changes.
+bool RedrawsAllOnResize(const NativeWindow& window) {
+  const std::uint32_t classStyle = window.windowClass != nullptr ? window.windowClass->style : 0;
+  return (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0;
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
-// what the window class asks to be redrawn on a size change is invalidated.
-void EnsureFramebuffer(NativeWindow& window) {
-  if (!window.surface) return;
+// what the window class asks to be redrawn on a size change is invalidated. Answers whether
+// the framebuffer was made anew.
+bool EnsureFramebuffer(NativeWindow& window) {
+  if (!window.surface) return false;
   const QSize client = window.surface->size();
   const QSize size(std::max(1, client.width()), std::max(1, client.height()));
-  if (window.framebuffer && window.framebuffer->size() == size) return;
+  if (window.framebuffer && window.framebuffer->size() == size) return false;
+  const bool redrawAll = RedrawsAllOnResize(window);
   auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
   image->fill(BackgroundColour(window));
   QRect kept;
-  if (window.framebuffer) {
+  // Pixels that are all drawn again need not be carried over.
+  if (window.framebuffer && !redrawAll) {
     QPainter painter(image.get());
     painter.drawImage(0, 0, *window.framebuffer);
     kept = window.framebuffer->rect();
   }
   window.framebuffer = std::move(image);
-  const std::uint32_t classStyle = window.windowClass != nullptr ? window.windowClass->style : 0;
-  if (classStyle & (CS_HREDRAW | CS_VREDRAW) || kept.isNull()) {
+  if (redrawAll || kept.isNull()) {
     window.invalid = QRegion(window.framebuffer->rect());
   } else {
     window.invalid += QRegion(window.framebuffer->rect()).subtracted(QRegion(kept));
   }
   window.invalid &= QRegion(window.framebuffer->rect());
   window.erase = true;
+  return true;
 }
 
 std::int32_t SizeKindOf(NativeWindow& window) {
@@ -242,8 +251,16 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
-  EnsureFramebuffer(*window);
+  const bool remade = EnsureFramebuffer(*window);
   SendSizeMessage(*window);
+  // Qt shows the whole of a resized widget once the resize is done. Painting what waits
+  // to be painted now, without presenting it, makes that one frame the finished one,
+  // instead of a frame of the new size still empty and then the finished one.
+  window = FindNative(handle_);
+  if (window == nullptr || !remade || !isVisible()) return;
+  window->presentLater = true;
+  UpdateWindowNow(handle_);
+  if (NativeWindow* still = FindNative(handle_); still != nullptr) still->presentLater = false;
 }
 
 void SurfaceWidget::moveEvent(QMoveEvent*) {
@@ -560,6 +577,7 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
   QWidget* outer = window->outer;
   width = std::max(0, width);
   height = std::max(0, height);
+  const QSize clientBefore = window->surface ? window->surface->size() : QSize();
   if (outer->isWindow()) {
     ApplyMinMaxInfo(*window);
     window = FindNative(handle);
@@ -573,6 +591,12 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
     SettleTopLevel(*window);
   } else {
     outer->setGeometry(x, y, width, height);
+  }
+  // A window that took a new size and redraws it all was painted whole as it resized.
+  window = FindNative(handle);
+  if (window != nullptr && window->surface && window->surface->size() != clientBefore &&
+      window->surface->isVisible() && RedrawsAllOnResize(*window)) {
+    repaint = false;
   }
   if (repaint) InvalidateWindow(handle, nullptr, true);
 }
@@ -749,7 +773,7 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   // gone), what it draws no longer shows.
   return MakeImageDeviceContext(*image, [handle, image, surface](const Rect& r) {
     NativeWindow* now = FindNative(handle);
-    if (now == nullptr || now->framebuffer != image || !surface) return;
+    if (now == nullptr || now->framebuffer != image || !surface || now->presentLater) return;
     if (surface->isVisible()) surface->repaint(ToQRect(r));
   });
 }

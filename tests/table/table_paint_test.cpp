@@ -157,6 +157,22 @@ TEST_F(TablePaintTest, TheCachesHoldOnlyTheCurrentSizesPicturesAndMakeThemAgainE
       << "pictures made again show the same pixels";
 }
 
+// A resized table is painted whole while it resizes, with pictures of its new card size.
+TEST_F(TablePaintTest, AResizedTableShowsExactlyAFreshPaintOfItsNewSize) {
+  AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(12, 2)}, 25);
+  PaintAll();
+  for (const Point size : {Point{640, 480}, Point{Width, Height}}) {
+    MoveNativeWindow(table.Handle(), 0, 0, size.x, size.y);
+    EXPECT_TRUE(UpdateArea(table.Handle()).IsEmpty()) << "nothing left to paint";
+    Bitmap fresh(size.x, size.y);
+    DeviceContext dc(fresh);
+    table.PaintItems(dc, Rect{0, 0, size.x, size.y});
+    const auto screen = Screen();
+    ASSERT_EQ(screen->Width(), size.x);
+    EXPECT_EQ(DifferentPixels(*screen, fresh, Rect{}, true), 0) << size.x << " x " << size.y;
+  }
+}
+
 TEST_F(TablePaintTest, ThePictureIsStretchedOverTheWholeTable) {
   Bitmap picture(2, 2);
   {
