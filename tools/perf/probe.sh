@@ -121,13 +121,13 @@ function hi(list, n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i
   }
 }
 END {
-  split("mapped_ms shown_ms start_cpu_ms closed_ms cards_after_close_ms dealt_ms deal_cpu_ms rss_mib idle_cpu_ms_per_s resize_1280x1024_ms resize_1024x768_ms rss_resized_mib", names, " ")
-  split("exec -> first window mapped (ms)|exec -> all shown at start painted (ms)|CPU until then (ms)|Escape -> box closed (ms)|box closed -> first frame with cards (ms)|Escape -> deal done (ms)|CPU from Escape to deal done (ms)|resident memory after start / deal (MiB)|CPU while idle (ms per s)|resize to 1280 x 1024 -> repaint done (ms)|resize to 1024 x 768 -> repaint done (ms)|resident memory after the two resizes (MiB)", labels, "|")
+  split("mapped_ms shown_ms start_cpu_ms closed_ms cards_after_close_ms dealt_ms deal_cpu_ms rss_mib idle_cpu_ms_per_s resize_1280x1024_ms resize_1280x1024_cpu_ms resize_1024x768_ms resize_1024x768_cpu_ms rss_resized_mib", names, " ")
+  split("exec -> first window mapped (ms)|exec -> all shown at start painted (ms)|CPU until then (ms)|Escape -> box closed (ms)|box closed -> first frame with cards (ms)|Escape -> deal done (ms)|CPU from Escape to deal done (ms)|resident memory after start / deal (MiB)|CPU while idle (ms per s)|resize to 1280 x 1024 -> repaint done (ms)|CPU of that resize (ms)|resize to 1024 x 768 -> repaint done (ms)|CPU of that resize (ms)|resident memory after the two resizes (MiB)", labels, "|")
   n = split("kelto kelto-anim-off bare " peers, progs, " ")
   printf "%-46s", "figure"
   for (p = 1; p <= n; p++) printf " %-24s", progs[p]
   printf " %s\n", "kelto / bare"
-  for (k = 1; k <= 12; k++) {
+  for (k = 1; k <= 14; k++) {
     printf "%-46s", labels[k]
     for (p = 1; p <= n; p++) {
       l = values[progs[p], names[k]]
