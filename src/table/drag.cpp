@@ -103,8 +103,13 @@ void ImageStep(const Rect& from, const Rect& to) {
   } else {
     window->Copy(from.left, from.top, w, h, *drag.underDc, 0, 0);
     drag.underDc->Copy(0, 0, w, h, *window, to.left, to.top);
-    window->Copy(to.left, to.top, w, h, *drag.maskDc, 0, 0, RasterOp::And);
-    window->Copy(to.left, to.top, w, h, *drag.imageDc, 0, 0, RasterOp::Or);
+    // Both combinations land before the new place is shown: one transfer, and never the
+    // bare silhouette between them.
+    const std::unique_ptr<DeviceContext> place = window->ComposeArea(to);
+    const std::int32_t dx = to.left - MaxInt(to.left, 0);
+    const std::int32_t dy = to.top - MaxInt(to.top, 0);
+    place->Copy(dx, dy, w, h, *drag.maskDc, 0, 0, RasterOp::And);
+    place->Copy(dx, dy, w, h, *drag.imageDc, 0, 0, RasterOp::Or);
   }
 }
 
