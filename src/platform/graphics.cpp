@@ -155,36 +155,60 @@ AxisTaps ShrinkTaps(std::int32_t size, std::int32_t count) {
   return taps;
 }
 
-// Shrinks an RGB32 image to width x height (neither larger than the source) by averaging
-// exactly the source area under each target pixel, the halftone way: a stroke thinner
-// than a target pixel survives as a tint of its colour instead of vanishing between
+// One source row shrunk across to channel averages in 1/256 steps (red, green, blue for
+// each target pixel), reading the channels where the source format keeps them: Bytes a
+// pixel, red at byte Red and blue at byte Blue, green between them.
+template <int Bytes, int Red, int Blue>
+void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
+               std::int32_t width, const std::int32_t* __restrict start,
+               const std::uint32_t* __restrict offset, const std::uint32_t* __restrict weight,
+               std::uint64_t perRow) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 23;
+  for (std::int32_t x = 0; x < width; ++x) {
+    std::uint32_t r = 0, g = 0, b = 0;
+    for (std::int32_t t = start[x]; t < start[x + 1]; ++t) {
+      const std::uint8_t* p = in + offset[t];
+      const std::uint32_t w = weight[t];
+      r += p[Red] * w;
+      g += p[1] * w;
+      b += p[Blue] * w;
+    }
+    out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
+    out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
+    out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
+  }
+}
+
+// Shrinks an RGB32 or RGB888 image to width x height (neither larger than the source) by
+// averaging exactly the source area under each target pixel, the halftone way: a stroke
+// thinner than a target pixel survives as a tint of its colour instead of vanishing between
 // samples or turning grey.
 QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height) {
   const std::int32_t sw = source.width();
   const std::int32_t sh = source.height();
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
+  const bool packed = source.format() == QImage::Format_RGB888;
+  // Where each tap's pixel starts in a source row.
+  std::vector<std::uint32_t> offsets(across.source.size());
+  for (std::size_t t = 0; t < offsets.size(); ++t) {
+    offsets[t] = static_cast<std::uint32_t>(across.source[t]) * (packed ? 3u : 4u);
+  }
   // Every source row first shrinks across, to channel averages in 1/256 steps; then the
   // columns shrink down. Dividing goes by multiplying with a 32-bit reciprocal.
   const std::uint64_t perRow = ((std::uint64_t{1} << 32) + sw / 2) / static_cast<std::uint64_t>(sw);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint16_t> rows(static_cast<std::size_t>(sh) * stride);
   for (std::int32_t y = 0; y < sh; ++y) {
-    const std::uint32_t* in = ConstRowOf(source, y);
+    const std::uint8_t* in = source.constScanLine(y);
     std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
-    for (std::int32_t x = 0; x < width; ++x) {
-      std::uint32_t r = 0, g = 0, b = 0;
-      for (std::int32_t t = across.start[x]; t < across.start[x + 1]; ++t) {
-        const std::uint32_t p = in[across.source[static_cast<std::size_t>(t)]];
-        const std::uint32_t w = across.weight[static_cast<std::size_t>(t)];
-        r += (p >> 16 & 0xFF) * w;
-        g += (p >> 8 & 0xFF) * w;
-        b += (p & 0xFF) * w;
-      }
-      constexpr std::uint64_t half = std::uint64_t{1} << 23;
-      out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
-      out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
-      out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
+    if (packed) {
+      // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
+      ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
+                         across.weight.data(), perRow);
+    } else {
+      ShrinkRow<4, 2, 0>(in, out, width, across.start.data(), offsets.data(),
+                         across.weight.data(), perRow);
     }
   }
   QImage result(width, height, QImage::Format_RGB32);
@@ -192,25 +216,29 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
       ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) /
       (256 * static_cast<std::uint64_t>(sh));
   std::vector<std::uint32_t> sums(stride);
+  std::vector<std::uint8_t> channels(stride);
   for (std::int32_t y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::uint32_t* __restrict sum = sums.data();
     for (std::int32_t t = down.start[y]; t < down.start[y + 1]; ++t) {
-      const std::uint16_t* row =
+      const std::uint16_t* __restrict from =
           rows.data() + static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
       const std::uint32_t w = down.weight[static_cast<std::size_t>(t)];
-      std::uint32_t* __restrict sum = sums.data();
-      const std::uint16_t* __restrict from = row;
-      for (std::size_t i = 0; i < stride; ++i) sum[i] += from[i] * w;
+      if (t == down.start[y]) {
+        for (std::size_t i = 0; i < stride; ++i) sum[i] = from[i] * w;
+      } else {
+        for (std::size_t i = 0; i < stride; ++i) sum[i] += from[i] * w;
+      }
+    }
+    constexpr std::uint64_t half = std::uint64_t{1} << 31;
+    std::uint8_t* __restrict channel = channels.data();
+    for (std::size_t i = 0; i < stride; ++i) {
+      channel[i] = static_cast<std::uint8_t>(
+          std::min<std::uint64_t>(255, (std::uint64_t{sum[i]} * perColumn + half) >> 32));
     }
     std::uint32_t* out = RowOf(result, y);
-    constexpr std::uint64_t half = std::uint64_t{1} << 31;
     for (std::int32_t x = 0; x < width; ++x) {
-      auto channel = [&](int c) {
-        return std::min<std::uint32_t>(
-            255, static_cast<std::uint32_t>(
-                     (sums[3 * static_cast<std::size_t>(x) + c] * perColumn + half) >> 32));
-      };
-      out[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+      const std::uint8_t* c = channel + 3 * static_cast<std::size_t>(x);
+      out[x] = 0xFF000000u | std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2];
     }
   }
   return result;
@@ -708,14 +736,24 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const std::int32_t height = target.bottom - target.top;
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
   if (ClipTo(target, *impl->image).IsEmpty()) return;
+  const QImage& own = ImageOf(source);
+  const bool shrinks = width <= own.width() && height <= own.height() && own.height() <= 65535;
+  QImage scaled;
+  // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
+  // A 24-bit picture (a court portrait) is averaged as it is: no 32-bit copy of it is made
+  // and kept just to be shrunk.
+  if (shrinks && own.format() == QImage::Format_RGB888 &&
+      (width != own.width() || height != own.height())) {
+    scaled = AreaAverage(own, width, height);
+    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+    return;
+  }
   const QImage& rgb = Rgb32ImageOf(source);
   if (width == rgb.width() && height == rgb.height()) {
     CopyImage(*impl, target.left, target.top, width, height, rgb, 0, 0, RasterOp::Copy);
     return;
   }
-  QImage scaled;
-  // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
-  if (width <= rgb.width() && height <= rgb.height() && rgb.height() <= 65535) {
+  if (shrinks) {
     scaled = AreaAverage(rgb, width, height);
   } else {
     // Enlarging: Qt's smooth (bilinear) scaling.

@@ -490,6 +490,35 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
+// A 24-bit picture is shrunk from its own pixels: exactly what shrinking a 32-bit copy of
+// it gives, at sizes that take one, two and several source pixels into a target pixel.
+TEST(GraphicsTest, ShrinkingA24BitPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
+  QImage packed(165, 269, QImage::Format_RGB888);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < packed.height(); ++y) {
+    std::uint8_t* row = packed.scanLine(y);
+    for (int i = 0; i < packed.width() * 3; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      row[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+  }
+  const auto picture = BitmapFromImage(packed);
+  ASSERT_EQ(picture->Format(), BitmapFormat::Rgb24);
+  const auto copy = BitmapFromImage(packed.convertToFormat(QImage::Format_RGB32));
+  for (const Point size : {Point{165, 269}, Point{147, 239}, Point{60, 97}, Point{11, 13}}) {
+    Bitmap a(size.x, size.y);
+    Bitmap b(size.x, size.y);
+    DeviceContext(a).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+    DeviceContext(b).StretchBitmap(Rect{0, 0, size.x, size.y}, *copy);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        ASSERT_EQ(a.PixelAt(x, y), b.PixelAt(x, y)) << size.x << " x " << size.y << " at " << x
+                                                    << "," << y;
+      }
+    }
+  }
+}
+
 // Composing an area draws into the same pixels at the area's offset, shows nothing until
 // the composition is done, and then presents the whole area once.
 TEST(GraphicsTest, AComposedAreaDrawsInPlaceAndPresentsOnceWhenDone) {
