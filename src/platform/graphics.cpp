@@ -179,7 +179,7 @@ void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
   }
 }
 
-// Shrinks an RGB32 or RGB888 image to width x height (neither larger than the source) by
+// Shrinks an RGB32, RGB888 or two-colour image to width x height (neither larger than the source) by
 // averaging exactly the source area under each target pixel, the halftone way: a stroke
 // thinner than a target pixel survives as a tint of its colour instead of vanishing between
 // samples or turning grey.
@@ -189,6 +189,15 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
   const bool packed = source.format() == QImage::Format_RGB888;
+  const bool mono = source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB;
+  // A two-colour row is spelled out in 32 bits, one row at a time, to be read as RGB32.
+  std::vector<std::uint32_t> spelled(mono ? static_cast<std::size_t>(sw) : 0);
+  const QList<QRgb> table = mono ? source.colorTable() : QList<QRgb>();
+  const auto colourOf = [&table](int index) {
+    return index < table.size() ? table[index] : (index == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+  };
+  const std::uint32_t colours[2] = {colourOf(0), colourOf(1)};
+  const bool lsb = source.format() == QImage::Format_MonoLSB;
   // Where each tap's pixel starts in a source row.
   std::vector<std::uint32_t> offsets(across.source.size());
   for (std::size_t t = 0; t < offsets.size(); ++t) {
@@ -202,6 +211,13 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   for (std::int32_t y = 0; y < sh; ++y) {
     const std::uint8_t* in = source.constScanLine(y);
     std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
+    if (mono) {
+      for (std::int32_t x = 0; x < sw; ++x) {
+        const int bit = lsb ? in[x >> 3] >> (x & 7) & 1 : in[x >> 3] >> (7 - (x & 7)) & 1;
+        spelled[static_cast<std::size_t>(x)] = colours[bit];
+      }
+      in = reinterpret_cast<const std::uint8_t*>(spelled.data());
+    }
     if (packed) {
       // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
       ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
@@ -740,9 +756,9 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const bool shrinks = width <= own.width() && height <= own.height() && own.height() <= 65535;
   QImage scaled;
   // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
-  // A 24-bit picture (a court portrait) is averaged as it is: no 32-bit copy of it is made
-  // and kept just to be shrunk.
-  if (shrinks && own.format() == QImage::Format_RGB888 &&
+  // A 24-bit or two-colour picture (a court portrait, a glyph) is averaged as it is: no
+  // 32-bit copy of it is made and kept just to be shrunk.
+  if (shrinks && own.format() != QImage::Format_RGB32 &&
       (width != own.width() || height != own.height())) {
     scaled = AreaAverage(own, width, height);
     CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);

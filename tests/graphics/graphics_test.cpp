@@ -490,30 +490,38 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
-// A 24-bit picture is shrunk from its own pixels: exactly what shrinking a 32-bit copy of
-// it gives, at sizes that take one, two and several source pixels into a target pixel.
-TEST(GraphicsTest, ShrinkingA24BitPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
-  QImage packed(165, 269, QImage::Format_RGB888);
+// 24-bit and two-colour pictures are shrunk from their own pixels: exactly what shrinking a
+// 32-bit copy gives, at sizes that take one, two and several source pixels into a target.
+TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
   std::uint32_t seed = 12345;
-  for (int y = 0; y < packed.height(); ++y) {
-    std::uint8_t* row = packed.scanLine(y);
-    for (int i = 0; i < packed.width() * 3; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      row[i] = static_cast<std::uint8_t>(seed >> 16);
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  QImage packed(165, 269, QImage::Format_RGB888);
+  QImage mono(67, 107, QImage::Format_Mono);
+  mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
+  for (QImage* image : {&packed, &mono}) {
+    for (int y = 0; y < image->height(); ++y) {
+      for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
     }
   }
-  const auto picture = BitmapFromImage(packed);
-  ASSERT_EQ(picture->Format(), BitmapFormat::Rgb24);
-  const auto copy = BitmapFromImage(packed.convertToFormat(QImage::Format_RGB32));
-  for (const Point size : {Point{165, 269}, Point{147, 239}, Point{60, 97}, Point{11, 13}}) {
-    Bitmap a(size.x, size.y);
-    Bitmap b(size.x, size.y);
-    DeviceContext(a).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
-    DeviceContext(b).StretchBitmap(Rect{0, 0, size.x, size.y}, *copy);
-    for (int y = 0; y < size.y; ++y) {
-      for (int x = 0; x < size.x; ++x) {
-        ASSERT_EQ(a.PixelAt(x, y), b.PixelAt(x, y)) << size.x << " x " << size.y << " at " << x
-                                                    << "," << y;
+  for (const QImage& image : {packed, mono}) {
+    const auto picture = BitmapFromImage(image);
+    ASSERT_NE(picture->Format(), BitmapFormat::Rgb32);
+    const auto copy = BitmapFromImage(image.convertToFormat(QImage::Format_RGB32));
+    for (const Point size :
+         {Point{image.width(), image.height()}, Point{image.width() - 18, image.height() - 30},
+          Point{image.width() / 3, image.height() / 3}, Point{11, 13}}) {
+      Bitmap a(size.x, size.y);
+      Bitmap b(size.x, size.y);
+      DeviceContext(a).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+      DeviceContext(b).StretchBitmap(Rect{0, 0, size.x, size.y}, *copy);
+      for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+          ASSERT_EQ(a.PixelAt(x, y), b.PixelAt(x, y))
+              << image.format() << " " << size.x << " x " << size.y << " at " << x << "," << y;
+        }
       }
     }
   }
