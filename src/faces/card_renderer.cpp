@@ -69,16 +69,30 @@ CurrentSize& Current() {
 // Stretches source to width x height at (x, y), as StretchBitmap does, through the
 // current size's store of stretched pictures: the pixels are the same, since a picture
 // stretched apart and copied in equals one stretched in place.
-void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const Bitmap* source,
-                 std::int32_t height, std::int32_t width) {
-  if (source == nullptr || width <= 0 || height <= 0) return;
+//
+// A turned picture shrunk is its upright one shrunk, then turned: averaging weighs each
+// source pixel by how much of a target pixel it covers, which turning both keeps, so the
+// pixels are those of shrinking the turned picture, for half the work.
+const Bitmap* Kept(const Bitmap* source, const Bitmap* uprightOfTurned, std::int32_t height,
+                   std::int32_t width) {
   std::unique_ptr<Bitmap>& kept = Current().stretched[{source, width, height}];
-  if (!kept) {
+  if (!kept && uprightOfTurned != nullptr && width <= uprightOfTurned->Width() &&
+      height <= uprightOfTurned->Height()) {
+    kept = RotatedBitmap(Kept(uprightOfTurned, nullptr, height, width));
+  } else if (!kept) {
     kept = std::make_unique<Bitmap>(width, height);
     DeviceContext keptDc(*kept);
     StretchBitmap(keptDc, 0, 0, source, height, width);
   }
-  BlitBitmap(dc, kept.get(), x, y, RasterOp::Copy);
+  return kept.get();
+}
+
+void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const ArtPicture& art,
+                 bool turned, std::int32_t height, std::int32_t width) {
+  const Bitmap* source = turned ? art.turned.get() : art.upright.get();
+  if (source == nullptr || width <= 0 || height <= 0) return;
+  BlitBitmap(dc, Kept(source, turned ? art.upright.get() : nullptr, height, width), x, y,
+             RasterOp::Copy);
 }
 
 // Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
@@ -124,11 +138,11 @@ PipPlaces PlacePips(const CardMeasures& m) {
 
 // Draws the pips of ranks Ace to Ten (0..9), the lower ones turned, in the order of the
 // layout table.
-void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const Bitmap* upright,
-              const Bitmap* turned, bool aceOfSpades) {
+void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const ArtPicture& suit,
+              bool aceOfSpades) {
   if (rank > 9) return;
   auto put = [&](std::int32_t x, std::int32_t y, bool isTurned) {
-    StretchKept(dc, x, y, isTurned ? turned : upright, m.pipHeight, m.pipWidth);
+    StretchKept(dc, x, y, suit, isTurned, m.pipHeight, m.pipWidth);
   };
   const PipPlaces p = PlacePips(m);
   constexpr bool U = false;
@@ -229,19 +243,15 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
   const bool red = suit == 1 || suit == 2;
   const ArtPicture& glyphs = ArtFor((red ? RedGlyphsId : BlackGlyphsId) + rank);
   const ArtPicture& suits = ArtFor(SuitsId + suit);
-  const Bitmap* glyph = glyphs.upright.get();
-  const Bitmap* glyphTurned = glyphs.turned.get();
-  const Bitmap* pip = suits.upright.get();
-  const Bitmap* pipTurned = suits.turned.get();
 
   const std::int32_t farX = w - m.cornerX - m.indexWidth;
-  StretchKept(dc, m.cornerX, m.cornerY, glyph, m.indexHeight, m.indexWidth);
-  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphTurned, m.indexHeight, m.indexWidth);
-  StretchKept(dc, m.cornerX, m.indexDepth, pip, m.suitHeight, m.indexWidth);
-  StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, pipTurned, m.suitHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.cornerY, glyphs, false, m.indexHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphs, true, m.indexHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.indexDepth, suits, false, m.suitHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, suits, true, m.suitHeight, m.indexWidth);
 
   const bool aceOfSpades = rank == 0 && suit == 3;
-  DrawPips(dc, m, rank, pip, pipTurned, aceOfSpades);
+  DrawPips(dc, m, rank, suits, aceOfSpades);
   if (aceOfSpades) {
     StretchBitmap(dc, (w >> 1) - (m.frameWidth >> 1), (h >> 1) - (m.frameHeight >> 1),
                   ArtFor(AceOfSpadesId).upright.get(), m.frameHeight, m.frameWidth);

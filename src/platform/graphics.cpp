@@ -166,7 +166,19 @@ void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
   constexpr std::uint64_t half = std::uint64_t{1} << 23;
   for (std::int32_t x = 0; x < width; ++x) {
     std::uint32_t r = 0, g = 0, b = 0;
-    for (std::int32_t t = start[x]; t < start[x + 1]; ++t) {
+    std::int32_t t = start[x];
+    const std::int32_t end = start[x + 1];
+    // Most target pixels of a picture shrunk by less than half take two source pixels.
+    for (; t + 2 <= end; t += 2) {
+      const std::uint8_t* p = in + offset[t];
+      const std::uint8_t* q = in + offset[t + 1];
+      const std::uint32_t w = weight[t];
+      const std::uint32_t v = weight[t + 1];
+      r += p[Red] * w + q[Red] * v;
+      g += p[1] * w + q[1] * v;
+      b += p[Blue] * w + q[Blue] * v;
+    }
+    if (t < end) {
       const std::uint8_t* p = in + offset[t];
       const std::uint32_t w = weight[t];
       r += p[Red] * w;
@@ -179,7 +191,7 @@ void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
   }
 }
 
-// Shrinks an RGB32, RGB888 or two-colour image to width x height (neither larger than the source) by
+// Shrinks an RGB32 or RGB888 image to width x height (neither larger than the source) by
 // averaging exactly the source area under each target pixel, the halftone way: a stroke
 // thinner than a target pixel survives as a tint of its colour instead of vanishing between
 // samples or turning grey.
@@ -189,15 +201,7 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
   const bool packed = source.format() == QImage::Format_RGB888;
-  const bool mono = source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB;
-  // A two-colour row is spelled out in 32 bits, one row at a time, to be read as RGB32.
-  std::vector<std::uint32_t> spelled(mono ? static_cast<std::size_t>(sw) : 0);
-  const QList<QRgb> table = mono ? source.colorTable() : QList<QRgb>();
-  const auto colourOf = [&table](int index) {
-    return index < table.size() ? table[index] : (index == 0 ? 0xFF000000u : 0xFFFFFFFFu);
-  };
-  const std::uint32_t colours[2] = {colourOf(0), colourOf(1)};
-  const bool lsb = source.format() == QImage::Format_MonoLSB;
+
   // Where each tap's pixel starts in a source row.
   std::vector<std::uint32_t> offsets(across.source.size());
   for (std::size_t t = 0; t < offsets.size(); ++t) {
@@ -211,13 +215,6 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   for (std::int32_t y = 0; y < sh; ++y) {
     const std::uint8_t* in = source.constScanLine(y);
     std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
-    if (mono) {
-      for (std::int32_t x = 0; x < sw; ++x) {
-        const int bit = lsb ? in[x >> 3] >> (x & 7) & 1 : in[x >> 3] >> (7 - (x & 7)) & 1;
-        spelled[static_cast<std::size_t>(x)] = colours[bit];
-      }
-      in = reinterpret_cast<const std::uint8_t*>(spelled.data());
-    }
     if (packed) {
       // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
       ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
@@ -235,15 +232,31 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   std::vector<std::uint8_t> channels(stride);
   for (std::int32_t y = 0; y < height; ++y) {
     std::uint32_t* __restrict sum = sums.data();
-    for (std::int32_t t = down.start[y]; t < down.start[y + 1]; ++t) {
-      const std::uint16_t* __restrict from =
-          rows.data() + static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
-      const std::uint32_t w = down.weight[static_cast<std::size_t>(t)];
-      if (t == down.start[y]) {
-        for (std::size_t i = 0; i < stride; ++i) sum[i] = from[i] * w;
-      } else {
-        for (std::size_t i = 0; i < stride; ++i) sum[i] += from[i] * w;
-      }
+    const auto rowOf = [&](std::int32_t t) {
+      return rows.data() +
+             static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
+    };
+    const auto weightOf = [&](std::int32_t t) { return down.weight[static_cast<std::size_t>(t)]; };
+    std::int32_t t = down.start[y];
+    const std::int32_t end = down.start[y + 1];
+    // The first two source rows together, as most target rows take two.
+    if (end - t >= 2) {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint16_t* __restrict b = rowOf(t + 1);
+      const std::uint32_t wa = weightOf(t);
+      const std::uint32_t wb = weightOf(t + 1);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa + b[i] * wb;
+      t += 2;
+    } else {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint32_t wa = weightOf(t);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa;
+      t += 1;
+    }
+    for (; t < end; ++t) {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint32_t wa = weightOf(t);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] += a[i] * wa;
     }
     constexpr std::uint64_t half = std::uint64_t{1} << 31;
     std::uint8_t* __restrict channel = channels.data();
@@ -760,7 +773,9 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   // 32-bit copy of it is made and kept just to be shrunk.
   if (shrinks && own.format() != QImage::Format_RGB32 &&
       (width != own.width() || height != own.height())) {
-    scaled = AreaAverage(own, width, height);
+    scaled = AreaAverage(
+        own.format() == QImage::Format_RGB888 ? own : own.convertToFormat(QImage::Format_RGB32),
+        width, height);
     CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
     return;
   }

@@ -527,6 +527,35 @@ TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwo
   }
 }
 
+// Shrinking and turning through 180 degrees can be done in either order with the same
+// pixels, which lets faces shrink each glyph once for both its corners.
+TEST(GraphicsTest, AShrunkTurnedPictureIsTheTurnedShrunkPicture) {
+  std::uint32_t seed = 777;
+  QImage image(67, 107, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  }
+  const auto picture = BitmapFromImage(image);
+  const auto turned = TurnedCopy(*picture);
+  for (const Point size :
+       {Point{67, 107}, Point{20, 32}, Point{45, 53}, Point{4, 8}, Point{66, 1}}) {
+    Bitmap shrunk(size.x, size.y);
+    Bitmap shrunkTurned(size.x, size.y);
+    DeviceContext(shrunk).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+    DeviceContext(shrunkTurned).StretchBitmap(Rect{0, 0, size.x, size.y}, *turned);
+    const auto turnedShrunk = TurnedCopy(shrunk);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        ASSERT_EQ(shrunkTurned.PixelAt(x, y), turnedShrunk->PixelAt(x, y))
+            << size.x << " x " << size.y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // Composing an area draws into the same pixels at the area's offset, shows nothing until
 // the composition is done, and then presents the whole area once.
 TEST(GraphicsTest, AComposedAreaDrawsInPlaceAndPresentsOnceWhenDone) {
