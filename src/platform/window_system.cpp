@@ -63,20 +63,39 @@ bool RedrawsAllOnResize(const NativeWindow& window) {
   return (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0;
 }
 
+// A visible child window covers the whole client area: nothing of the window's own
+// pixels can show.
+bool CoveredByChild(const NativeWindow& window) {
+  if (!window.surface) return false;
+  const QRect client = window.surface->rect();
+  for (const auto& [id, other] : Natives()) {
+    if (other->kind == NativeKind::Surface && other->parent == window.handle && other->surface &&
+        other->surface->isVisibleTo(window.surface) &&
+        other->surface->geometry().contains(client)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
-// what the window class asks to be redrawn on a size change is invalidated. Answers whether
-// the framebuffer was made anew.
+// what the window class asks to be redrawn on a size change is invalidated. A window that
+// a child covers whole (a frame under its table) keeps a framebuffer of one pixel until it
+// shows again. Answers whether the framebuffer was made anew.
 bool EnsureFramebuffer(NativeWindow& window) {
   if (!window.surface) return false;
   const QSize client = window.surface->size();
-  const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+  window.covered = CoveredByChild(window);
+  const QSize size = window.covered
+                         ? QSize(1, 1)
+                         : QSize(std::max(1, client.width()), std::max(1, client.height()));
   if (window.framebuffer && window.framebuffer->size() == size) return false;
   const bool redrawAll = RedrawsAllOnResize(window);
   auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
   image->fill(BackgroundColour(window));
   QRect kept;
   // Pixels that are all drawn again need not be carried over.
-  if (window.framebuffer && !redrawAll) {
+  if (window.framebuffer && !redrawAll && !window.covered) {
     QPainter painter(image.get());
     painter.drawImage(0, 0, *window.framebuffer);
     kept = window.framebuffer->rect();
@@ -88,8 +107,18 @@ bool EnsureFramebuffer(NativeWindow& window) {
     window.invalid += QRegion(window.framebuffer->rect()).subtracted(QRegion(kept));
   }
   window.invalid &= QRegion(window.framebuffer->rect());
+  if (window.covered) window.invalid = QRegion();
   window.erase = true;
   return true;
+}
+
+// The parent of a child window that moved, resized, showed or hid may have become covered
+// or uncovered.
+void RecheckParent(const NativeWindow& child) {
+  if (!child.parent) return;
+  if (NativeWindow* parent = FindNative(child.parent); parent != nullptr) {
+    EnsureFramebuffer(*parent);
+  }
 }
 
 std::int32_t SizeKindOf(NativeWindow& window) {
@@ -252,6 +281,9 @@ void SurfaceWidget::resizeEvent(QResizeEvent*) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
   const bool remade = EnsureFramebuffer(*window);
+  RecheckParent(*window);
+  window = FindNative(handle_);
+  if (window == nullptr) return;
   SendSizeMessage(*window);
   // Qt shows the whole of a resized widget once the resize is done. Painting what waits
   // to be painted now, without presenting it, makes that one frame the finished one,
@@ -265,7 +297,17 @@ void SurfaceWidget::resizeEvent(QResizeEvent*) {
 
 void SurfaceWidget::moveEvent(QMoveEvent*) {
   NativeWindow* window = FindNative(handle_);
-  if (window != nullptr && !IsTopLevel(*window)) SendMoveMessage(*window);
+  if (window == nullptr || IsTopLevel(*window)) return;
+  RecheckParent(*window);
+  SendMoveMessage(*window);
+}
+
+void SurfaceWidget::showEvent(QShowEvent*) {
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) RecheckParent(*window);
+}
+
+void SurfaceWidget::hideEvent(QHideEvent*) {
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) RecheckParent(*window);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
@@ -737,6 +779,7 @@ void InvalidateWindow(WindowHandle handle, const Rect* area, bool erase) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return;
   EnsureFramebuffer(*window);
+  if (window->covered) return;
   const QRect all = window->framebuffer->rect();
   const QRect r = area != nullptr ? ToQRect(*area).intersected(all) : all;
   if (r.isEmpty()) return;

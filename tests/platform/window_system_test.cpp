@@ -301,5 +301,26 @@ TEST_F(WindowTest, ChildWindowsGetTheirSizeAndTheirOwnFramebuffer) {
   EXPECT_EQ(WindowPixels(child)->Width(), 250);
 }
 
+// A window that a child covers whole (the frame under its table) shows nothing of its own:
+// it asks for no painting until the child leaves part of it bare again.
+TEST_F(WindowTest, AWindowCoveredByAChildIsNotPaintedUntilItShowsAgain) {
+  const WindowHandle top = TopLevel(400, 300);
+  Settle();
+  const Rect client = ClientRect(top);
+  const WindowHandle child = Child(top, client);
+  Settle();
+  Drain();
+  InvalidateWindow(top, nullptr, true);
+  EXPECT_TRUE(UpdateArea(top).IsEmpty()) << "nothing of it can show";
+  MoveNativeWindow(child, 0, 0, client.right / 2, client.bottom);
+  EXPECT_EQ(UpdateArea(top), client) << "uncovered: painted whole again";
+  Drain();
+  EXPECT_EQ(WindowPixels(top)->PixelAt(client.right - 5, 5), ClassColour);
+  MoveNativeWindow(child, 0, 0, client.right, client.bottom);
+  ShowNativeWindow(child, SW_HIDE);
+  EXPECT_EQ(UpdateArea(top), client) << "the child hidden";
+  DestroyNativeWindow(child);
+}
+
 }  // namespace
 }  // namespace kelto::testing
