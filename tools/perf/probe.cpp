@@ -464,12 +464,17 @@ int main(int argc, char** argv) {
   }
 
   for (const Size& size : options.sizes) {
+    const std::string name =
+        "resize_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    const std::optional<double> cpuBefore = CpuMs(probe.Pid());
     const double askedAt = NowMs();
     probe.Resize(main, size);
     const std::optional<double> doneAt = probe.WaitUntilQuiet(quiet, timeout);
+    const std::optional<double> cpuDone = probe.CpuAtLastDamage();
+    out.emplace_back(name + "_ms", Ms(doneAt ? std::optional(*doneAt - askedAt) : std::nullopt));
     out.emplace_back(
-        "resize_" + std::to_string(size.width) + "x" + std::to_string(size.height) + "_ms",
-        Ms(doneAt ? std::optional(*doneAt - askedAt) : std::nullopt));
+        name + "_cpu_ms",
+        Ms(doneAt && cpuBefore && cpuDone ? std::optional(*cpuDone - *cpuBefore) : std::nullopt));
   }
   if (!options.sizes.empty()) out.emplace_back("rss_resized_kib", KiB(ResidentKiB(probe.Pid())));
 
