@@ -176,7 +176,7 @@ TEST_F(TableMovesTest, ADoubleClickOnTheTopCardIsATopCardClick) {
   Press(60, 80);
   Release(60, 80);
   EXPECT_EQ(pile.topClicks, 0);
-  DoubleClick(60, 80);
+  DoubleClickPress(60, 80);
   EXPECT_FALSE(IsDragging()) << "the second press starts nothing";
   Release(60, 80);
   EXPECT_EQ(pile.topClicks, 1);
