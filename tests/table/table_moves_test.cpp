@@ -278,6 +278,25 @@ TEST_F(TableMovesTest, MovePileToCarriesEveryCardAndTakesThePileOffTheTable) {
   EXPECT_FALSE(IsCarryingRun());
 }
 
+TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
+  piles.push_back(std::make_unique<ProbePile>(3));
+  ProbePile& target = *piles.back();
+  target.Load({Down(0, 0), Down(1, 0)});
+  Put(target, 300, 10);
+  ProbePile& source = AddPile(10, 10, {Down(2, 0), Down(3, 0), Down(4, 0)});
+  source.MovePileTo(target);
+  source.GatherInto(target);
+  EXPECT_EQ(target.Count(), 2) << "three cards do not fit where one does";
+  EXPECT_NE(table.Items().IndexOf(&source), -1) << "a pack that cannot move stays on the table";
+  source.MoveTopCardTo(target);
+  ASSERT_EQ(target.Count(), 3);
+  source.DealTopCardTo(target, true);
+  source.MoveTopCardTo(target);
+  EXPECT_EQ(target.Cards(), (std::vector<Card>{Down(0, 0), Down(1, 0), Down(4, 0)}));
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(2, 0), Down(3, 0)}));
+  EXPECT_EQ(TheDragState().source, nullptr);
+}
+
 TEST_F(TableMovesTest, AutoMoveSendsTheTopCardToTheLastTargetThatAcceptsIt) {
   ProbePile& early = AddPile(300, 10);
   early.autoTarget = true;
