@@ -145,10 +145,12 @@ class GameTest : public HeadlessTableTest {
     return Point{(r.left + r.right) / 2, r.top + (r.bottom - r.top) * 2 / 3};
   }
 
-  // Replaces a pile's cards, bottom first, without hooks.
+  // Replaces a pile's cards, bottom first, without hooks. No card counts as turned up
+  // where it lies: a run may only be dragged from where one is turned up later.
   static void SetCards(Pile& pile, const std::vector<Card>& cards) {
     pile.Stack()->Clear();
     for (Card card : cards) pile.Stack()->Push(card);
+    if (auto* runs = dynamic_cast<RunPile*>(&pile)) runs->ClearRunStarts();
     pile.Refresh();
   }
   static std::vector<Card> CardsOf(const Pile& pile) {
