@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/klondike.h"
 #include "games/solitaire.h"
 
 namespace kelto {
@@ -35,13 +36,13 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 
 // One maker per game id, in catalogue order.
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,            // 0
-    MakeStandIn<KlondikeId>,  // 1
-    MakeStandIn<PyramidId>,   // 2
-    MakeStandIn<GolfId>,      // 3
-    MakeStandIn<GapsId>,      // 4
-    MakeStandIn<SpiderId>,    // 5
-    MakeStandIn<YukonId>,     // 6
+    MakeSolitaire,           // 0
+    MakeKlondike,            // 1
+    MakeStandIn<PyramidId>,  // 2
+    MakeStandIn<GolfId>,     // 3
+    MakeStandIn<GapsId>,     // 4
+    MakeStandIn<SpiderId>,   // 5
+    MakeStandIn<YukonId>,    // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 

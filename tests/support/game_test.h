@@ -195,6 +195,56 @@ class GameTest : public HeadlessTableTest {
     return text;
   }
 
+  // Every pile on the table in table order.
+  std::vector<Pile*> Piles() const {
+    std::vector<Pile*> piles;
+    const TableItemList& items = table.Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      if (items.At(i).Kind() == PileKind) piles.push_back(&static_cast<Pile&>(items.At(i)));
+    }
+    return piles;
+  }
+  // Every card on the table, face down and sorted: what a pack check compares.
+  std::vector<Card> CardsOnTable() const {
+    std::vector<Card> cards;
+    for (const Pile* pile : Piles()) {
+      for (Card card : CardsOf(*pile)) cards.push_back(FaceDown(card));
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+  }
+  // One input a player might give, at random: a click or a double click on a pile's top
+  // card, or a drag of any of its cards onto another pile, mostly one that takes it.
+  // Answers what it did.
+  template <typename Random>
+  std::string PlayAtRandom(Random& random) {
+    const std::vector<Pile*> piles = Piles();
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Pile& pile = *piles[static_cast<std::size_t>(pick(static_cast<int>(piles.size())))];
+    const std::string name = pile.Name() + '#' + std::to_string(pile.Number());
+    switch (pick(4)) {
+      case 0:
+        Click(TopOf(pile));
+        return "click " + name;
+      case 1:
+        DoubleClick(TopOf(pile));
+        return "double-click " + name;
+      default: {
+        if (pile.Count() == 0) return "nothing";
+        const int i = 1 + pick(pile.Count());
+        std::vector<Pile*> targets;
+        for (Pile* other : piles) {
+          if (other != &pile && other->Accepts(FaceDown(pile.CardAt(i)))) targets.push_back(other);
+        }
+        if (targets.empty() || pick(4) == 0) targets = piles;
+        Pile& to = *targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
+        Drag(pile, i, to);
+        return "drag " + name + ':' + std::to_string(i) + " to " + to.Name() + '#' +
+               std::to_string(to.Number());
+      }
+    }
+  }
+
   FrameProbe frame;
   std::vector<ShownModal> modals;
   // A game a test makes itself; taken off the table before the table goes.
