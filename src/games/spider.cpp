@@ -12,12 +12,14 @@ namespace {
 // The cards of a complete run, King down to Ace.
 constexpr int SuitLength = 13;
 
-}  // namespace
-
+// Whether upper lies on lower within one run: both face up, of one suit, upper one rank
+// lower.
 bool ContinuesSuitRun(Card lower, Card upper) {
   if (IsNoCard(lower) || IsNoCard(upper) || !IsFaceUp(lower) || !IsFaceUp(upper)) return false;
   return SuitOf(lower) == SuitOf(upper) && RankOf(lower) == RankOf(upper) + 1;
 }
+
+}  // namespace
 
 SpiderTableauPile::SpiderTableauPile(SpiderGame& game, std::int16_t column)
     : DownTableauPile(column, Capacity), game_(game) {
@@ -93,7 +95,8 @@ std::int32_t SpiderDiscardPile::Relayout(std::int32_t tableWidth, std::int32_t t
 }
 
 bool SpiderDiscardPile::Accepts(Card card) const {
-  // Only runs in one suit can be carried, so a King under an Ace is a complete suit.
+  // Only runs in one suit can be carried, so thirteen cards from a King up to an Ace are a
+  // complete suit.
   const DragState& drag = TheDragState();
   return drag.carryingRun && drag.run && drag.run->Count() == SuitLength && RankOf(card) == King &&
          RankOf(drag.run->Top()) == Ace && HasRoomFor(SuitLength);

@@ -14,10 +14,6 @@ namespace kelto {
 
 class SpiderGame;
 
-// Whether upper lies on lower in one suit run: both face up, the same suit, upper one
-// rank lower.
-bool ContinuesSuitRun(Card lower, Card upper);
-
 // A column, fanned down, built down regardless of suit; a space takes any card or group.
 // It holds every card of both packs, so no card dealt or dropped onto it is ever lost.
 class SpiderTableauPile : public DownTableauPile {
