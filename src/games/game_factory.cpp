@@ -6,6 +6,7 @@
 
 #include "engine/catalogue.h"
 #include "games/solitaire.h"
+#include "games/spider.h"
 
 namespace kelto {
 
@@ -40,7 +41,7 @@ constexpr GameMaker Makers[] = {
     MakeStandIn<PyramidId>,   // 2
     MakeStandIn<GolfId>,      // 3
     MakeStandIn<GapsId>,      // 4
-    MakeStandIn<SpiderId>,    // 5
+    MakeSpider,               // 5
     MakeStandIn<YukonId>,     // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
