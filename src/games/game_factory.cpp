@@ -7,6 +7,7 @@
 #include "engine/catalogue.h"
 #include "games/klondike.h"
 #include "games/solitaire.h"
+#include "games/spider.h"
 #include "games/yukon.h"
 
 namespace kelto {
@@ -42,7 +43,7 @@ constexpr GameMaker Makers[] = {
     MakeStandIn<PyramidId>,  // 2
     MakeStandIn<GolfId>,     // 3
     MakeStandIn<GapsId>,     // 4
-    MakeStandIn<SpiderId>,   // 5
+    MakeSpider,              // 5
     MakeYukon,               // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");

@@ -434,14 +434,7 @@ TEST_P(KlondikeWinTest, TheLastCardHomeIsAnnouncedOnceWithOneClapAndANewDeal) {
   EXPECT_TRUE(modals.empty());
   Pump();
 
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  EXPECT_EQ(modals[0].Text(-1), "You won this game!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) claps += play.name == "GOLF_CLAP" ? 1 : 0;
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
   EXPECT_EQ(CurrentGame(), game);
   EXPECT_EQ(game->Hand().Count(), 24);
   EXPECT_EQ(game->CardsLeft(), 52 - CardsOnFoundations());
