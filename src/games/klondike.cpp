@@ -24,18 +24,7 @@ bool KlondikeHand::OnTopCardClick() {
 
 KlondikeGame::KlondikeGame(TableWindow& table)
     : KlondikeBase(table, KlondikeId), hand_(MakePile<KlondikeHand>(*this)) {
-  for (int column = 1; column <= TableauCount; ++column) {
-    auto& tableau = MakePile<KlondikeTableau>(*this, static_cast<std::int16_t>(column), false);
-    SetTableau(column, tableau);
-    AddPile(tableau);
-  }
-  for (int number = 1; number <= FoundationCount; ++number) {
-    auto& foundation = MakePile<KlondikeFoundation>(*this, static_cast<std::uint16_t>(number));
-    SetFoundation(number, foundation);
-    AddPile(foundation);
-  }
-  AddPile(hand_);
-  AddPile(Waste());
+  LayTable<KlondikeTableau, KlondikeFoundation>(hand_, false);
 }
 
 void KlondikeGame::Deal() {

@@ -97,6 +97,24 @@ class KlondikeBase : public PatienceGame {
   int CardsHome() const;
 
  protected:
+  // Makes the columns and foundations of the given kinds (each column made with extra
+  // after its game and number) and lays the table in the family's order: tableaus 1-7,
+  // foundations 1-4, hand, waste.
+  template <typename TableauKind, typename FoundationKind, typename... Extra>
+  void LayTable(Pile& hand, Extra... extra) {
+    for (int column = 1; column <= TableauCount; ++column) {
+      auto& tableau = MakePile<TableauKind>(*this, static_cast<std::int16_t>(column), extra...);
+      SetTableau(column, tableau);
+      AddPile(tableau);
+    }
+    for (int number = 1; number <= FoundationCount; ++number) {
+      auto& foundation = MakePile<FoundationKind>(*this, static_cast<std::uint16_t>(number));
+      SetFoundation(number, foundation);
+      AddPile(foundation);
+    }
+    AddPile(hand);
+    AddPile(Waste());
+  }
   // Seven columns dealt 1..7 cards with the top one face up, the rest moved onto stock.
   void DealOnto(Pile& stock);
   void SetTableau(int column, KlondikeTableau& pile) { tableaus_[Index(column)] = &pile; }

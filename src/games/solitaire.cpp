@@ -54,18 +54,7 @@ SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table)
 SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table, int gameId)
     : KlondikeBase(table, gameId), hand_(MakePile<SolitaireHand>(*this)) {
   SetVariation(variation);
-  for (int column = 1; column <= TableauCount; ++column) {
-    auto& tableau = MakePile<SolitaireTableau>(*this, static_cast<std::int16_t>(column));
-    SetTableau(column, tableau);
-    AddPile(tableau);
-  }
-  for (int number = 1; number <= FoundationCount; ++number) {
-    auto& foundation = MakePile<SolitaireFoundation>(*this, static_cast<std::uint16_t>(number));
-    SetFoundation(number, foundation);
-    AddPile(foundation);
-  }
-  AddPile(hand_);
-  AddPile(Waste());
+  LayTable<SolitaireTableau, SolitaireFoundation>(hand_);
 }
 
 std::string SolitaireGame::VariationName(std::int32_t index) const {

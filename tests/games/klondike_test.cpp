@@ -14,6 +14,7 @@ namespace {
 
 using testing::Down;
 using testing::GameTest;
+using testing::ShownModal;
 using testing::Up;
 
 // Ranks by name; an Ace is 0.
@@ -164,12 +165,11 @@ TEST_F(KlondikeTest, ThePopupsTellWhatEachPileIsFor) {
        "only be filled with Kings. "},
   };
   for (const Case& c : cases) {
-    modals.clear();
-    RightClick(TopOf(*c.pile));
-    ASSERT_EQ(modals.size(), 1u) << c.title;
-    EXPECT_EQ(modals[0].templateId, PileInfoDialogId);
-    EXPECT_EQ(modals[0].caption, c.title);
-    EXPECT_EQ(modals[0].Text(PileInfoRulesId), c.rules);
+    const std::optional<ShownModal> popup = PopupOf(*c.pile);
+    ASSERT_TRUE(popup) << c.title;
+    EXPECT_EQ(popup->templateId, PileInfoDialogId);
+    EXPECT_EQ(popup->caption, c.title);
+    EXPECT_EQ(popup->Text(PileInfoRulesId), c.rules);
   }
 }
 
@@ -364,11 +364,6 @@ TEST_F(KlondikeTest, ColumnsBuildDownInAlternatingColoursAndSpacesTakeKings) {
 }
 
 TEST_F(KlondikeTest, RandomPlayKeepsThePackWholeAndMovesOnlyWholeRuns) {
-  std::vector<Card> pack;
-  for (int suit = Clubs; suit <= Spades; ++suit) {
-    for (int rank = Ace; rank <= King; ++rank) pack.push_back(MakeCard(rank, suit));
-  }
-  std::sort(pack.begin(), pack.end());
   frame.answering = true;
   std::mt19937 random(5);
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
@@ -377,9 +372,8 @@ TEST_F(KlondikeTest, RandomPlayKeepsThePackWholeAndMovesOnlyWholeRuns) {
     for (int step = 0; step < 300; ++step) {
       const std::string did = PlayAtRandom(random);
       Pump();
-      ASSERT_EQ(CardsOnTable(), pack) << did;
+      ASSERT_TRUE(HoldsWholePacks(1)) << did;
       for (Pile* pile : Piles()) {
-        ASSERT_LE(pile->Count(), pile->Stack()->Capacity()) << did;
         for (int i = 1; i <= pile->Count(); ++i) {
           const bool up = pile->IsCardFaceUp(i);
           // Face-down cards lie only in the hand and under a column's face-up cards; only

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
 #include "cards/random.h"
@@ -15,6 +14,7 @@ namespace {
 
 using testing::Down;
 using testing::GameTest;
+using testing::ShownModal;
 using testing::Up;
 
 class YukonTest : public GameTest {
@@ -139,19 +139,17 @@ TEST_F(YukonTest, ALongColumnClosesUpToStayOnTheTable) {
 
 TEST_F(YukonTest, ThePopupsTellWhatEachPileIsFor) {
   Deal();
-  modals.clear();
-  RightClick(TopOf(game->Tableau(4)));
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Tableau Pile");
-  EXPECT_EQ(modals[0].Text(PileInfoRulesId),
+  const std::optional<ShownModal> tableau = PopupOf(game->Tableau(4));
+  ASSERT_TRUE(tableau);
+  EXPECT_EQ(tableau->caption, "Tableau Pile");
+  EXPECT_EQ(tableau->Text(PileInfoRulesId),
             "The top card is always available for play to the layout. Tableaus can be built down "
             "in rank and in alternating colors. Partial piles may be moved as a unit. A space by "
             "removal of an entire pile can only filled by a King.");
-  modals.clear();
-  RightClick(TopOf(game->Foundation(3)));
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Foundation Pile");
-  EXPECT_EQ(modals[0].Text(PileInfoRulesId),
+  const std::optional<ShownModal> foundation = PopupOf(game->Foundation(3));
+  ASSERT_TRUE(foundation);
+  EXPECT_EQ(foundation->caption, "Foundation Pile");
+  EXPECT_EQ(foundation->Text(PileInfoRulesId),
             "This pile is to be built up in suit from Ace to King.");
 }
 
@@ -217,11 +215,6 @@ TEST_F(YukonTest, ColumnsBuildDownInAlternatingColoursAndSpacesTakeKingsOrTheirG
 }
 
 TEST_F(YukonTest, RandomPlayKeepsThePackWhole) {
-  std::vector<Card> pack;
-  for (int suit = Clubs; suit <= Spades; ++suit) {
-    for (int rank = Ace; rank <= King; ++rank) pack.push_back(MakeCard(rank, suit));
-  }
-  std::sort(pack.begin(), pack.end());
   frame.answering = true;
   std::mt19937 random(9);
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
@@ -230,9 +223,8 @@ TEST_F(YukonTest, RandomPlayKeepsThePackWhole) {
     for (int step = 0; step < 300; ++step) {
       const std::string did = PlayAtRandom(random);
       Pump();
-      ASSERT_EQ(CardsOnTable(), pack) << did;
+      ASSERT_TRUE(HoldsWholePacks(1)) << did;
       for (Pile* pile : Piles()) {
-        ASSERT_LE(pile->Count(), pile->Stack()->Capacity()) << did;
         // Face-down cards lie only under a column's face-up cards.
         for (int i = 1; i <= pile->Count(); ++i) {
           const bool up = pile->IsCardFaceUp(i);

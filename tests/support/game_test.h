@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,6 +230,33 @@ class GameTest : public HeadlessTableTest {
     }
     std::sort(cards.begin(), cards.end());
     return cards;
+  }
+  // Whether the table holds exactly packs whole packs, and no pile more cards than it can.
+  ::testing::AssertionResult HoldsWholePacks(int packs) const {
+    std::vector<Card> expected;
+    for (int pack = 0; pack < packs; ++pack) {
+      for (int suit = Clubs; suit <= Spades; ++suit) {
+        for (int rank = Ace; rank <= King; ++rank) expected.push_back(MakeCard(rank, suit));
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    const std::vector<Card> cards = CardsOnTable();
+    if (cards != expected) {
+      return ::testing::AssertionFailure() << "the table holds " << CardsText(cards);
+    }
+    for (const Pile* pile : Piles()) {
+      if (pile->Count() > pile->Stack()->Capacity()) {
+        return ::testing::AssertionFailure() << pile->Name() << " holds too many cards";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // What the popup of a right click on pile showed; none unless exactly one opened.
+  std::optional<ShownModal> PopupOf(const Pile& pile) {
+    modals.clear();
+    RightClick(TopOf(pile));
+    if (modals.size() != 1) return std::nullopt;
+    return modals[0];
   }
   // One input a player might give, at random: a click or a double click on a pile's top
   // card, or a drag of any of its cards onto another pile, mostly one that takes it.
