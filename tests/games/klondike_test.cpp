@@ -44,12 +44,6 @@ class KlondikeTest : public GameTest {
     Click(TopOf(tableau));
     ASSERT_TRUE(tableau.TopCardFaceUp());
   }
-  // Ace to upTo of suit, face up.
-  static std::vector<Card> Suit(int suit, int upTo = King) {
-    std::vector<Card> cards;
-    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
-    return cards;
-  }
   int CardsOnFoundations() const {
     int n = 0;
     for (int f = 1; f <= 4; ++f) n += game->Foundation(f).Count();

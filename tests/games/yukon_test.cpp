@@ -17,6 +17,8 @@ using testing::GameTest;
 using testing::ShownModal;
 using testing::Up;
 
+constexpr int Queen = 11;
+
 class YukonTest : public GameTest {
  protected:
   void Deal() {
@@ -72,12 +74,7 @@ TEST_F(YukonTest, EveryDealLeavesTheSameTableOfPiles) {
     SendWindowMessage(frame.Handle(), WM_COMMAND, NewGameCommand, 0);
     Pump();
   }
-  for (int f = 1; f <= 4; ++f) {
-    std::vector<Card> suit;
-    for (int rank = Ace; rank <= King; ++rank) suit.push_back(Up(rank, f - 1));
-    if (f == 4) suit.pop_back();
-    SetCards(game->Foundation(f), suit);
-  }
+  for (int f = 1; f <= 4; ++f) SetCards(game->Foundation(f), Suit(f - 1, f == 4 ? Queen : King));
   SetCards(game->Tableau(1), {Up(King, Spades)});
   DoubleClick(TopOf(game->Tableau(1)));
   Pump();
@@ -197,8 +194,8 @@ TEST_F(YukonTest, ColumnsBuildDownInAlternatingColoursAndSpacesTakeKingsOrTheirG
       {{Up(Ace, Spades)}, {Up(King, Hearts)}, false},
       {{}, {Up(King, Hearts)}, true},
       {{}, {Up(King, Clubs), Up(4, Hearts), Up(Ace, Spades)}, true},
-      {{}, {Up(11, Hearts)}, false},
-      {{}, {Up(11, Hearts), Up(King, Clubs)}, false},
+      {{}, {Up(Queen, Hearts)}, false},
+      {{}, {Up(Queen, Hearts), Up(King, Clubs)}, false},
   };
   YukonTableau& target = game->Tableau(1);
   YukonTableau& source = game->Tableau(2);
@@ -247,12 +244,7 @@ class YukonWinTest : public YukonTest, public ::testing::WithParamInterface<Fini
 TEST_P(YukonWinTest, TheLastCardHomeIsAnnouncedOnceWithOneClapAndANewDeal) {
   Deal();
   for (int c = 1; c <= 7; ++c) SetCards(game->Tableau(c), {});
-  for (int f = 1; f <= 4; ++f) {
-    std::vector<Card> suit;
-    for (int rank = Ace; rank <= King; ++rank) suit.push_back(Up(rank, f - 1));
-    if (f == 2) suit.pop_back();
-    SetCards(game->Foundation(f), suit);
-  }
+  for (int f = 1; f <= 4; ++f) SetCards(game->Foundation(f), Suit(f - 1, f == 2 ? Queen : King));
   SetCards(game->Tableau(6), {Up(King, Diamonds)});
   frame.answering = true;
   SoundLog log;

@@ -154,6 +154,12 @@ class GameTest : public HeadlessTableTest {
     if (auto* runs = dynamic_cast<RunPile*>(&pile)) runs->ClearRunStarts();
     pile.Refresh();
   }
+  // Ace to upTo of suit, face up, as a foundation holds them.
+  static std::vector<Card> Suit(int suit, int upTo = King) {
+    std::vector<Card> cards;
+    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
+    return cards;
+  }
   static std::vector<Card> CardsOf(const Pile& pile) {
     std::vector<Card> cards;
     for (int i = 1; i <= pile.Count(); ++i) cards.push_back(pile.CardAt(i));
