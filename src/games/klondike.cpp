@@ -24,6 +24,7 @@ bool KlondikeHand::OnTopCardClick() {
 
 KlondikeGame::KlondikeGame(TableWindow& table)
     : KlondikeBase(table, KlondikeId), hand_(MakePile<KlondikeHand>(*this)) {
+  // Columns whose runs move only whole.
   LayTable<KlondikeTableau, KlondikeFoundation>(hand_, false);
 }
 

@@ -67,9 +67,6 @@ class KlondikeFoundation : public InSuitFoundationPile {
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
   void AfterChange() override;
 
- protected:
-  KlondikeBase& Game() const { return game_; }
-
  private:
   KlondikeBase& game_;
 };

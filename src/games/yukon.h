@@ -9,6 +9,7 @@
 
 #include "engine/game.h"
 #include "engine/standard_piles.h"
+#include "table/layout.h"
 
 namespace kelto {
 

@@ -97,14 +97,14 @@ TEST_F(KlondikeTest, EveryDealLaysSevenColumnsAndAHandOf24WithItsTurnedAcesHome)
     for (int c = 1; c <= 7; ++c) {
       const KlondikeTableau& tableau = game->Tableau(c);
       // A column whose face-up top was an Ace is a card short, with a face-down top.
-      const bool short_ = tableau.Count() == c - 1;
-      ASSERT_TRUE(short_ || tableau.Count() == c) << seed << " column " << c;
-      shortColumns += short_ ? 1 : 0;
+      const bool isShort = tableau.Count() == c - 1;
+      ASSERT_TRUE(isShort || tableau.Count() == c) << seed << " column " << c;
+      shortColumns += isShort ? 1 : 0;
       for (int i = 1; i <= tableau.Count(); ++i) {
-        EXPECT_EQ(tableau.IsCardFaceUp(i), !short_ && i == c) << seed << " column " << c;
+        EXPECT_EQ(tableau.IsCardFaceUp(i), !isShort && i == c) << seed << " column " << c;
         seen.insert(FaceDown(tableau.CardAt(i)));
       }
-      if (!short_) {
+      if (!isShort) {
         EXPECT_NE(RankOf(tableau.TopCard()), Ace);
       }
     }
