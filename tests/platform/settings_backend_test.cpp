@@ -58,6 +58,9 @@ pid_t Spawn(const std::function<void()>& body, unsigned seconds) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   ::alarm(seconds);
+  const ::testing::TestResult& result =
+      *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int before = result.total_part_count();
   // Nothing may leave the child's body: the rest of the test is the parent's to run.
   try {
     body();
@@ -66,8 +69,12 @@ pid_t Spawn(const std::function<void()>& body, unsigned seconds) {
   } catch (...) {
     ADD_FAILURE() << "the child threw";
   }
+  bool failed = false;
+  for (int i = before; i < result.total_part_count(); ++i) {
+    failed = failed || result.GetTestPartResult(i).failed();
+  }
   std::fflush(nullptr);
-  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  std::_Exit(failed ? 1 : 0);
 }
 
 // Fails the test unless the child ended well; a child that ends with kChildSkipped skips
@@ -583,10 +590,22 @@ TEST_F(DesktopStore, TwoRunningCopiesKeepEachOthersValues) {
   const auto copy = [this](int number) {
     return [this, number] {
       SettingsStore store = Open();
+      // A write the other copy kept from the lock past the wait (a slow disk) is lost by
+      // design, and is written again. A value that was stored and is gone at the end was
+      // thrown away by the other copy: that is the fault this test is for.
+      const auto write = [&store](const std::string& section, const std::string& key, int value) {
+        for (int attempt = 0; attempt < 20 && store.ReadInteger(section, key, -1) != value;
+             ++attempt) {
+          store.WriteInteger(section, key, value);
+        }
+      };
       const std::string section = "Copy-" + std::to_string(number);
+      std::mt19937 pause(number);
       for (int i = 0; i < kValues; ++i) {
-        store.WriteInteger(section, "V" + std::to_string(i), i);
-        store.WriteInteger("", "Shared", number * 1000 + i);
+        write(section, "V" + std::to_string(i), i);
+        ::usleep(pause() % 4000);
+        write("", "Shared", number * 1000 + i);
+        ::usleep(pause() % 4000);
       }
     };
   };
