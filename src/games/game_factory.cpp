@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/pyramid.h"
 #include "games/solitaire.h"
 
 namespace kelto {
@@ -37,7 +38,7 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 constexpr GameMaker Makers[] = {
     MakeSolitaire,            // 0
     MakeStandIn<KlondikeId>,  // 1
-    MakeStandIn<PyramidId>,   // 2
+    MakePyramid,              // 2
     MakeStandIn<GolfId>,      // 3
     MakeStandIn<GapsId>,      // 4
     MakeStandIn<SpiderId>,    // 5
