@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/catalogue.h"
-#include "faces/card_renderer.h"
 #include "framework/utilities.h"
 #include "table/drag.h"
 #include "table/layout.h"
