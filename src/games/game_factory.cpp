@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/klondike.h"
 #include "games/pyramid.h"
 #include "games/solitaire.h"
 #include "games/spider.h"
+#include "games/yukon.h"
 
 namespace kelto {
 
@@ -37,13 +39,13 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 
 // One maker per game id, in catalogue order.
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,            // 0
-    MakeStandIn<KlondikeId>,  // 1
-    MakePyramid,              // 2
-    MakeStandIn<GolfId>,      // 3
-    MakeStandIn<GapsId>,      // 4
-    MakeSpider,               // 5
-    MakeStandIn<YukonId>,     // 6
+    MakeSolitaire,        // 0
+    MakeKlondike,         // 1
+    MakePyramid,          // 2
+    MakeStandIn<GolfId>,  // 3
+    MakeStandIn<GapsId>,  // 4
+    MakeSpider,           // 5
+    MakeYukon,            // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 

@@ -377,6 +377,8 @@ bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {
     // Some stacks turn what they receive; the script says exactly what lies there.
     stack.CardRef(static_cast<int>(i) + 1) = cards[i];
   }
+  // Nor did any of them come to lie there by being turned up.
+  if (auto* runs = dynamic_cast<RunPile*>(pile)) runs->ClearRunStarts();
   pile->Refresh();
   TableWindow* table = Table();
   if (table != nullptr) {
