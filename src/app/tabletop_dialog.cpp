@@ -123,8 +123,15 @@ void TabletopDlg::Scroll(WindowHandle bar, std::uint16_t code, std::uint16_t thu
   if (!position) return;
   SetScrollPosition(bar, *position, true);
   const auto byte = [](WindowHandle b) { return static_cast<std::uint8_t>(ScrollPosition(b)); };
-  ShowOnTable(PaletteRgb(byte(red), byte(green), byte(blue)), table_.Picture(),
-              table_.UsesPicture());
+  const Colour colour = PaletteRgb(byte(red), byte(green), byte(blue));
+  if (table_.UsesPicture() && table_.Picture() != nullptr) {
+    // The picture covers the whole table, so the colour shows only once the picture is
+    // switched off: the table is not painted again (a large picture stretched anew) for
+    // every step of a thumb that changes nothing in sight.
+    table_.SetTableColour(colour);
+    return;
+  }
+  ShowOnTable(colour, table_.Picture(), table_.UsesPicture());
 }
 
 void TabletopDlg::SetBarsTo(Colour colour) {
