@@ -2,6 +2,8 @@
 // engine's.
 #include "engine/game_factory.h"
 
+#include <iterator>
+
 #include "engine/catalogue.h"
 #include "games/solitaire.h"
 
@@ -26,12 +28,28 @@ class StandInGame : public SolitaireGame {
   }
 };
 
+template <int Id>
+std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
+  return std::make_unique<StandInGame>(table, Id);
+}
+
+// One maker per game id, in catalogue order.
+constexpr GameMaker Makers[] = {
+    MakeSolitaire,            // 0
+    MakeStandIn<KlondikeId>,  // 1
+    MakeStandIn<PyramidId>,   // 2
+    MakeStandIn<GolfId>,      // 3
+    MakeStandIn<GapsId>,      // 4
+    MakeStandIn<SpiderId>,    // 5
+    MakeStandIn<YukonId>,     // 6
+};
+static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
+
 }  // namespace
 
 std::unique_ptr<PatienceGame> CreateGame(TableWindow& table, int gameId, std::int32_t variation) {
   if (!IsValidGameId(gameId)) return nullptr;
-  if (gameId == SolitaireId) return std::make_unique<SolitaireGame>(variation, table);
-  return std::make_unique<StandInGame>(table, gameId);
+  return Makers[static_cast<std::size_t>(gameId)](table, variation);
 }
 
 }  // namespace kelto

@@ -6,28 +6,13 @@
 
 namespace kelto {
 
-std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
-                         std::int32_t tableHeight) {
-  pile.MoveTo(x, y);
-  return pile.TableItem::Relayout(tableWidth, tableHeight);
-}
-
-KlondikeGrid KlondikeGrid::For(const TableGame& game, std::int32_t tableWidth) {
-  return KlondikeGrid{CentreIn(game.GridWidth(KlondikeBase::TableauCount), 0, tableWidth)};
-}
-
-std::int32_t KlondikeGrid::ColumnX(int column, const TableGame& game) const {
-  return left + game.GridX(static_cast<std::int16_t>(column - 1));
-}
-
-std::int32_t KlondikeGrid::TableauRowY(const TableGame& game) {
-  return TableMargin + game.GridY(1);
+CardGrid KlondikeGrid(const TableGame& game, std::int32_t tableWidth) {
+  return CardGrid::CentredAcross(game, KlondikeBase::TableauCount, tableWidth);
 }
 
 std::int32_t KlondikeWaste::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(2, game_), KlondikeGrid::TopRowY(), tableWidth,
-                     tableHeight);
+  const CardGrid grid = KlondikeGrid(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(2), grid.RowY(KlondikeTopRow), tableWidth, tableHeight);
 }
 
 std::int32_t KlondikeWaste::CardOffsetX(int i) const {
@@ -44,9 +29,9 @@ KlondikeTableau::KlondikeTableau(KlondikeBase& game, std::int16_t column, bool p
 
 std::int32_t KlondikeTableau::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
   SetStepY(IndexDepth());
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(Number(), game_), KlondikeGrid::TableauRowY(game_),
-                     tableWidth, tableHeight);
+  const CardGrid grid = KlondikeGrid(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(Number()), grid.RowY(KlondikeTableauRow), tableWidth,
+                     tableHeight);
 }
 
 bool KlondikeTableau::Accepts(Card card) const {
@@ -65,8 +50,8 @@ void KlondikeTableau::AfterTopCardFlipped() {
 }
 
 std::int32_t KlondikeFoundation::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(3 + FoundationNumber(), game_), KlondikeGrid::TopRowY(),
+  const CardGrid grid = KlondikeGrid(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(3 + FoundationNumber()), grid.RowY(KlondikeTopRow),
                      tableWidth, tableHeight);
 }
 

@@ -12,20 +12,11 @@ namespace kelto {
 
 class KlondikeBase;
 
-// Anchors pile at (x, y) with bounds for its cards there and answers the position, as a
-// Relayout does. Nothing is repainted: the table paints after laying out.
-std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
-                         std::int32_t tableHeight);
-
-// Where the family's piles lie for a table of the given width: the left edge of the
-// seven columns, a column's x, and the y of the top row and of the tableau row.
-struct KlondikeGrid {
-  std::int32_t left;
-  std::int32_t ColumnX(int column, const TableGame& game) const;
-  static std::int32_t TopRowY() { return TableMargin; }
-  static std::int32_t TableauRowY(const TableGame& game);
-  static KlondikeGrid For(const TableGame& game, std::int32_t tableWidth);
-};
+// Where the family's piles lie: seven columns centred across the table, the top row at
+// its margin and the tableau row below it.
+CardGrid KlondikeGrid(const TableGame& game, std::int32_t tableWidth);
+inline constexpr int KlondikeTopRow = 1;
+inline constexpr int KlondikeTableauRow = 2;
 
 // The waste in column 2 of the top row, fanning right in groups of three.
 class KlondikeWaste : public WastePile {

@@ -38,9 +38,8 @@ SolitaireHand::SolitaireHand(SolitaireGame& game) : StockPile("Hand"), game_(gam
 }
 
 std::int32_t SolitaireHand::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(1, game_), KlondikeGrid::TopRowY(), tableWidth,
-                     tableHeight);
+  const CardGrid grid = KlondikeGrid(game_, tableWidth);
+  return PlacePileAt(*this, grid.ColumnX(1), grid.RowY(KlondikeTopRow), tableWidth, tableHeight);
 }
 
 bool SolitaireHand::OnTopCardClick() {
@@ -85,6 +84,10 @@ int SolitaireGame::CardsPerTurn() const {
 
 void SolitaireGame::Deal() {
   DealOnto(hand_);
+}
+
+std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation) {
+  return std::make_unique<SolitaireGame>(variation, table);
 }
 
 }  // namespace kelto

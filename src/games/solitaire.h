@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "games/klondike_base.h"
@@ -66,5 +67,8 @@ class SolitaireGame : public KlondikeBase {
  private:
   SolitaireHand& hand_;
 };
+
+// The game factory's maker for Solitaire, in the variation asked for.
+std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation);
 
 }  // namespace kelto

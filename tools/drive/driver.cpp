@@ -261,11 +261,11 @@ bool Driver::Execute(const Command& command) {
     case CommandKind::RightClick:
       return RightClick(command.a, command.b);
     case CommandKind::Drag:
-      return Drag(command.a, command.b, command.c);
+      return Drag(command.item, command.b, command.target);
     case CommandKind::Tap:
     case CommandKind::DoubleTap:
     case CommandKind::RightTap: {
-      TableItem* item = Item(command.a);
+      TableItem* item = Item(command.item);
       if (item == nullptr) return false;
       const Point p = TopCentre(*item);
       if (command.kind == CommandKind::Tap) return Click(p.x, p.y);
@@ -273,7 +273,7 @@ bool Driver::Execute(const Command& command) {
       return RightClick(p.x, p.y);
     }
     case CommandKind::SetPile:
-      return SetPile(command.a, command.cards);
+      return SetPile(command.item, command.cards);
     case CommandKind::Dump:
       return Dump(command.items, true);
     case CommandKind::Cards:
@@ -418,7 +418,7 @@ bool Driver::RightClick(std::int32_t x, std::int32_t y) {
   return MouseInput(MouseAction::RightDown, x, y) && MouseInput(MouseAction::RightUp, x, y);
 }
 
-bool Driver::Drag(std::int32_t item, std::int32_t position, std::int32_t target) {
+bool Driver::Drag(const ItemRef& item, std::int32_t position, const ItemRef& target) {
   auto* pile = dynamic_cast<Pile*>(Item(item));
   TableItem* to = Item(target);
   if (pile == nullptr || to == nullptr || position < 1 || position > pile->Count()) return false;
@@ -435,7 +435,7 @@ bool Driver::Drag(std::int32_t item, std::int32_t position, std::int32_t target)
   return MouseInput(MouseAction::LeftUp, end.x, end.y);
 }
 
-bool Driver::SetPile(std::int32_t item, const std::vector<Card>& cards) {
+bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {
   auto* pile = dynamic_cast<Pile*>(Item(item));
   if (pile == nullptr || pile->Stack() == nullptr) return false;
   CardStack& stack = *pile->Stack();
@@ -455,16 +455,19 @@ bool Driver::SetPile(std::int32_t item, const std::vector<Card>& cards) {
   return true;
 }
 
-bool Driver::Dump(const std::vector<std::int32_t>& only, bool geometry) {
+bool Driver::Dump(const std::vector<ItemRef>& only, bool geometry) {
   TableWindow* table = Table();
   if (table == nullptr) return false;
   const TableItemList& items = table->Items();
-  for (const std::int32_t i : only) {
-    if (i >= items.Count()) return false;
+  std::vector<const TableItem*> listed;
+  for (const ItemRef& ref : only) {
+    const TableItem* item = Item(ref);
+    if (item == nullptr) return false;
+    listed.push_back(item);
   }
   for (int i = 0; i < items.Count(); ++i) {
-    if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
     TableItem& item = items.At(i);
+    if (!listed.empty() && std::find(listed.begin(), listed.end(), &item) == listed.end()) continue;
     const auto* pile = dynamic_cast<const Pile*>(&item);
     const char* kind = pile != nullptr                              ? "pile"
                        : dynamic_cast<CardSizer*>(&item) != nullptr ? "sizer"
@@ -587,10 +590,19 @@ TableWindow* Driver::Table() const {
   return app_ ? TableWindowOf(MainHost()) : nullptr;
 }
 
-TableItem* Driver::Item(std::int32_t index) const {
+TableItem* Driver::Item(const ItemRef& ref) const {
   TableWindow* table = Table();
-  if (table == nullptr || index < 0 || index >= table->Items().Count()) return nullptr;
-  return &table->Items().At(index);
+  if (table == nullptr) return nullptr;
+  const TableItemList& items = table->Items();
+  if (ref.name.empty()) {
+    if (ref.index < 0 || ref.index >= items.Count()) return nullptr;
+    return &items.At(ref.index);
+  }
+  std::int32_t seen = 0;
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.At(i).Name() == ref.name && ++seen == ref.number) return &items.At(i);
+  }
+  return nullptr;
 }
 
 Point Driver::ShownCardCentre(const Pile& pile, int position) {

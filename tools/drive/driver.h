@@ -98,10 +98,10 @@ class Driver : public SoundRecorder {
   bool Click(std::int32_t x, std::int32_t y);
   bool DoubleClick(std::int32_t x, std::int32_t y);
   bool RightClick(std::int32_t x, std::int32_t y);
-  bool Drag(std::int32_t item, std::int32_t position, std::int32_t target);
-  bool SetPile(std::int32_t item, const std::vector<Card>& cards);
+  bool Drag(const ItemRef& item, std::int32_t position, const ItemRef& target);
+  bool SetPile(const ItemRef& item, const std::vector<Card>& cards);
   // Every item, or only those listed; with their anchors and bounds, or without.
-  bool Dump(const std::vector<std::int32_t>& only, bool geometry);
+  bool Dump(const std::vector<ItemRef>& only, bool geometry);
   bool State();
   bool WindowState();
   bool Settings();
@@ -116,10 +116,11 @@ class Driver : public SoundRecorder {
   // The red, green and blue of the table's pixel at (x, y).
   bool Pixel(std::int32_t x, std::int32_t y);
 
-  // The table, its item i (none when out of range) and the points the item commands aim
-  // at: the middle of the shown part of card P, and of the top card (or the empty place).
+  // The table, the item a script names (none when there is no such item) and the points
+  // the item commands aim at: the middle of the shown part of card P, and of the top card
+  // (or the empty place).
   TableWindow* Table() const;
-  TableItem* Item(std::int32_t index) const;
+  TableItem* Item(const ItemRef& ref) const;
   static Point ShownCardCentre(const Pile& pile, int position);
   static Point TopCentre(TableItem& item);
 
