@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/pyramid.h"
 #include "games/solitaire.h"
+#include "games/spider.h"
 
 namespace kelto {
 
@@ -37,10 +39,10 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 constexpr GameMaker Makers[] = {
     MakeSolitaire,            // 0
     MakeStandIn<KlondikeId>,  // 1
-    MakeStandIn<PyramidId>,   // 2
+    MakePyramid,              // 2
     MakeStandIn<GolfId>,      // 3
     MakeStandIn<GapsId>,      // 4
-    MakeStandIn<SpiderId>,    // 5
+    MakeSpider,               // 5
     MakeStandIn<YukonId>,     // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");

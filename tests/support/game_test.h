@@ -163,6 +163,23 @@ class GameTest : public HeadlessTableTest {
     return n;
   }
 
+  // The win was announced once, with sound on: one won message, one clap played to its
+  // end, one box, then one new deal asked for.
+  void ExpectWonOnce(const SoundLog& log) const {
+    EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].caption, "Congratulations!");
+    EXPECT_EQ(modals[0].Text(-1), "You won this game!");
+    int claps = 0;
+    for (const SoundLog::Entry& play : log.Plays()) {
+      if (play.name != "GOLF_CLAP") continue;
+      ++claps;
+      EXPECT_EQ(play.mode, SoundMode::Sync);
+    }
+    EXPECT_EQ(claps, 1);
+    EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  }
+
   // The number-th pile named name in table order, counting from 1; none when there is
   // no such pile.
   Pile* PileNamed(std::string_view name, int number) const {
