@@ -2,8 +2,14 @@
 // engine's.
 #include "engine/game_factory.h"
 
+#include <iterator>
+
 #include "engine/catalogue.h"
+#include "games/klondike.h"
+#include "games/pyramid.h"
 #include "games/solitaire.h"
+#include "games/spider.h"
+#include "games/yukon.h"
 
 namespace kelto {
 
@@ -26,12 +32,30 @@ class StandInGame : public SolitaireGame {
   }
 };
 
+template <int Id>
+std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
+  return std::make_unique<StandInGame>(table, Id);
+}
+
+// One maker per game id, in catalogue order, one a line so that each changes alone.
+// clang-format off
+constexpr GameMaker Makers[] = {
+    MakeSolitaire,
+    MakeKlondike,
+    MakePyramid,
+    MakeStandIn<GolfId>,
+    MakeStandIn<GapsId>,
+    MakeSpider,
+    MakeYukon,
+};
+// clang-format on
+static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
+
 }  // namespace
 
 std::unique_ptr<PatienceGame> CreateGame(TableWindow& table, int gameId, std::int32_t variation) {
   if (!IsValidGameId(gameId)) return nullptr;
-  if (gameId == SolitaireId) return std::make_unique<SolitaireGame>(variation, table);
-  return std::make_unique<StandInGame>(table, gameId);
+  return Makers[static_cast<std::size_t>(gameId)](table, variation);
 }
 
 }  // namespace kelto

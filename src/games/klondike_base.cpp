@@ -6,28 +6,18 @@
 
 namespace kelto {
 
-std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
-                         std::int32_t tableHeight) {
-  pile.MoveTo(x, y);
-  return pile.TableItem::Relayout(tableWidth, tableHeight);
+CardGrid KlondikeGrid(const TableGame& game, std::int32_t tableWidth) {
+  return CardGrid::CentredAcross(game, KlondikeBase::TableauCount, tableWidth);
 }
 
-KlondikeGrid KlondikeGrid::For(const TableGame& game, std::int32_t tableWidth) {
-  return KlondikeGrid{CentreIn(game.GridWidth(KlondikeBase::TableauCount), 0, tableWidth)};
-}
-
-std::int32_t KlondikeGrid::ColumnX(int column, const TableGame& game) const {
-  return left + game.GridX(static_cast<std::int16_t>(column - 1));
-}
-
-std::int32_t KlondikeGrid::TableauRowY(const TableGame& game) {
-  return TableMargin + game.GridY(1);
+std::int32_t PlaceOnKlondikeGrid(Pile& pile, const TableGame& game, int column, int row,
+                                 std::int32_t tableWidth, std::int32_t tableHeight) {
+  const CardGrid grid = KlondikeGrid(game, tableWidth);
+  return PlacePileAt(pile, grid.ColumnX(column), grid.RowY(row), tableWidth, tableHeight);
 }
 
 std::int32_t KlondikeWaste::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(2, game_), KlondikeGrid::TopRowY(), tableWidth,
-                     tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, 2, KlondikeTopRow, tableWidth, tableHeight);
 }
 
 std::int32_t KlondikeWaste::CardOffsetX(int i) const {
@@ -44,14 +34,11 @@ KlondikeTableau::KlondikeTableau(KlondikeBase& game, std::int16_t column, bool p
 
 std::int32_t KlondikeTableau::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
   SetStepY(IndexDepth());
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(Number(), game_), KlondikeGrid::TableauRowY(game_),
-                     tableWidth, tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, Number(), KlondikeTableauRow, tableWidth, tableHeight);
 }
 
 bool KlondikeTableau::Accepts(Card card) const {
-  if (IsEmpty()) return RankOf(card) == King && Count() < Stack()->Capacity();
-  return AlternatingTableauPile::Accepts(card);
+  return AlternatingOrKingAccepts(ViewOf(*this), card);
 }
 
 void KlondikeTableau::AfterTopCardFlipped() {
@@ -64,10 +51,17 @@ void KlondikeTableau::AfterTopCardFlipped() {
   }
 }
 
+void KlondikeTableau::AfterCardsLeft() {
+  for (int i = Count() + 1; i <= RunFlagCount; ++i) SetRunStart(i, false);
+}
+
 std::int32_t KlondikeFoundation::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const KlondikeGrid grid = KlondikeGrid::For(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(3 + FoundationNumber(), game_), KlondikeGrid::TopRowY(),
-                     tableWidth, tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, 3 + FoundationNumber(), KlondikeTopRow, tableWidth,
+                             tableHeight);
+}
+
+void KlondikeFoundation::AfterChange() {
+  game_.CheckState();
 }
 
 KlondikeBase::KlondikeBase(TableWindow& table, int gameId)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "games/klondike_base.h"
@@ -21,13 +22,10 @@ class SolitaireTableau : public KlondikeTableau {
   void AfterChange() override;
 };
 
-// A Solitaire foundation; a card arriving on it has the game judged, so a game finished
-// by a drop or from the waste is announced like one finished by a double click.
+// A Solitaire foundation: its cards may be played back to the tableaus.
 class SolitaireFoundation : public KlondikeFoundation {
  public:
   SolitaireFoundation(KlondikeBase& game, std::uint16_t number);
-
-  void AfterChange() override;
 };
 
 // The hand in column 1 of the top row: a click turns cards onto the waste, a click on the
@@ -66,5 +64,8 @@ class SolitaireGame : public KlondikeBase {
  private:
   SolitaireHand& hand_;
 };
+
+// The game factory's maker for Solitaire, in the variation asked for.
+std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation);
 
 }  // namespace kelto

@@ -2,6 +2,7 @@
 
 #include "faces/card_renderer.h"
 #include "framework/utilities.h"
+#include "table/pile.h"
 #include "table/table_game.h"
 #include "table/table_window.h"
 
@@ -33,6 +34,37 @@ std::int16_t SpanLength(std::int16_t count, std::int16_t size, std::int16_t gap)
 
 std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap) {
   return static_cast<std::int16_t>(i * (size + gap));
+}
+
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight) {
+  return PlacePileAt(pile, x, y, tableWidth, tableHeight, tableHeight - TableMargin);
+}
+
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight, std::int32_t fanBottom) {
+  pile.MoveTo(x, y);
+  pile.SetFanBottom(fanBottom);
+  return pile.TableItem::Relayout(tableWidth, tableHeight);
+}
+
+std::int32_t CardGrid::ColumnX(int column) const {
+  return left + game.GridX(static_cast<std::int16_t>(column - 1));
+}
+
+std::int32_t CardGrid::RowY(int row) const {
+  return top + game.GridY(static_cast<std::int16_t>(row - 1));
+}
+
+CardGrid CardGrid::CentredAcross(const TableGame& game, int columns, std::int32_t tableWidth) {
+  return CardGrid{game, CentreIn(game.GridWidth(static_cast<std::int16_t>(columns)), 0, tableWidth),
+                  TableMargin};
+}
+
+CardGrid CardGrid::Centred(const TableGame& game, int columns, int rows, std::int32_t tableWidth,
+                           std::int32_t tableHeight) {
+  return CardGrid{game, CentreIn(game.GridWidth(static_cast<std::int16_t>(columns)), 0, tableWidth),
+                  CentreIn(game.GridHeight(static_cast<std::int16_t>(rows)), 0, tableHeight)};
 }
 
 std::uint16_t CardMetrics::FitCardWidth(std::uint16_t columns, std::uint16_t rows,

@@ -3,16 +3,46 @@
 
 #include <cstdint>
 
+#include "table/table_game.h"
 #include "table/table_item.h"
 
 namespace kelto {
 
 class CardRenderer;
+class Pile;
 
 // The length of count items of size with gap between neighbours; 0 for no items.
 std::int16_t SpanLength(std::int16_t count, std::int16_t size, std::int16_t gap);
 // The offset of item i (from 0) in such a row.
 std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap);
+
+// Anchors pile at (x, y) with bounds for its cards there and answers the position, as a
+// Relayout does; a fan that would reach past the table's bottom margin lies closer.
+// Nothing is repainted: the table paints after laying out.
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight);
+// The same with fanBottom as the lowest y the fan may reach, for a pile with other piles
+// below it; its bounds are those of the fan as it then lies.
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight, std::int32_t fanBottom);
+
+// A block of card places in columns and rows with the game's gap between neighbours, at
+// the current card size: its top-left corner, and where a column and a row lie. Columns
+// and rows count from 1.
+struct CardGrid {
+  const TableGame& game;
+  std::int32_t left = TableMargin;
+  std::int32_t top = TableMargin;
+
+  std::int32_t ColumnX(int column) const;
+  std::int32_t RowY(int row) const;
+
+  // columns wide and centred across the table; the first row at the table's margin.
+  static CardGrid CentredAcross(const TableGame& game, int columns, std::int32_t tableWidth);
+  // columns wide and rows high, centred both ways.
+  static CardGrid Centred(const TableGame& game, int columns, int rows, std::int32_t tableWidth,
+                          std::int32_t tableHeight);
+};
 
 // The card size as the piles see it, and the choice of a size that lets a grid fit.
 class CardMetrics {

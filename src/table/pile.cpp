@@ -72,7 +72,22 @@ std::int32_t Pile::CardOffsetX(int i) const {
   return (i - 1) * stepX_;
 }
 std::int32_t Pile::CardOffsetY(int i) const {
-  return (i - 1) * stepY_;
+  return (i - 1) * FanStepY(FanCount());
+}
+
+int Pile::FanCount() const {
+  const DragState& drag = TheDragState();
+  const int carried = drag.source == this && drag.run ? drag.run->Count() : 0;
+  return Count() + carried + arriving_;
+}
+
+std::int32_t Pile::FanStepY(int count) const {
+  if (stepY_ <= 0 || count <= 1) return stepY_;
+  const std::int64_t room =
+      static_cast<std::int64_t>(fanBottom_) - anchorY_ - TheCardMetrics().CardHeight();
+  const std::int64_t steps = count - 1;
+  if (steps * stepY_ <= room) return stepY_;
+  return room > 0 ? static_cast<std::int32_t>(room / steps) : 0;
 }
 
 bool Pile::IsEmpty() const {
@@ -108,6 +123,7 @@ void Pile::Clear() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(PauseUnit);
 }
 
@@ -169,6 +185,7 @@ void Pile::TakeTopCard() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(2 * PauseUnit);
 }
 
@@ -209,13 +226,18 @@ void Pile::FlipTopCard(std::int16_t pauseUnits) {
   AfterTopCardFlipped();
 }
 
+bool Pile::HasRoomFor(int n) const {
+  return stack_ != nullptr && Count() + n <= stack_->Capacity();
+}
+
 void Pile::GatherInto(Pile& target) {
+  if (&target != this && !target.HasRoomFor(Count())) return;
   Hide();
-  if (stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_) {
-    stack_->MoveAllTo(*target.stack_);
-  }
+  const bool moves = stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_;
+  if (moves) stack_->MoveAllTo(*target.stack_);
   Show();
   target.Refresh();
+  if (moves) AfterCardsLeft();
 }
 
 int Pile::CardIndexAt(std::int32_t x, std::int32_t y) const {
@@ -327,7 +349,7 @@ bool RunPile::IsCovered() const {
   if (self < 0) return false;
   for (int k = self + 1; k < items.Count(); ++k) {
     TableItem& item = items.At(k);
-    if (item.Kind() != PileKind || static_cast<Pile&>(item).IsEmpty()) continue;
+    if (item.Kind() != PileKind || static_cast<Pile&>(item).Count() == 0) continue;
     Rect overlap;
     if (Intersect(item.Bounds(), Bounds(), overlap)) return true;
   }
@@ -336,6 +358,12 @@ bool RunPile::IsCovered() const {
 
 bool RunPile::OnMouseDown(std::int32_t x, std::int32_t y) {
   if (!IsCovered()) Pile::OnMouseDown(x, y);
+  return false;
+}
+
+bool RunPile::OnMouseUp(std::int32_t x, std::int32_t y) {
+  // The table sends cards let go over a pile that does not take them back to their source.
+  if (!IsCovered()) Pile::OnMouseUp(x, y);
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ class Pile : public TableItem {
   virtual void BeforePickUp() {}
   // A reserved hook; nothing calls it.
   virtual void SpareHook() {}
+  // Called once cards have left the pile for good: carried off and landed on another
+  // pile, taken off its top, gathered elsewhere or cleared away. Not for cards that are
+  // only carried and may yet come back.
+  virtual void AfterCardsLeft() {}
   virtual void AfterTopCardFlipped() {}
   virtual void TransferTopCardTo(Pile& target);
   // Animated move of the top card.
@@ -86,6 +91,13 @@ class Pile : public TableItem {
   std::int16_t StepY() const { return stepY_; }
   void SetStepX(std::int16_t n) { stepX_ = n; }
   void SetStepY(std::int16_t n) { stepY_ = n; }
+  // The lowest table y a fan's cards may reach. A fan that would reach further lies
+  // closer, its steps shrunk evenly just enough for its top card to end there; one that
+  // fits keeps its steps. No limit until the pile is laid out on a table.
+  std::int32_t FanBottom() const { return fanBottom_; }
+  void SetFanBottom(std::int32_t y) { fanBottom_ = y; }
+  // The step down between neighbouring cards when the fan holds count cards.
+  std::int32_t FanStepY(int count) const;
   bool IsOutlined() const { return outlined_; }
   void SetOutlined(bool on) { outlined_ = on; }
   bool HasEmptyMarker() const { return hasEmptyMarker_; }
@@ -110,8 +122,11 @@ class Pile : public TableItem {
   void FlipCard(int i, std::int16_t pauseUnits);
   void FlipTopCard(std::int16_t pauseUnits);
   void FlipTopCardSlowly() { FlipTopCard(6); }
-  // Moves every card onto target's cards, keeping their order.
+  // Moves every card onto target's cards, keeping their order; nothing when target has no
+  // room for them all.
   void GatherInto(Pile& target);
+  // The stack can take n more cards.
+  bool HasRoomFor(int n) const;
   // The topmost card whose rectangle contains (x, y), relative to the bounds; 0 if none.
   int CardIndexAt(std::int32_t x, std::int32_t y) const;
   // The marker square of an empty pile, relative to the anchor.
@@ -138,6 +153,10 @@ class Pile : public TableItem {
   // The horizontal and vertical extents of the cards: smallest and largest edges.
   Rect CardsExtent() const;
 
+  // How many cards the fan is laid out for: those on the pile, a run carried off it (the
+  // cards left keep their places until it has landed elsewhere), and cards about to land.
+  int FanCount() const;
+
   bool hasEmptyMarker_ = false;
   bool markerLit_ = false;
   bool outlined_;
@@ -145,6 +164,9 @@ class Pile : public TableItem {
   std::string rulesText_;
   std::int16_t stepX_;
   std::int16_t stepY_;
+  std::int32_t fanBottom_ = std::numeric_limits<std::int32_t>::max();
+  // Cards of the landing in progress that are not on the stack yet.
+  int arriving_ = 0;
 };
 
 // Marks the constructor that fills a pile with whole packs.
@@ -182,8 +204,8 @@ class PlainPile : public CardPile {
   using CardPile::CardPile;
 };
 
-// A card pile from which runs of cards can be dragged, by per-position run flags; it
-// ignores presses while another non-empty pile lies over it.
+// A card pile from which runs of cards can be dragged, by per-position run flags. While
+// another non-empty pile lies over it, it ignores presses, clicks, double clicks and drops.
 class RunPile : public CardPile {
  public:
   static constexpr int RunFlagCount = 104;
@@ -191,6 +213,8 @@ class RunPile : public CardPile {
   explicit RunPile(std::uint16_t capacity = 52);
 
   bool OnMouseDown(std::int32_t x, std::int32_t y) override;
+  // Covered: no click, and cards let go over it go back where they came from.
+  bool OnMouseUp(std::int32_t x, std::int32_t y) override;
   bool CanDragRun(int i) const override;
 
   // Reserved hooks; nothing calls them.
@@ -199,7 +223,9 @@ class RunPile : public CardPile {
 
   bool RunStart(int i) const;
   void SetRunStart(int i, bool on);
-  // A later non-empty pile on the table overlaps this one.
+  void ClearRunStarts() { runStart_.fill(false); }
+  // A later non-empty pile on the table overlaps this one. A pile whose card is being
+  // carried still covers: its place is held until the card has landed elsewhere.
   bool IsCovered() const;
 
  private:

@@ -5,7 +5,7 @@
 #include "engine/catalogue.h"
 #include "games/solitaire.h"
 #include "table/pile_info_dialog.h"
-#include "tests/engine/game_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace kelto {
 namespace {
@@ -28,12 +28,6 @@ class SolitaireTest : public GameTest {
     for (int f = 1; f <= 4; ++f) SetCards(game->Foundation(f), {});
     SetCards(game->Hand(), {});
     SetCards(game->Waste(), {});
-  }
-  // Ace to King of suit, face up.
-  static std::vector<Card> Suit(int suit, int upTo = King) {
-    std::vector<Card> cards;
-    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
-    return cards;
   }
   // Presses on card i of a fanned pile where it shows, and lets go at once.
   void PressAndRelease(Pile& pile, int i) {
@@ -304,19 +298,7 @@ TEST_P(SolitaireWinTest, TheLastCardHomeIsAnnouncedOnceAndTheGameIsDealtAgain) {
   EXPECT_TRUE(modals.empty());
   Pump();
 
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  EXPECT_EQ(modals[0].Text(-1), "You won this game!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) {
-    if (play.name == "GOLF_CLAP") {
-      ++claps;
-      EXPECT_EQ(play.mode, SoundMode::Sync);
-    }
-  }
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
 
   // The same game object is dealt afresh.
   EXPECT_EQ(CurrentGame(), game);

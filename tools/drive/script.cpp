@@ -11,38 +11,67 @@
 namespace kelto::drive {
 namespace {
 
-constexpr std::string_view RankLetters = "A23456789TJQKX";
-constexpr std::string_view SuitLetters = "CDHS";
-
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return out;
 }
 
-// "I:P" as two numbers.
-std::optional<std::pair<std::int32_t, std::int32_t>> ParseItemPosition(std::string_view word) {
-  const auto colon = word.find(':');
+// "I:P": an item and a card position in it.
+std::optional<std::pair<ItemRef, std::int32_t>> ParseItemPosition(std::string_view word) {
+  const auto colon = word.rfind(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const auto item = ParseNumber(word.substr(0, colon));
+  const auto item = ParseItemRef(word.substr(0, colon));
   const auto position = ParseNumber(word.substr(colon + 1));
   if (!item || !position) return std::nullopt;
   return std::make_pair(*item, *position);
 }
 
-// A modal answer's actions: click/check/uncheck <id>, scroll <id> <position>.
+// The scroll requests a scroll action names; a number is where the thumb is let go.
+const std::map<std::string, std::uint16_t>& ScrollSteps() {
+  static const std::map<std::string, std::uint16_t> steps = {
+      {"LINELEFT", SB_LINELEFT},
+      {"LINERIGHT", SB_LINERIGHT},
+      {"PAGELEFT", SB_PAGELEFT},
+      {"PAGERIGHT", SB_PAGERIGHT},
+  };
+  return steps;
+}
+
+// A modal answer's actions: click/check/uncheck <id>, scroll <id> <position or step>,
+// track <id> <position> (the thumb dragged there, not yet let go), enter, escape,
+// closebox, show (prints the controls the program addresses, as they are now), pixel <x>
+// <y> (the table's) and window (the frame's placement and the table's size).
 bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
                        std::vector<ModalAction>& actions) {
   std::size_t i = from;
+  const auto number = [&words](std::size_t at) -> std::optional<std::int32_t> {
+    if (at >= words.size()) return std::nullopt;
+    return ParseNumber(words[at]);
+  };
   while (i < words.size()) {
     const std::string verb = Upper(words[i]);
     ModalAction action;
-    if (verb == "ENTER" || verb == "ESCAPE" || verb == "CLOSEBOX") {
-      action.kind = verb == "ENTER"    ? ModalAction::Kind::Enter
-                    : verb == "ESCAPE" ? ModalAction::Kind::Escape
-                                       : ModalAction::Kind::CloseBox;
+    static const std::map<std::string, ModalAction::Kind> bare = {
+        {"ENTER", ModalAction::Kind::Enter},       {"ESCAPE", ModalAction::Kind::Escape},
+        {"CLOSEBOX", ModalAction::Kind::CloseBox}, {"SHOW", ModalAction::Kind::Show},
+        {"WINDOW", ModalAction::Kind::Window},
+    };
+    if (const auto it = bare.find(verb); it != bare.end()) {
+      action.kind = it->second;
       actions.push_back(action);
       ++i;
+      continue;
+    }
+    if (verb == "PIXEL") {
+      const auto x = number(i + 1);
+      const auto y = number(i + 2);
+      if (!x || !y) return false;
+      action.kind = ModalAction::Kind::Pixel;
+      action.x = *x;
+      action.y = *y;
+      actions.push_back(action);
+      i += 3;
       continue;
     }
     if (verb == "CLICK") {
@@ -51,21 +80,26 @@ bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
       action.kind = ModalAction::Kind::Check;
     } else if (verb == "UNCHECK") {
       action.kind = ModalAction::Kind::Uncheck;
-    } else if (verb == "SCROLL") {
+    } else if (verb == "SCROLL" || verb == "TRACK") {
       action.kind = ModalAction::Kind::Scroll;
+      action.code = verb == "SCROLL" ? SB_THUMBPOSITION : SB_THUMBTRACK;
     } else {
       return false;
     }
-    if (i + 1 >= words.size()) return false;
-    const auto control = ParseNumber(words[i + 1]);
+    const auto control = number(i + 1);
     if (!control) return false;
     action.control = *control;
     i += 2;
     if (action.kind == ModalAction::Kind::Scroll) {
       if (i >= words.size()) return false;
-      const auto position = ParseNumber(words[i]);
-      if (!position) return false;
-      action.position = *position;
+      const auto step = ScrollSteps().find(Upper(words[i]));
+      if (verb == "SCROLL" && step != ScrollSteps().end()) {
+        action.code = step->second;
+      } else {
+        const auto position = ParseNumber(words[i]);
+        if (!position) return false;
+        action.position = *position;
+      }
       ++i;
     }
     actions.push_back(action);
@@ -117,11 +151,10 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
       {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
       {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
-      {"RCLICK", {CommandKind::RightClick, 2}}, {"TAP", {CommandKind::Tap, 1}},
-      {"DTAP", {CommandKind::DoubleTap, 1}},    {"RTAP", {CommandKind::RightTap, 1}},
-      {"STATE", {CommandKind::State, 0}},       {"WINDOW", {CommandKind::Window, 0}},
-      {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
-      {"CLOSE", {CommandKind::Close, 0}},       {"PIXEL", {CommandKind::Pixel, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
+      {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
+      {"PIXEL", {CommandKind::Pixel, 2}},
   };
   return commands;
 }
@@ -163,6 +196,22 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line) {
   return words;
 }
 
+std::optional<ItemRef> ParseItemRef(std::string_view word) {
+  ItemRef ref;
+  const auto hash = word.find('#');
+  if (hash == std::string_view::npos) {
+    const auto index = ParseNumber(word);
+    if (!index || *index < 0) return std::nullopt;
+    ref.index = *index;
+    return ref;
+  }
+  const auto number = ParseNumber(word.substr(hash + 1));
+  if (hash == 0 || !number || *number < 1) return std::nullopt;
+  ref.name = std::string(word.substr(0, hash));
+  ref.number = *number;
+  return ref;
+}
+
 std::optional<std::int32_t> ParseNumber(std::string_view word) {
   if (word.empty()) return std::nullopt;
   if (word.front() == '+') word.remove_prefix(1);
@@ -170,38 +219,6 @@ std::optional<std::int32_t> ParseNumber(std::string_view word) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   return value;
-}
-
-std::optional<Card> ParseCard(std::string_view word) {
-  if (word == "..") return NoCard;
-  if (word.size() != 3) return std::nullopt;
-  const auto rank =
-      RankLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
-  const auto suit =
-      SuitLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[1]))));
-  if (rank == std::string_view::npos || suit == std::string_view::npos) return std::nullopt;
-  if (word[2] != '+' && word[2] != '-') return std::nullopt;
-  const Card card = MakeCard(static_cast<int>(rank), static_cast<int>(suit));
-  return word[2] == '+' ? FaceUp(card) : card;
-}
-
-std::string CardText(Card card) {
-  if (IsNoCard(card)) return "..";
-  const auto rank = static_cast<std::size_t>(RankOf(card));
-  std::string text;
-  text += rank < RankLetters.size() ? RankLetters[rank] : '?';
-  text += SuitLetters[static_cast<std::size_t>(SuitOf(card))];
-  text += IsFaceUp(card) ? '+' : '-';
-  return text;
-}
-
-std::string CardsText(const std::vector<Card>& cards) {
-  std::string text;
-  for (const Card card : cards) {
-    if (!text.empty()) text += ' ';
-    text += CardText(card);
-  }
-  return text;
 }
 
 std::optional<KeyChord> ParseKeyChord(std::string_view word) {
@@ -290,7 +307,7 @@ ParseResult ParseLine(std::string_view line) {
       return result;
     }
     command.kind = it->second.kind;
-    std::int32_t* slots[] = {&command.a, &command.b, &command.c};
+    std::int32_t* slots[] = {&command.a, &command.b};
     for (std::size_t i = 0; i < given; ++i) {
       const auto n = ParseNumber((*words)[i + 1]);
       if (!n) {
@@ -303,7 +320,17 @@ ParseResult ParseLine(std::string_view line) {
     return result;
   }
 
-  if (verb == "KEY" && given == 1) {
+  if ((verb == "TAP" || verb == "DTAP" || verb == "RTAP") && given == 1) {
+    const auto item = ParseItemRef((*words)[1]);
+    if (item) {
+      command.kind = verb == "TAP"    ? CommandKind::Tap
+                     : verb == "DTAP" ? CommandKind::DoubleTap
+                                      : CommandKind::RightTap;
+      command.item = *item;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "KEY" && given == 1) {
     const auto chord = ParseKeyChord((*words)[1]);
     if (chord) {
       command.kind = CommandKind::Key;
@@ -313,13 +340,13 @@ ParseResult ParseLine(std::string_view line) {
     }
   } else if (verb == "DRAG" && given == 2) {
     const auto from = ParseItemPosition((*words)[1]);
-    const auto to = ParseNumber((*words)[2]);
+    const auto to = ParseItemRef((*words)[2]);
     if (from && to) {
       command.kind = CommandKind::Drag;
-      command.a = from->first;
+      command.item = from->first;
       command.b = from->second;
-      command.c = *to;
-      result.command = command;
+      command.target = *to;
+      result.command = std::move(command);
       return result;
     }
   } else if (verb == "ANSWER") {
@@ -332,7 +359,7 @@ ParseResult ParseLine(std::string_view line) {
       return result;
     }
   } else if (verb == "SETPILE" && given >= 1) {
-    const auto item = ParseNumber((*words)[1]);
+    const auto item = ParseItemRef((*words)[1]);
     bool ok = item.has_value();
     for (std::size_t i = 2; ok && i < words->size(); ++i) {
       const auto card = ParseCard((*words)[i]);
@@ -341,7 +368,7 @@ ParseResult ParseLine(std::string_view line) {
     }
     if (ok) {
       command.kind = CommandKind::SetPile;
-      command.a = *item;
+      command.item = *item;
       result.command = std::move(command);
       return result;
     }
@@ -350,8 +377,8 @@ ParseResult ParseLine(std::string_view line) {
     command.kind = verb == "DUMP" ? CommandKind::Dump : CommandKind::Cards;
     bool ok = true;
     for (std::size_t i = 1; ok && i < words->size(); ++i) {
-      const auto item = ParseNumber((*words)[i]);
-      ok = item.has_value() && *item >= 0;
+      const auto item = ParseItemRef((*words)[i]);
+      ok = item.has_value();
       if (ok) command.items.push_back(*item);
     }
     if (ok) {
@@ -376,6 +403,23 @@ ParseResult ParseLine(std::string_view line) {
   } else if (verb == "SHOT" && given == 1) {
     command.kind = CommandKind::Shot;
     command.file = (*words)[1];
+    result.command = std::move(command);
+    return result;
+  } else if (verb == "PICTURE" && given == 3) {
+    const auto width = ParseNumber((*words)[2]);
+    const auto height = ParseNumber((*words)[3]);
+    if (width && height && *width > 0 && *height > 0) {
+      command.kind = CommandKind::Picture;
+      command.file = (*words)[1];
+      command.a = *width;
+      command.b = *height;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "BADPICTURE" && given == 2) {
+    command.kind = CommandKind::BadPicture;
+    command.file = (*words)[1];
+    command.value = (*words)[2];
     result.command = std::move(command);
     return result;
   }

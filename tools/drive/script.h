@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "cards/card_text.h"
 
 namespace kelto::drive {
 
@@ -28,7 +29,7 @@ enum class CommandKind {
   DoubleClick,
   RightClick,
   Drag,  // drag I:P J
-  Tap,
+  Tap,   // tap I, and dtap, rtap: the item's top card
   DoubleTap,
   RightTap,
   Answer,
@@ -40,7 +41,9 @@ enum class CommandKind {
   Settings,
   Store,  // store SECTION/NAME VALUE
   Shot,
-  Pixel,  // pixel X Y: the table's colour there
+  Pixel,       // pixel X Y: the table's colour there
+  Picture,     // picture PATH W H: writes a W x H bitmap file
+  BadPicture,  // badpicture PATH KIND: makes something at PATH that is no picture
   Quit,
   Close,  // the frame's close box
 };
@@ -49,12 +52,16 @@ enum class CommandKind {
 enum class AnswerKind { Modal, MessageBox, FileChooser };
 
 // One action worked on a modal dialog: on a control, or a key (Enter, Escape) or the
-// close box.
+// close box; or a look, while it is open, at its controls, at a pixel of the table or at
+// the frame's placement.
 struct ModalAction {
-  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox };
+  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox, Show, Pixel, Window };
   Kind kind = Kind::Click;
   std::int32_t control = 0;
-  std::int32_t position = 0;  // Scroll
+  std::uint16_t code = 0;     // Scroll: the SB_ request
+  std::int32_t position = 0;  // Scroll: the thumb's position
+  std::int32_t x = 0;         // Pixel
+  std::int32_t y = 0;
 };
 
 // An answer waiting for the next modal of its kind.
@@ -75,19 +82,31 @@ struct KeyChord {
   bool alt = false;
 };
 
+// A table item as a script names it: by its index in the table's item list ("3"), or by
+// its name and which of the items of that name it is, counted from 1 in table order
+// ("Tableau#3", "Foundation#1").
+struct ItemRef {
+  std::int32_t index = -1;
+  std::string name;
+  std::int32_t number = 0;
+};
+
+std::optional<ItemRef> ParseItemRef(std::string_view word);
+
 struct Command {
   CommandKind kind = CommandKind::Dump;
-  std::int32_t a = 0;  // first number: W, ID, N, X, I
+  std::int32_t a = 0;  // first number: W, ID, N, X
   std::int32_t b = 0;  // second number: H, Y, P
-  std::int32_t c = 0;  // third number: J
+  ItemRef item;        // I: Tap, DoubleTap, RightTap, Drag, SetPile
+  ItemRef target;      // J: Drag
   KeyChord chord;
   Answer answer;
   std::vector<Card> cards;
-  std::vector<std::int32_t> items;  // Dump, Cards: none for every item
-  std::string file;                 // Shot
-  std::string section;              // Store
+  std::vector<ItemRef> items;  // Dump, Cards: none for every item
+  std::string file;            // Shot, Picture, BadPicture
+  std::string section;         // Store
   std::string name;
-  std::string value;
+  std::string value;  // Store; BadPicture: the kind
 };
 
 // What parsing a line gives: nothing for a blank or comment line, a command, or an error.
@@ -105,12 +124,6 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line);
 
 // Whole decimal numbers with an optional sign that fit 32 bits.
 std::optional<std::int32_t> ParseNumber(std::string_view word);
-
-// "KS+", "7D-", ".." (a hole). Ranks A 2..9 T J Q K, suits C D H S.
-std::optional<Card> ParseCard(std::string_view word);
-std::string CardText(Card card);
-// The cards separated by single blanks.
-std::string CardsText(const std::vector<Card>& cards);
 
 // "CTRL+N", "SHIFT+F1", "ESCAPE", case ignored.
 std::optional<KeyChord> ParseKeyChord(std::string_view word);
