@@ -813,6 +813,31 @@ void UpdateWindowNow(WindowHandle handle) {
   SendWindowMessage(handle, WM_PAINT, 0, 0);
 }
 
+namespace {
+int presentTogetherDepth = 0;
+// What waits to be shown when the outermost PresentTogether ends, by window.
+std::map<std::uint32_t, QRegion>& HeldPresents() {
+  static std::map<std::uint32_t, QRegion> held;
+  return held;
+}
+}  // namespace
+
+PresentTogether::PresentTogether() {
+  ++presentTogetherDepth;
+}
+
+PresentTogether::~PresentTogether() {
+  if (--presentTogetherDepth > 0) return;
+  std::map<std::uint32_t, QRegion> held;
+  held.swap(HeldPresents());
+  for (const auto& [id, region] : held) {
+    NativeWindow* window = FindNative(WindowHandle{id});
+    if (window != nullptr && window->surface && window->surface->isVisible()) {
+      window->surface->repaint(region);
+    }
+  }
+}
+
 std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return nullptr;
@@ -824,7 +849,11 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   return MakeImageDeviceContext(*image, [handle, image, surface](const Rect& r) {
     NativeWindow* now = FindNative(handle);
     if (now == nullptr || now->framebuffer != image || !surface || now->presentLater) return;
-    if (surface->isVisible()) surface->repaint(ToQRect(r));
+    if (presentTogetherDepth > 0) {
+      HeldPresents()[handle.id] += ToQRect(r);
+    } else if (surface->isVisible()) {
+      surface->repaint(ToQRect(r));
+    }
   });
 }
 
