@@ -46,7 +46,10 @@ bool PlatformStarted() {
 QIcon ProgramIcon() {
   static const QIcon icon = [] {
     QIcon made;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // Window icons are shown small; large ones (task switchers, menus) come from the
+    // installed icon theme entries, so the window needs no 128 or 256 pixel pictures
+    // decoded before it can show.
+    for (int size : {16, 24, 32, 48, 64}) {
       const std::string name = "icons/mainicon-" + std::to_string(size) + ".png";
       const auto bytes = ResourceBytes(name);
       if (bytes.empty()) continue;
