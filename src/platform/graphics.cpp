@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -471,19 +472,59 @@ void Present(const DeviceContext::Impl& impl, const Rect& r) {
   if (impl.present && !r.IsEmpty()) impl.present(r);
 }
 
-// Draws a figure given by its rows: the selected brush fills it and the selected pen
-// covers a border of the pen's width inside it.
-void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector<Span>& rows) {
+// The rows of a figure with bounds at (0, 0), and inside them what a border of the pen's
+// width leaves (penWidth 0: no border). A table draws the same card outline over and over:
+// the few shapes drawn last are kept rather than worked out again each time. Drawing
+// happens on the window thread only.
+struct FigureShape {
+  std::int32_t width = -1;
+  std::int32_t height = -1;
+  std::int32_t ellipseWidth = -1;
+  std::int32_t ellipseHeight = -1;
+  std::int32_t penWidth = -1;
+  std::vector<Span> rows;
+  std::vector<Span> inner;
+};
+
+const FigureShape& ShapeOf(std::int32_t width, std::int32_t height, std::int32_t ellipseWidth,
+                           std::int32_t ellipseHeight, std::int32_t penWidth) {
+  static std::array<FigureShape, 4> kept;
+  static std::size_t next = 0;
+  for (const FigureShape& shape : kept) {
+    if (shape.width == width && shape.height == height && shape.ellipseWidth == ellipseWidth &&
+        shape.ellipseHeight == ellipseHeight && shape.penWidth == penWidth) {
+      return shape;
+    }
+  }
+  FigureShape& shape = kept[next];
+  next = (next + 1) % kept.size();
+  shape.width = width;
+  shape.height = height;
+  shape.ellipseWidth = ellipseWidth;
+  shape.ellipseHeight = ellipseHeight;
+  shape.penWidth = penWidth;
+  shape.rows = RoundedSpans(Rect{0, 0, width, height}, ellipseWidth, ellipseHeight);
+  shape.inner = penWidth > 0 ? Eroded(shape.rows, penWidth) : shape.rows;
+  return shape;
+}
+
+// Draws the rectangle of bounds with its corners cut by an ellipse ew x eh: the selected
+// brush fills it and the selected pen covers a border of the pen's width inside it.
+void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, std::int32_t ew, std::int32_t eh) {
   QImage& image = *impl.image;
   const bool fill = !impl.brush.hollow;
   const bool outline = !impl.pen.null;
-  if ((!fill && !outline) || rows.empty()) return;
+  if (!fill && !outline) return;
   const Rect changed = ClipTo(bounds, image);
   if (changed.IsEmpty()) return;
+  const FigureShape& shape =
+      ShapeOf(bounds.right - bounds.left, bounds.bottom - bounds.top, ew, eh,
+              outline ? std::max<std::int32_t>(1, impl.pen.width) : 0);
+  const std::vector<Span>& rows = shape.rows;
+  const std::vector<Span>& inner = shape.inner;
   const std::uint32_t brushPixel = ToPixel(impl.brush.colour);
   const std::uint32_t penPixel = ToPixel(impl.pen.colour);
-  const std::vector<Span> inner =
-      outline ? Eroded(rows, std::max<std::int32_t>(1, impl.pen.width)) : rows;
+  const std::int32_t dx = bounds.left;
   const PixelRows pixels(image);
   for (std::size_t j = 0; j < rows.size(); ++j) {
     const std::int32_t y = bounds.top + static_cast<std::int32_t>(j);
@@ -492,13 +533,13 @@ void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector
     if (row.IsEmpty()) continue;
     const Span& in = inner[j];
     if (in.IsEmpty()) {
-      if (outline) FillSpan(pixels, y, row.left, row.right, penPixel);
+      if (outline) FillSpan(pixels, y, row.left + dx, row.right + dx, penPixel);
       continue;
     }
-    if (fill) FillSpan(pixels, y, in.left, in.right, brushPixel);
+    if (fill) FillSpan(pixels, y, in.left + dx, in.right + dx, brushPixel);
     if (outline) {
-      FillSpan(pixels, y, row.left, in.left, penPixel);
-      FillSpan(pixels, y, in.right, row.right, penPixel);
+      FillSpan(pixels, y, row.left + dx, in.left + dx, penPixel);
+      FillSpan(pixels, y, in.right + dx, row.right + dx, penPixel);
     }
   }
   Present(impl, changed);
@@ -626,16 +667,16 @@ void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void DeviceContext::Rectangle(const Rect& r) {
-  DrawFigure(*impl, r, RoundedSpans(r, 0, 0));
+  DrawFigure(*impl, r, 0, 0);
 }
 
 void DeviceContext::RoundRect(const Rect& r, std::int32_t ellipseWidth,
                               std::int32_t ellipseHeight) {
-  DrawFigure(*impl, r, RoundedSpans(r, ellipseWidth, ellipseHeight));
+  DrawFigure(*impl, r, ellipseWidth, ellipseHeight);
 }
 
 void DeviceContext::Ellipse(const Rect& r) {
-  DrawFigure(*impl, r, RoundedSpans(r, r.right - r.left, r.bottom - r.top));
+  DrawFigure(*impl, r, r.right - r.left, r.bottom - r.top);
 }
 
 void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "faces/card_renderer.h"
+#include "framework/utilities.h"
 
 namespace kelto {
 namespace {
@@ -69,18 +70,19 @@ std::unique_ptr<Bitmap> NewCardMask() {
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {
   if (IsNoCard(card)) return;
-  Bitmap* scratch = ScratchBitmap();
-  if (scratch == nullptr) return;
+  if (ScratchBitmap() == nullptr) return;
   const Bitmap& mask = CachedMask();
   const Bitmap& picture = IsFaceUp(card) ? CachedFace(card) : CachedBack();
-  const std::int32_t w = CardWidth();
-  const std::int32_t h = CardHeight();
-  DeviceContext work(*scratch);
-  work.Copy(0, 0, w, h, dc, x, y);
-  DrawRoundedCard(work, OutlinePen(), FaceBrush(), h, w);
-  work.CopyBitmap(0, 0, mask, RasterOp::And);
-  work.CopyBitmap(0, 0, picture, RasterOp::Or);
-  dc.Copy(x, y, w, h, work, 0, 0);
+  // The silhouette cleared with the mask, then the picture laid in: the table shows at
+  // the corners. Composed in place, out of sight, and shown in one step. (A rounded white
+  // card drawn first would be cleared again by the mask, pixel for pixel, since both are
+  // the same figure: it is left out.)
+  const std::unique_ptr<DeviceContext> place =
+      dc.ComposeArea(RectFromExtent(x, y, CardWidth(), CardHeight()));
+  const std::int32_t dx = x - MaxInt(x, 0);
+  const std::int32_t dy = y - MaxInt(y, 0);
+  place->CopyBitmap(dx, dy, mask, RasterOp::And);
+  place->CopyBitmap(dx, dy, picture, RasterOp::Or);
 }
 
 }  // namespace kelto
