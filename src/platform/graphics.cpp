@@ -191,7 +191,28 @@ void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
   }
 }
 
-// Shrinks an RGB32 or RGB888 image to width x height (neither larger than the source) by
+// One two-colour row shrunk across, its pixels given as 0 or 1, one a byte. The weights of a
+// target pixel add up to the source width, so its weight of colour-1 pixels decides it:
+// each channel sum is that of colour 0 times the rest plus that of colour 1 times it, the
+// very sums the pixels spelled out in 32 bits would give.
+void ShrinkTwoColourRow(const std::uint8_t* __restrict bits, std::uint16_t* __restrict out,
+                        std::int32_t width, const std::int32_t* __restrict start,
+                        const std::int32_t* __restrict source,
+                        const std::uint32_t* __restrict weight, std::uint64_t perRow,
+                        std::uint32_t sourceWidth, const std::uint32_t (&colours)[2][3]) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 23;
+  for (std::int32_t x = 0; x < width; ++x) {
+    std::uint32_t ones = 0;
+    for (std::int32_t t = start[x]; t < start[x + 1]; ++t) ones += bits[source[t]] * weight[t];
+    const std::uint32_t zeros = sourceWidth - ones;
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t sum = std::uint64_t{colours[0][c]} * zeros + colours[1][c] * ones;
+      out[3 * x + c] = static_cast<std::uint16_t>((sum * perRow + half) >> 24);
+    }
+  }
+}
+
+// Shrinks an RGB32, RGB888 or two-colour image to width x height (neither larger than the source) by
 // averaging exactly the source area under each target pixel, the halftone way: a stroke
 // thinner than a target pixel survives as a tint of its colour instead of vanishing between
 // samples or turning grey.
@@ -201,6 +222,29 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
   const bool packed = source.format() == QImage::Format_RGB888;
+  const bool lsb = source.format() == QImage::Format_MonoLSB;
+  const bool twoColour = lsb || source.format() == QImage::Format_Mono;
+  // The two colours as Qt would spell them out: a table too short gives black and white.
+  std::uint32_t colours[2][3] = {{0, 0, 0}, {255, 255, 255}};
+  if (twoColour) {
+    const QList<QRgb> table = source.colorTable();
+    for (int i = 0; i < 2 && i < table.size(); ++i) {
+      colours[i][0] = static_cast<std::uint32_t>(qRed(table[i]));
+      colours[i][1] = static_cast<std::uint32_t>(qGreen(table[i]));
+      colours[i][2] = static_cast<std::uint32_t>(qBlue(table[i]));
+    }
+  }
+  std::vector<std::uint8_t> bits(twoColour ? static_cast<std::size_t>(sw) : 0);
+  // The eight pixels of each possible byte, first pixel first.
+  std::array<std::array<std::uint8_t, 8>, 256> spell{};
+  if (twoColour) {
+    for (int b = 0; b < 256; ++b) {
+      for (int k = 0; k < 8; ++k) {
+        spell[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(lsb ? b >> k & 1 : b >> (7 - k) & 1);
+      }
+    }
+  }
 
   // Where each tap's pixel starts in a source row.
   std::vector<std::uint32_t> offsets(across.source.size());
@@ -215,7 +259,15 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
   for (std::int32_t y = 0; y < sh; ++y) {
     const std::uint8_t* in = source.constScanLine(y);
     std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
-    if (packed) {
+    if (twoColour) {
+      // Eight pixels a byte, spelled out through a table of all 256 bytes.
+      for (std::int32_t x = 0; x < sw; x += 8) {
+        std::memcpy(bits.data() + x, spell[in[x >> 3]].data(),
+                    std::min<std::size_t>(8, static_cast<std::size_t>(sw - x)));
+      }
+      ShrinkTwoColourRow(bits.data(), out, width, across.start.data(), across.source.data(),
+                         across.weight.data(), perRow, static_cast<std::uint32_t>(sw), colours);
+    } else if (packed) {
       // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
       ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
                          across.weight.data(), perRow);
@@ -708,9 +760,7 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   // 32-bit copy of it is made and kept just to be shrunk.
   if (shrinks && own.format() != QImage::Format_RGB32 &&
       (width != own.width() || height != own.height())) {
-    scaled = AreaAverage(
-        own.format() == QImage::Format_RGB888 ? own : own.convertToFormat(QImage::Format_RGB32),
-        width, height);
+    scaled = AreaAverage(own, width, height);
     CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
     return;
   }
