@@ -57,6 +57,7 @@ QIcon ProgramIcon() {
       if (image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
         made.addPixmap(QPixmap::fromImage(image));
       }
+      ReleaseResourcePages(bytes);
     }
     return made;
   }();

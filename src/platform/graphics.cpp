@@ -507,7 +507,9 @@ std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
   const std::span<const std::uint8_t> bytes =
       ResourceBytes("bitmaps/" + std::to_string(id) + ".bmp");
   if (bytes.empty()) return nullptr;
-  return LoadBmp(bytes);
+  std::unique_ptr<Bitmap> bitmap = LoadBmp(bytes);
+  ReleaseResourcePages(bytes);
+  return bitmap;
 }
 
 // --- DeviceContext --------------------------------------------------------------------
