@@ -145,7 +145,7 @@ TEST_F(SolitaireTest, ClickingTheEmptyHandWithAnEmptyWasteOnlyPauses) {
   Deal();
   SetCards(game->Hand(), {});
   const std::uint32_t took = TimeOf([this] { Click(TopOf(game->Hand())); });
-  EXPECT_GE(took, 6u * PauseUnit);
+  EXPECT_EQ(took, 6u * PauseUnit);
   EXPECT_EQ(game->Hand().Count(), 0);
   EXPECT_EQ(game->Waste().Count(), 0);
   EXPECT_TRUE(game->Hand().IsMarkerLit());
@@ -205,7 +205,7 @@ TEST_F(SolitaireTest, ClickingAFaceDownTopCardTurnsItSlowlyWithASound) {
   SoundLog log;
   SetSoundOn(true);
   const std::uint32_t took = TimeOf([&] { Click(TopOf(tableau)); });
-  EXPECT_GE(took, 6u * PauseUnit);
+  EXPECT_EQ(took, 6u * PauseUnit);
   EXPECT_EQ(log.Plays(), (std::vector<SoundLog::Entry>{{"CARD_FLICK", SoundMode::Async}}));
   // A turned-up Ace stays where it is.
   EXPECT_EQ(CardsOf(tableau), (std::vector<Card>{Up(5, Clubs), Up(Ace, Hearts)}));
