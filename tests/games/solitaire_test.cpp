@@ -179,6 +179,26 @@ TEST_F(SolitaireTest, AnyFaceUpCardMovesWithTheCardsOnIt) {
   EXPECT_EQ(to.Count(), 4);
 }
 
+TEST_F(SolitaireTest, LettingGoOfADragThatANewDealEndedTurnsNoCard) {
+  // New (Ctrl+N), or another deal chosen, while the mouse holds a card: the card goes back
+  // before the table is dealt again, and the release over the hand is no click on it.
+  frame.answering = true;
+  for (const bool chosen : {false, true}) {
+    Deal();
+    Press(ShowingPartOf(game->Tableau(7), 7));
+    MoveMouse(TopOf(game->Hand()));
+    ASSERT_TRUE(IsDragging());
+    if (chosen) {
+      Deal(SolitaireGame::DealSingles);
+    } else {
+      frame.OnCommand(NewGameCommand);
+    }
+    Release(TopOf(game->Hand()));
+    EXPECT_EQ(game->Hand().Count(), 24) << chosen;
+    EXPECT_EQ(game->Waste().Count(), 0) << chosen;
+  }
+}
+
 TEST_F(SolitaireTest, SpacesTakeOnlyKings) {
   Deal();
   ClearTable();
