@@ -206,6 +206,11 @@ void TableWindow::AddItem(TableItem& item) {
   item.Refresh();
 }
 
+void TableWindow::AppendItem(TableItem& item) {
+  item.SetTable(this);
+  items_.Append(item);
+}
+
 void TableWindow::AddItemWithLayout(TableItem& item, std::int32_t mode) {
   item.SetLayoutMode(mode);
   AddItem(item);

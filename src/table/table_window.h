@@ -92,6 +92,9 @@ class TableWindow : public Window {
 
   // Puts item on the table where its Relayout wants it, and paints it.
   void AddItem(TableItem& item);
+  // Puts item on the table as it is, neither placed nor painted: the next layout of the
+  // table (OnSize) places it.
+  void AppendItem(TableItem& item);
   void AddItemWithLayout(TableItem& item, std::int32_t mode);
   // Takes item off the table (used when a pile's cards all went elsewhere).
   void RemoveItem(TableItem& item);

@@ -63,6 +63,47 @@ TEST_F(GameBaseTest, ConstructionPutsTheSizerFirstAndBindsTheTable) {
   EXPECT_EQ(game.CurrentVariation(), 0);
 }
 
+// A game on a grid of its own (ten columns ask for smaller cards than the default six)
+// with an outlined place whose pile notes the card width whenever it is placed or painted.
+class WideGame : public PatienceGame {
+ public:
+  class NotingPile : public RunPile {
+   public:
+    std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override {
+      widths.push_back(CardWidth());
+      return RunPile::Relayout(tableWidth, tableHeight);
+    }
+    void Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) override {
+      widths.push_back(CardWidth());
+      RunPile::Draw(dc, x, y);
+    }
+    std::vector<std::int32_t> widths;
+  };
+
+  explicit WideGame(TableWindow& table) : PatienceGame(table, SolitaireId) {
+    place = &MakePile<NotingPile>();
+    place->SetOutlined(true);
+    place->MoveTo(300, 200);
+    AddPile(*place);
+  }
+  std::uint16_t LayoutColumns() const override { return 10; }
+
+  NotingPile* place = nullptr;
+};
+
+TEST_F(GameBaseTest, APileIsPlacedAndPaintedOnlyAtItsGamesOwnCardSize) {
+  const std::uint16_t own = TheCardMetrics().FitCardWidth(10, DefaultLayoutRows, DefaultCardGap,
+                                                          Width, Height, TableMargin);
+  ASSERT_NE(own, TheCardMetrics().FitCardWidth(DefaultLayoutColumns, DefaultLayoutRows,
+                                               DefaultCardGap, Width, Height, TableMargin));
+  ownGame = std::make_unique<WideGame>(table);
+  auto& game = static_cast<WideGame&>(*ownGame);
+  game.LayOutTable();
+  EXPECT_EQ(CardWidth(), own);
+  ASSERT_FALSE(game.place->widths.empty());
+  for (const std::int32_t width : game.place->widths) EXPECT_EQ(width, own);
+}
+
 TEST_F(GameBaseTest, StartTwiceLeavesOneFullFaceDownPack) {
   // Spider's catalogue row asks for two packs.
   ProbeGame& game = MakeProbe(SpiderId);
