@@ -35,8 +35,13 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 
 // One maker per game id, in catalogue order.
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,       MakeStandIn<KlondikeId>, MakeStandIn<PyramidId>, MakeStandIn<GolfId>,
-    MakeStandIn<GapsId>, MakeStandIn<SpiderId>,   MakeStandIn<YukonId>,
+    MakeSolitaire,            // 0
+    MakeStandIn<KlondikeId>,  // 1
+    MakeStandIn<PyramidId>,   // 2
+    MakeStandIn<GolfId>,      // 3
+    MakeStandIn<GapsId>,      // 4
+    MakeStandIn<SpiderId>,    // 5
+    MakeStandIn<YukonId>,     // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 

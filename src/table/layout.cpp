@@ -39,6 +39,7 @@ std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap) {
 std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
                          std::int32_t tableHeight) {
   pile.MoveTo(x, y);
+  pile.SetFanBottom(tableHeight - TableMargin);
   return pile.TableItem::Relayout(tableWidth, tableHeight);
 }
 

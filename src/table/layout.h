@@ -17,7 +17,8 @@ std::int16_t SpanLength(std::int16_t count, std::int16_t size, std::int16_t gap)
 std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap);
 
 // Anchors pile at (x, y) with bounds for its cards there and answers the position, as a
-// Relayout does. Nothing is repainted: the table paints after laying out.
+// Relayout does; a fan that would reach past the table's bottom margin lies closer.
+// Nothing is repainted: the table paints after laying out.
 std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
                          std::int32_t tableHeight);
 

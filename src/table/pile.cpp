@@ -72,7 +72,22 @@ std::int32_t Pile::CardOffsetX(int i) const {
   return (i - 1) * stepX_;
 }
 std::int32_t Pile::CardOffsetY(int i) const {
-  return (i - 1) * stepY_;
+  return (i - 1) * FanStepY(FanCount());
+}
+
+int Pile::FanCount() const {
+  const DragState& drag = TheDragState();
+  const int carried = drag.source == this && drag.run ? drag.run->Count() : 0;
+  return Count() + carried + arriving_;
+}
+
+std::int32_t Pile::FanStepY(int count) const {
+  if (stepY_ <= 0 || count <= 1) return stepY_;
+  const std::int64_t room =
+      static_cast<std::int64_t>(fanBottom_) - anchorY_ - TheCardMetrics().CardHeight();
+  const std::int64_t steps = count - 1;
+  if (steps * stepY_ <= room) return stepY_;
+  return room > 0 ? static_cast<std::int32_t>(room / steps) : 0;
 }
 
 bool Pile::IsEmpty() const {
@@ -209,7 +224,12 @@ void Pile::FlipTopCard(std::int16_t pauseUnits) {
   AfterTopCardFlipped();
 }
 
+bool Pile::HasRoomFor(int n) const {
+  return stack_ != nullptr && Count() + n <= stack_->Capacity();
+}
+
 void Pile::GatherInto(Pile& target) {
+  if (&target != this && !target.HasRoomFor(Count())) return;
   Hide();
   if (stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_) {
     stack_->MoveAllTo(*target.stack_);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,13 @@ class Pile : public TableItem {
   std::int16_t StepY() const { return stepY_; }
   void SetStepX(std::int16_t n) { stepX_ = n; }
   void SetStepY(std::int16_t n) { stepY_ = n; }
+  // The lowest table y a fan's cards may reach. A fan that would reach further lies
+  // closer, its steps shrunk evenly just enough for its top card to end there; one that
+  // fits keeps its steps. No limit until the pile is laid out on a table.
+  std::int32_t FanBottom() const { return fanBottom_; }
+  void SetFanBottom(std::int32_t y) { fanBottom_ = y; }
+  // The step down between neighbouring cards when the fan holds count cards.
+  std::int32_t FanStepY(int count) const;
   bool IsOutlined() const { return outlined_; }
   void SetOutlined(bool on) { outlined_ = on; }
   bool HasEmptyMarker() const { return hasEmptyMarker_; }
@@ -110,8 +118,11 @@ class Pile : public TableItem {
   void FlipCard(int i, std::int16_t pauseUnits);
   void FlipTopCard(std::int16_t pauseUnits);
   void FlipTopCardSlowly() { FlipTopCard(6); }
-  // Moves every card onto target's cards, keeping their order.
+  // Moves every card onto target's cards, keeping their order; nothing when target has no
+  // room for them all.
   void GatherInto(Pile& target);
+  // The stack can take n more cards.
+  bool HasRoomFor(int n) const;
   // The topmost card whose rectangle contains (x, y), relative to the bounds; 0 if none.
   int CardIndexAt(std::int32_t x, std::int32_t y) const;
   // The marker square of an empty pile, relative to the anchor.
@@ -138,6 +149,10 @@ class Pile : public TableItem {
   // The horizontal and vertical extents of the cards: smallest and largest edges.
   Rect CardsExtent() const;
 
+  // How many cards the fan is laid out for: those on the pile, a run carried off it (the
+  // cards left keep their places until it has landed elsewhere), and cards about to land.
+  int FanCount() const;
+
   bool hasEmptyMarker_ = false;
   bool markerLit_ = false;
   bool outlined_;
@@ -145,6 +160,9 @@ class Pile : public TableItem {
   std::string rulesText_;
   std::int16_t stepX_;
   std::int16_t stepY_;
+  std::int32_t fanBottom_ = std::numeric_limits<std::int32_t>::max();
+  // Cards of the landing in progress that are not on the stack yet.
+  int arriving_ = 0;
 };
 
 // Marks the constructor that fills a pile with whole packs.

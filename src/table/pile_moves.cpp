@@ -59,8 +59,7 @@ bool Pile::OnMouseUp(std::int32_t x, std::int32_t y) {
     Pile* target = drag.source;
     // Accepts judges the bottom card only; a run that would not fit goes back whole
     // rather than losing its top cards.
-    const int carried = drag.run ? drag.run->Count() : 1;
-    const bool fits = Stack() != nullptr && Count() + carried <= Stack()->Capacity();
+    const bool fits = HasRoomFor(drag.run ? drag.run->Count() : 1);
     if (target != this && fits && Accepts(FaceDown(drag.card))) target = this;
     target->DropAt(imageX, imageY);
     drag.dragging = false;
@@ -181,7 +180,10 @@ void Pile::DropAt(std::int32_t x, std::int32_t y) {
 void Pile::LandDrag(int i) {
   DragState& drag = TheDragState();
   if (drag.source == nullptr) return;
+  // A fan that closes up for the arriving cards is where they glide to.
+  if (drag.source != this) arriving_ = drag.run ? drag.run->Count() : (i > Count() ? 1 : 0);
   const Point landing{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
+  arriving_ = 0;
   AnimateImage(drag.position, landing);
   drag.mask.reset();
   drag.under.reset();
@@ -194,8 +196,11 @@ void Pile::LandDrag(int i) {
   drag.table = nullptr;
   drag.card = NoCard;
   if (drag.run) {
-    for (int k = 1; k <= drag.run->Count(); ++k) {
-      if (Stack() != nullptr) Stack()->Push(drag.run->CardAt(k));
+    const std::int32_t sourceStep = source->FanStepY(source->FanCount());
+    // From here the carried cards count where they land, no longer where they came from.
+    const std::unique_ptr<CardStack> run = std::move(drag.run);
+    for (int k = 1; k <= run->Count(); ++k) {
+      if (Stack() != nullptr) Stack()->Push(run->CardAt(k));
     }
     drag.carryingRun = false;
     Rect bounds;
@@ -211,8 +216,9 @@ void Pile::LandDrag(int i) {
                                    MaxInt(MaxInt(bounds.right, atAnchor.right), rest.right),
                                    MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
     }
-    drag.run.reset();
     drag.source = nullptr;
+    // The cards left behind spread out again when the run made their fan close up.
+    if (source != this && source->FanStepY(source->FanCount()) != sourceStep) source->Refresh();
     AfterChange();
   } else {
     drag.source = nullptr;
@@ -234,8 +240,10 @@ void Pile::LandDrag(int i) {
 }
 
 void Pile::MoveCards(int i, Pile& target, std::int16_t pauseUnits, bool turnFaceUp) {
-  // One move at a time, and only a card that is there.
+  // One move at a time, and only a card that is there, and only onto a pile with room:
+  // a card the target could not hold would be lost.
   if (TheDragState().source != nullptr || i < 1 || i > Count() || IsNoCard(CardAt(i))) return;
+  if (&target != this && !target.HasRoomFor(1)) return;
   target.BeforePickUp();
   PickUpCard(i);
   target.LandOnTop();
@@ -248,7 +256,7 @@ void Pile::MoveCards(int i, Pile& target, std::int16_t pauseUnits, bool turnFace
 }
 
 void Pile::MovePileTo(Pile& target) {
-  if (TheDragState().source != nullptr) return;
+  if (TheDragState().source != nullptr || !target.HasRoomFor(Count())) return;
   target.BeforePickUp();
   PickUpRun(1);
   target.LandOnTop();

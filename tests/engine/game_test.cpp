@@ -5,7 +5,7 @@
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
 #include "games/solitaire.h"
-#include "tests/engine/game_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace kelto {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/standard_piles.h"
 #include "table/pile_info_dialog.h"
-#include "tests/engine/game_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace kelto {
 namespace {

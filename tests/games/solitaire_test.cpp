@@ -5,7 +5,7 @@
 #include "engine/catalogue.h"
 #include "games/solitaire.h"
 #include "table/pile_info_dialog.h"
-#include "tests/engine/game_fixture.h"
+#include "tests/support/game_test.h"
 
 namespace kelto {
 namespace {

@@ -2,24 +2,16 @@
 // virtual clock, shared by the table tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cards/card.h"
-#include "faces/card_renderer.h"
 #include "framework/window.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/window_system.h"
-#include "table/drag.h"
-#include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_game.h"
-#include "table/table_window.h"
+#include "tests/support/headless.h"
 
 namespace kelto::testing {
 
@@ -84,26 +76,12 @@ class ProbePile : public CardPile {
 // A top-level window that only holds the table.
 class HostWindow : public Window {};
 
-inline Card Up(int rank, int suit) {
-  return FaceUp(MakeCard(rank, suit));
-}
-inline Card Down(int rank, int suit) {
-  return MakeCard(rank, suit);
-}
-
 // A table window of the given client size with a fake game and its card sizer, on the
 // virtual clock with sound off and animation on.
-class TableTest : public ::testing::Test {
+class TableTest : public HeadlessTableTest {
  protected:
-  static constexpr std::int16_t Width = 800;
-  static constexpr std::int16_t Height = 600;
-
   void SetUp() override {
-    EnsurePlatform();
-    SetVirtualClock(true, 1000);
-    SetSoundOn(false);
-    SetAnimationSteps(AnimationOnSteps);
-    StartTableModule();
+    StartHeadless();
     const Point outer = Point{Width + 40, Height + 80};
     CreateHandle(host, "Host", WS_OVERLAPPEDWINDOW, 0, 0, static_cast<std::int16_t>(outer.x),
                  static_cast<std::int16_t>(outer.y), WindowHandle{}, MenuHandle{});
@@ -137,62 +115,10 @@ class TableTest : public ::testing::Test {
     return pile;
   }
 
-  // Paints the whole client area and lets it show.
-  void PaintAll() { table.InvalidateArea(Rect{0, 0, Width, Height}); }
-
-  // What a fresh full paint of the table gives.
-  std::unique_ptr<Bitmap> FreshPaint() {
-    auto bitmap = std::make_unique<Bitmap>(Width, Height);
-    DeviceContext dc(*bitmap);
-    table.PaintItems(dc, Rect{0, 0, Width, Height});
-    return bitmap;
-  }
-
-  std::unique_ptr<Bitmap> Screen() { return WindowPixels(table.Handle()); }
-
-  void Press(std::int32_t x, std::int32_t y) {
-    SendWindowMessage(table.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(x, y));
-  }
-  void MoveMouse(std::int32_t x, std::int32_t y) {
-    SendWindowMessage(table.Handle(), WM_MOUSEMOVE, MK_LBUTTON, PointParam(x, y));
-  }
-  void Release(std::int32_t x, std::int32_t y) {
-    SendWindowMessage(table.Handle(), WM_LBUTTONUP, 0, PointParam(x, y));
-  }
-  void DoubleClick(std::int32_t x, std::int32_t y) {
-    SendWindowMessage(table.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(x, y));
-  }
-  void RightClick(std::int32_t x, std::int32_t y) {
-    SendWindowMessage(table.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, PointParam(x, y));
-  }
-  // Milliseconds of busy waiting the action took on the virtual clock.
-  template <typename Action>
-  std::uint32_t TimeOf(Action action) {
-    const std::uint32_t start = TickCount();
-    action();
-    return TickCount() - start;
-  }
-
-  static std::int32_t W() { return CardWidth(); }
-  static std::int32_t H() { return CardHeight(); }
-
   HostWindow host;
   FakeGame game;
-  TableWindow table;
   CardSizer sizer;
   std::vector<std::unique_ptr<ProbePile>> piles;
 };
-
-// Pixels of a and b that differ inside area (or everywhere outside it when outside).
-inline int DifferentPixels(const Bitmap& a, const Bitmap& b, const Rect& area, bool outside) {
-  int different = 0;
-  for (std::int32_t y = 0; y < a.Height(); ++y) {
-    for (std::int32_t x = 0; x < a.Width(); ++x) {
-      if (area.Contains(Point{x, y}) == outside) continue;
-      if (a.PixelAt(x, y) != b.PixelAt(x, y)) ++different;
-    }
-  }
-  return different;
-}
 
 }  // namespace kelto::testing

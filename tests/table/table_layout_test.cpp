@@ -99,6 +99,44 @@ TEST_F(TableLayoutTest, GridHelpersUseTheCurrentCardSizeAndTheGameGap) {
   EXPECT_EQ(game.GridWidth(0), 0);
 }
 
+TEST_F(TableLayoutTest, TheCardGridIsCentredWithTheGameGap) {
+  table.OnSize(SIZE_RESTORED, 800, 600);
+  const CardGrid across = CardGrid::CentredAcross(game, 7, 800);
+  EXPECT_EQ(across.left, (800 + 1 - (7 * 101 + 6 * 5)) / 2);
+  EXPECT_EQ(across.ColumnX(3), across.left + 2 * 106);
+  EXPECT_EQ(across.RowY(1), TableMargin);
+  EXPECT_EQ(across.RowY(2), TableMargin + 146);
+  const CardGrid block = CardGrid::Centred(game, 2, 3, 800, 600);
+  EXPECT_EQ(block.left, (801 - 207) / 2);
+  EXPECT_EQ(block.top, (601 - (3 * 141 + 2 * 5)) / 2);
+}
+
+TEST_F(TableLayoutTest, AFanThatWouldLeaveTheTableClosesUpJustEnough) {
+  // At 800 x 600 the cards are 101 x 141; a column laid out at y 100 has 600 - 5 - 100 -
+  // 141 = 354 pixels for its steps.
+  table.OnSize(SIZE_RESTORED, 800, 600);
+  ASSERT_EQ(H(), 141);
+  constexpr std::int32_t Room = 354;
+  struct Case {
+    int count;
+    std::int32_t step;
+  };
+  for (const Case& c : {Case{10, 20}, Case{18, 20}, Case{19, 19}, Case{30, 12}, Case{1, 20}}) {
+    ProbePile& pile = AddPile(0, 0);
+    pile.SetStepY(20);
+    for (int k = 0; k < c.count; ++k) pile.Load({Up(k % 13, k % 4)});
+    PlacePileAt(pile, 50, 100, 800, 600);
+    EXPECT_EQ(pile.FanStepY(pile.Count()), c.step) << c.count << " cards";
+    EXPECT_EQ(pile.CardOffsetY(c.count), (c.count - 1) * c.step);
+    EXPECT_LE(pile.Bounds().bottom, 595) << c.count << " cards";
+    if (c.step < 20) {
+      EXPECT_GT((c.count - 1) * (c.step + 1), Room) << "no more than needed";
+    }
+  }
+  ProbePile& unplaced = AddPile(50, 500, {Up(0, 0), Up(1, 0), Up(2, 0)}, 60);
+  EXPECT_EQ(unplaced.CardOffsetY(3), 120) << "a pile not laid out keeps its steps";
+}
+
 TEST_F(TableLayoutTest, TheSizerIsNeverEnabledAndOccupiesNothing) {
   EXPECT_FALSE(sizer.IsEnabled());
   EXPECT_EQ(sizer.Bounds(), (Rect{0, 0, 0, 0}));

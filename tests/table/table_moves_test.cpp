@@ -176,7 +176,7 @@ TEST_F(TableMovesTest, ADoubleClickOnTheTopCardIsATopCardClick) {
   Press(60, 80);
   Release(60, 80);
   EXPECT_EQ(pile.topClicks, 0);
-  DoubleClick(60, 80);
+  DoubleClickPress(60, 80);
   EXPECT_FALSE(IsDragging()) << "the second press starts nothing";
   Release(60, 80);
   EXPECT_EQ(pile.topClicks, 1);
@@ -276,6 +276,25 @@ TEST_F(TableMovesTest, MovePileToCarriesEveryCardAndTakesThePileOffTheTable) {
   EXPECT_EQ(table.Items().IndexOf(&pack), -1);
   EXPECT_EQ(pack.Count(), 0);
   EXPECT_FALSE(IsCarryingRun());
+}
+
+TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
+  piles.push_back(std::make_unique<ProbePile>(3));
+  ProbePile& target = *piles.back();
+  target.Load({Down(0, 0), Down(1, 0)});
+  Put(target, 300, 10);
+  ProbePile& source = AddPile(10, 10, {Down(2, 0), Down(3, 0), Down(4, 0)});
+  source.MovePileTo(target);
+  source.GatherInto(target);
+  EXPECT_EQ(target.Count(), 2) << "three cards do not fit where one does";
+  EXPECT_NE(table.Items().IndexOf(&source), -1) << "a pack that cannot move stays on the table";
+  source.MoveTopCardTo(target);
+  ASSERT_EQ(target.Count(), 3);
+  source.DealTopCardTo(target, true);
+  source.MoveTopCardTo(target);
+  EXPECT_EQ(target.Cards(), (std::vector<Card>{Down(0, 0), Down(1, 0), Down(4, 0)}));
+  EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(2, 0), Down(3, 0)}));
+  EXPECT_EQ(TheDragState().source, nullptr);
 }
 
 TEST_F(TableMovesTest, AutoMoveSendsTheTopCardToTheLastTargetThatAcceptsIt) {

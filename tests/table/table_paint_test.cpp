@@ -39,6 +39,42 @@ TEST_F(TablePaintTest, ADroppedCardLeavesTheWindowAsAFreshPaintWouldShowIt) {
   EXPECT_EQ(DifferentPixels(*screen, *fresh, Rect{}, true), 0);
 }
 
+TEST_F(TablePaintTest, ARunCarriedBetweenClosedUpFansLeavesNoTrace) {
+  // Thirty cards stepped 25 apart from y 40 close up to fit above 595; the ten left after
+  // taking twenty fit again, and the twenty close up where they land.
+  ProbePile& column = AddPile(0, 0);
+  column.runs = true;
+  column.SetStepY(25);
+  for (int k = 0; k < 30; ++k) column.Load({Up(k % 13, k % 4)});
+  PlacePileAt(column, 40, 40, Width, Height);
+  ProbePile& other = AddPile(0, 0);
+  other.SetStepY(25);
+  other.runs = true;
+  PlacePileAt(other, 400, 40, Width, Height);
+  PaintAll();
+  const std::int32_t closed = column.CardOffsetY(2);
+  ASSERT_LT(closed, 25);
+  const Rect grip = column.CardRect(11);
+  Press(grip.left + 10, grip.top + 5);
+  ASSERT_TRUE(IsCarryingRun());
+  EXPECT_EQ(column.CardOffsetY(2), closed) << "the cards left stay put while the run is away";
+  for (std::int32_t x = grip.left + 10; x <= 420; x += 40) MoveMouse(x, grip.top + 5);
+  Release(420, 60);
+  ASSERT_EQ(other.Count(), 20);
+  EXPECT_EQ(column.CardOffsetY(2), 25);
+  EXPECT_LT(other.CardOffsetY(2), 25);
+  EXPECT_EQ(DifferentPixels(*Screen(), *FreshPaint(), Rect{}, true), 0);
+
+  // Let go over no pile, the run glides back into the closed-up fan it came from.
+  const Rect back = other.CardRect(5);
+  Press(back.left + 10, back.top + 3);
+  ASSERT_TRUE(IsCarryingRun());
+  for (std::int32_t x = back.left; x >= 250; x -= 40) MoveMouse(x, back.top + 3);
+  Release(250, back.top + 3);
+  EXPECT_EQ(other.Count(), 20);
+  EXPECT_EQ(DifferentPixels(*Screen(), *FreshPaint(), Rect{}, true), 0);
+}
+
 TEST_F(TablePaintTest, AReleaseWhereNoMoveWasReportedLeavesNoTrace) {
   // The button comes up a few pixels from the last reported move: over a pile that takes
   // the card, over the source itself, and over no item with a run.

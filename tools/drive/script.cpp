@@ -114,10 +114,10 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
       {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
       {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
-      {"RCLICK", {CommandKind::RightClick, 2}},
-      {"STATE", {CommandKind::State, 0}},       {"WINDOW", {CommandKind::Window, 0}},
-      {"SETTINGS", {CommandKind::Settings, 0}}, {"QUIT", {CommandKind::Quit, 0}},
-      {"CLOSE", {CommandKind::Close, 0}},       {"PIXEL", {CommandKind::Pixel, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
+      {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
+      {"PIXEL", {CommandKind::Pixel, 2}},
   };
   return commands;
 }

@@ -29,7 +29,7 @@ enum class CommandKind {
   DoubleClick,
   RightClick,
   Drag,  // drag I:P J
-  Tap,    // tap I, and dtap, rtap: the item's top card
+  Tap,   // tap I, and dtap, rtap: the item's top card
   DoubleTap,
   RightTap,
   Answer,
@@ -97,8 +97,8 @@ struct Command {
   Answer answer;
   std::vector<Card> cards;
   std::vector<ItemRef> items;  // Dump, Cards: none for every item
-  std::string file;                 // Shot
-  std::string section;              // Store
+  std::string file;            // Shot
+  std::string section;         // Store
   std::string name;
   std::string value;
 };

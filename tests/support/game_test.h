@@ -1,5 +1,7 @@
 // A table window inside a stand-in frame on the offscreen desktop, on the virtual clock,
 // with every modal answered and recorded: shared by the game engine and game tests.
+// Piles are named as the driver's scripts name them: "Tableau#3" is the third pile named
+// "Tableau" in table order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,32 +9,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/card.h"
+#include "cards/card_text.h"
 #include "cards/random.h"
 #include "engine/game.h"
-#include "faces/card_renderer.h"
 #include "framework/window.h"
-#include "platform/clock.h"
 #include "platform/modal_responder.h"
-#include "platform/sound.h"
-#include "platform/window_system.h"
-#include "table/drag.h"
-#include "table/layout.h"
 #include "table/pile.h"
-#include "table/table_window.h"
+#include "tests/support/headless.h"
 
 namespace kelto::testing {
-
-inline Card Up(int rank, int suit) {
-  return FaceUp(MakeCard(rank, suit));
-}
-inline Card Down(int rank, int suit) {
-  return MakeCard(rank, suit);
-}
 
 // The frame the table lies in. It records the end-of-game messages and commands it gets
 // and, while answering is on, answers them as the application's frame does.
@@ -88,17 +80,10 @@ struct ShownModal {
   }
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public HeadlessTableTest {
  protected:
-  static constexpr std::int16_t Width = 800;
-  static constexpr std::int16_t Height = 600;
-
   void SetUp() override {
-    EnsurePlatform();
-    SetVirtualClock(true, 1000);
-    SetSoundOn(false);
-    SetAnimationSteps(AnimationOnSteps);
-    StartTableModule();
+    StartHeadless();
     SeedRandom(1);
     DiscardMessages();
     CreateHandle(frame, "Frame", WS_OVERLAPPEDWINDOW, 0, 0, Width + 40, Height + 80, WindowHandle{},
@@ -120,8 +105,7 @@ class GameTest : public ::testing::Test {
     }
     SetModalResponder({});
     DiscardMessages();
-    SetVirtualClock(false);
-    SetSoundOn(false);
+    StopHeadless();
   }
 
   // Hands every queued message to its window.
@@ -132,20 +116,6 @@ class GameTest : public ::testing::Test {
     }
   }
 
-  // Mouse input at table point p.
-  void Press(Point p) { Send(WM_LBUTTONDOWN, MK_LBUTTON, p); }
-  void MoveMouse(Point p) { Send(WM_MOUSEMOVE, MK_LBUTTON, p); }
-  void Release(Point p) { Send(WM_LBUTTONUP, 0, p); }
-  void Click(Point p) {
-    Press(p);
-    Release(p);
-  }
-  void DoubleClick(Point p) {
-    Click(p);
-    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, p);
-    Release(p);
-  }
-  void RightClick(Point p) { Send(WM_RBUTTONDOWN, MK_RBUTTON, p); }
   // Presses on card i of from, moves in steps and lets go over to's top card.
   void Drag(Pile& from, int i, Pile& to) {
     const Point start = ShowingPartOf(from, i);
@@ -187,30 +157,46 @@ class GameTest : public ::testing::Test {
     return cards;
   }
 
-  // Milliseconds of busy waiting an action took on the virtual clock.
-  template <typename Action>
-  std::uint32_t TimeOf(Action action) {
-    const std::uint32_t start = TickCount();
-    action();
-    return TickCount() - start;
-  }
-
   int ModalsWithCaption(const std::string& caption) const {
     int n = 0;
     for (const ShownModal& modal : modals) n += modal.caption == caption ? 1 : 0;
     return n;
   }
 
+  // The number-th pile named name in table order, counting from 1; none when there is
+  // no such pile.
+  Pile* PileNamed(std::string_view name, int number) const {
+    int seen = 0;
+    const TableItemList& items = table.Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      TableItem& item = items.At(i);
+      if (item.Kind() == PileKind && item.Name() == name && ++seen == number) {
+        return static_cast<Pile*>(&item);
+      }
+    }
+    return nullptr;
+  }
+  // Every pile on the table in table order, one line each: "Tableau#3: 5D- KS+". A pile
+  // without a name is "#k", the k-th of those. What a golden deal is compared with.
+  std::string TableText() const {
+    std::map<std::string, int> seen;
+    std::string text;
+    const TableItemList& items = table.Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      TableItem& item = items.At(i);
+      if (item.Kind() != PileKind) continue;
+      text += item.Name() + '#' + std::to_string(++seen[item.Name()]) + ':';
+      const std::vector<Card> cards = CardsOf(static_cast<const Pile&>(item));
+      if (!cards.empty()) text += ' ' + CardsText(cards);
+      text += '\n';
+    }
+    return text;
+  }
+
   FrameProbe frame;
-  TableWindow table;
   std::vector<ShownModal> modals;
   // A game a test makes itself; taken off the table before the table goes.
   std::unique_ptr<PatienceGame> ownGame;
-
- private:
-  void Send(std::uint32_t message, WParam keys, Point p) {
-    SendWindowMessage(table.Handle(), message, keys, PointParam(p.x, p.y));
-  }
 };
 
 }  // namespace kelto::testing
