@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -136,10 +137,22 @@ void ApplyMinMaxInfo(NativeWindow& window) {
   if (outer->minimumSize() != minimum) outer->setMinimumSize(minimum);
 }
 
+TopLevelWidget* TopLevelOf(const NativeWindow& window) {
+  return IsTopLevel(window) ? dynamic_cast<TopLevelWidget*>(window.outer.data()) : nullptr;
+}
+
+// After the program moved, sized or showed a window itself.
+void EndGeometryChange(WindowHandle handle) {
+  if (NativeWindow* window = FindNative(handle); window != nullptr) {
+    if (TopLevelWidget* top = TopLevelOf(*window)) top->EndGeometryChange();
+  }
+}
+
 void SendMoveMessage(NativeWindow& window) {
   if (!window.surface) return;
   QPoint origin = window.surface->pos();
   if (IsTopLevel(window)) origin = window.surface->mapToGlobal(QPoint(0, 0));
+  if (TopLevelWidget* top = TopLevelOf(window)) top->GeometryChanged();
   SendWindowMessage(window.handle, WM_MOVE, 0, PointParam(origin.x(), origin.y()));
 }
 
@@ -294,6 +307,23 @@ TopLevelWidget::TopLevelWidget(WindowHandle handle) : QWidget(nullptr), handle_(
   TagWidget(this, handle);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Long enough to see a player's drag of the frame as one move, short enough to end soon
+  // after the button is let go.
+  settled_.setSingleShot(true);
+  settled_.setInterval(400);
+  QObject::connect(&settled_, &QTimer::timeout, this, [this] {
+    if (FindNative(handle_) != nullptr) SendWindowMessage(handle_, WM_EXITSIZEMOVE, 0, 0);
+  });
+}
+
+void TopLevelWidget::GeometryChanged() {
+  settled_.start();
+}
+
+void TopLevelWidget::EndGeometryChange() {
+  if (!settled_.isActive()) return;
+  settled_.stop();
+  SendWindowMessage(handle_, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event) {
@@ -342,6 +372,7 @@ void SendSizeMessage(NativeWindow& window) {
   if (kind == window.lastSizeKind && size == window.lastSize) return;
   window.lastSizeKind = kind;
   window.lastSize = size;
+  if (TopLevelWidget* top = TopLevelOf(window)) top->GeometryChanged();
   SendWindowMessage(window.handle, WM_SIZE, static_cast<WParam>(kind),
                     MakeLParam(static_cast<std::uint16_t>(size.width()),
                                static_cast<std::uint16_t>(size.height())));
@@ -549,8 +580,14 @@ Point ClientOrigin(WindowHandle handle) {
 Point OuterSizeForClient(WindowHandle handle, std::int32_t width, std::int32_t height) {
   const Rect outer = WindowRect(handle);
   const Rect client = ClientRect(handle);
-  return Point{width + (outer.right - outer.left - client.right),
-               height + (outer.bottom - outer.top - client.bottom)};
+  // Summed in 64 bits and kept within 32: the client size asked for may be anything.
+  const auto add = [](std::int32_t size, std::int64_t extra) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(size + extra, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+  };
+  return Point{add(width, std::int64_t{outer.right} - outer.left - client.right),
+               add(height, std::int64_t{outer.bottom} - outer.top - client.bottom)};
 }
 
 void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -571,6 +608,7 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
     window->pendingOuterSize = QSize();
     if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
     SettleTopLevel(*window);
+    EndGeometryChange(handle);
   } else {
     outer->setGeometry(x, y, width, height);
   }
@@ -582,6 +620,7 @@ void SetWindowPosition(WindowHandle handle, std::int32_t x, std::int32_t y) {
   if (window == nullptr || !window->outer) return;
   window->outer->move(x, y);
   SettleTopLevel(*window);
+  EndGeometryChange(handle);
 }
 
 void SetWindowSize(WindowHandle handle, std::int32_t width, std::int32_t height) {
@@ -638,6 +677,7 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
   }
   SettleTopLevel(*window);
   if (NativeWindow* shown = FindNative(handle); shown != nullptr) KeepAskedOuterSize(*shown);
+  EndGeometryChange(handle);
   return wasVisible;
 }
 

@@ -6,7 +6,8 @@
 // window's device context changes it and shows at once. Mouse, key, menu and close-box
 // input only enqueue messages; nothing is handled until the loop fetches it. WM_SIZE,
 // WM_MOVE, WM_GETMINMAXINFO and WM_INITMENUPOPUP are sent to the window procedure when
-// they happen.
+// they happen, and WM_EXITSIZEMOVE when a run of moves and sizes of a top-level window has
+// ended.
 #pragma once
 
 #include <cstdint>
