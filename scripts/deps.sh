@@ -10,9 +10,11 @@ KELTO_PACKAGES=(
   fonts-liberation2
 )
 
-# What ./test adds: a virtual X display and screenshot tools for looking at the program.
+# What ./test adds: a virtual X display with a window manager for the tests of the
+# program's windows (openbox, and xprop to see it has started), and screenshot tools for
+# looking at the program.
 KELTO_TEST_PACKAGES=(
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils openbox imagemagick
 )
 
 # Installs the packages named (all of KELTO_PACKAGES when none are) that are missing.

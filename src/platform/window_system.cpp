@@ -99,17 +99,21 @@ void SettleTopLevel(const NativeWindow& window) {
   }
 }
 
-// Some desktops tell a window's frame only once it shows: then the outer size asked for
-// at creation is restored with the frame known.
+// Some desktops tell a window's frame only once it shows (a window manager adds its frame
+// when it maps the window, and says how large it is a moment later): until then the outer
+// size asked for at creation is the inner size, and once the frame is known it becomes
+// the outer size, as asked.
 void KeepAskedOuterSize(NativeWindow& window) {
   if (!window.pendingOuterSize.isValid() || !IsTopLevel(window)) return;
   QWidget* outer = window.outer;
   if (!outer->isVisible()) return;
   // Shown maximized first: the size applies once the window is restored.
   if (outer->isMaximized() || outer->isMinimized()) return;
+  const QRect frame = outer->frameGeometry();
+  // No frame known yet: it may still come.
+  if (frame.size() == outer->size()) return;
   const QSize asked = window.pendingOuterSize;
   window.pendingOuterSize = QSize();
-  const QRect frame = outer->frameGeometry();
   if (frame.size() == asked) return;
   outer->resize(std::max(1, asked.width() - (frame.width() - outer->width())),
                 std::max(1, asked.height() - (frame.height() - outer->height())));
@@ -354,7 +358,11 @@ void TopLevelWidget::changeEvent(QEvent* event) {
 }
 
 void TopLevelWidget::moveEvent(QMoveEvent*) {
-  if (NativeWindow* window = FindNative(handle_); window != nullptr) SendMoveMessage(*window);
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  // A window manager's frame moves the window's inside: the frame is known now.
+  KeepAskedOuterSize(*window);
+  if (NativeWindow* still = FindNative(handle_); still != nullptr) SendMoveMessage(*still);
 }
 
 void TopLevelWidget::keyPressEvent(QKeyEvent* event) {
