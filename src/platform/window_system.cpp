@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics_qt.h"
 #include "platform/surface_widgets.h"
@@ -850,9 +851,52 @@ void PaintWhileModal() {
     DispatchWindowMessage(paint);
   }
 }
+
+// Puts a modal, or the window it belongs to, back from minimized while the modal waits.
+class ModalKeeper : public QObject {
+ public:
+  explicit ModalKeeper(QWidget* modal) {
+    Watch(modal);
+    QWidget* owner = modal != nullptr ? modal->parentWidget() : nullptr;
+    if (owner != nullptr) Watch(owner->window());
+  }
+  ~ModalKeeper() override {
+    for (const QPointer<QWidget>& widget : watched_) {
+      if (widget) widget->removeEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && widget->isMinimized()) {
+      // Once the desktop has finished minimizing it.
+      QPointer<QWidget> target = widget;
+      QMetaObject::invokeMethod(
+          this,
+          [target] {
+            if (target && target->isMinimized()) {
+              target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Watch(QWidget* widget) {
+    if (widget == nullptr) return;
+    widget->installEventFilter(this);
+    watched_.push_back(widget);
+  }
+
+  std::vector<QPointer<QWidget>> watched_;
+};
+
 }  // namespace
 
-ModalLoopScope::ModalLoopScope() {
+ModalLoopScope::ModalLoopScope(QWidget* modal) : keeper_(std::make_unique<ModalKeeper>(modal)) {
   static bool connected = false;
   if (!connected) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();

@@ -34,6 +34,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Notes whether a widget it watches was minimized at some time.
+class MinimizeWatch : public QObject {
+ public:
+  void Watch(QWidget* widget) { widget->installEventFilter(this); }
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWidget*>(watched)->isMinimized()) {
+      seen = true;
+    }
+    return false;
+  }
+};
+
 class WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,6 +142,50 @@ TEST_F(WindowManagerTest, TheFrameComesBackWithTheSameOuterRectangle) {
     EXPECT_EQ(Stored("W"), std::to_string(size.x)) << "the same again";
     EXPECT_EQ(Stored("H"), std::to_string(size.y));
   }
+}
+
+TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) {
+  StartProgram();
+  QWidget* frame = FindNative(Frame())->outer;
+  const std::pair<const char*, std::function<void()>> modals[] = {
+      {"the variation dialog", [this] { app->ChooseVariation(); }},
+      {"a message box",
+       [this] { ShowMessageBox(Frame(), "Play is blocked.", "Blocked!", MessageIcon::Error); }},
+  };
+  for (const auto& [name, run] : modals) {
+    MinimizeWatch watch;
+    watch.Watch(frame);
+    bool onScreen = false;
+    bool focused = false;
+    QTimer poll;
+    Clock::time_point deadline;
+    QPointer<QWidget> modal;
+    // Once the modal shows, the player presses its minimize button; then it waits until
+    // both windows are back, or for long enough to know that they stay away.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!modal) {
+        modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        watch.Watch(modal);
+        deadline = Clock::now() + std::chrono::seconds(4);
+        modal->showMinimized();
+        return;
+      }
+      onScreen = watch.seen && modal->isVisible() && !modal->isMinimized() && frame->isVisible() &&
+                 !frame->isMinimized();
+      if (!onScreen && Clock::now() < deadline) return;
+      focused = QApplication::activeWindow() == modal;
+      poll.stop();
+      modal->close();
+    });
+    poll.start(50);
+    run();
+    EXPECT_TRUE(watch.seen) << name << ": the window manager minimized it";
+    EXPECT_TRUE(onScreen) << name;
+    EXPECT_TRUE(focused) << name << " has the focus again";
+    EXPECT_FALSE(IsMinimized(Frame())) << name;
+  }
+  CloseProgram();
 }
 
 }  // namespace
