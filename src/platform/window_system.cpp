@@ -632,6 +632,15 @@ void SetWindowPosition(WindowHandle handle, std::int32_t x, std::int32_t y) {
   EndGeometryChange(handle);
 }
 
+void UpdateMinimumSize(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !IsTopLevel(*window)) return;
+  // The widget grows by itself when it is smaller than its new minimum.
+  ApplyMinMaxInfo(*window);
+  if (NativeWindow* still = FindNative(handle); still != nullptr) SettleTopLevel(*still);
+  EndGeometryChange(handle);
+}
+
 void SetWindowSize(WindowHandle handle, std::int32_t width, std::int32_t height) {
   const Rect r = WindowRect(handle);
   NativeWindow* window = FindNative(handle);

@@ -84,6 +84,9 @@ void MoveNativeWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::
                       std::int32_t height, bool repaint = true);
 void SetWindowPosition(WindowHandle window, std::int32_t x, std::int32_t y);
 void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height);
+// Asks a top-level window for its minimum tracking size again (WM_GETMINMAXINFO), for when
+// what it answers has changed: a window now smaller than that grows to it.
+void UpdateMinimumSize(WindowHandle window);
 // The size of the desktop (the primary screen).
 Point DesktopSize();
 
