@@ -661,6 +661,17 @@ Point DesktopSize() {
   return Point{size.width(), size.height()};
 }
 
+std::vector<Rect> ScreenWorkAreas() {
+  EnsurePlatform();
+  std::vector<Rect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas.push_back(FromQRect(primary->availableGeometry()));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) areas.push_back(FromQRect(screen->availableGeometry()));
+  }
+  return areas;
+}
+
 // ---- Showing ----
 
 bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/graphics.h"
@@ -89,6 +90,9 @@ void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height)
 void UpdateMinimumSize(WindowHandle window);
 // The size of the desktop (the primary screen).
 Point DesktopSize();
+// The work area (the screen less the desktop's panels and docks) of every screen, in
+// desktop coordinates, the primary screen's first.
+std::vector<Rect> ScreenWorkAreas();
 
 // Show commands (SW_). Answers whether the window was visible before.
 bool ShowNativeWindow(WindowHandle window, std::int32_t command);
