@@ -135,14 +135,15 @@ class PlacedWindow : public TopWindow {
   // Restored: notes the outer width and height and Maximized false; maximized: notes
   // Maximized true; anything else notes nothing.
   std::int32_t OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) override;
-  // Writes what was noted and differs from what was stored last.
-  void StorePlacement();
 
   WindowPlacement& Placement() { return placement_; }
   const WindowPlacement& Placement() const { return placement_; }
   WindowPlacementKeeper& Keeper() { return *keeper_; }
 
  private:
+  // Writes what was noted and differs from what was stored last.
+  void StorePlacement();
+
   // The outer rectangle in the normal state and the state; NotStored, none: unknown.
   struct Kept {
     WindowPlacement rect;
