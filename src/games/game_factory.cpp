@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/golf.h"
 #include "games/solitaire.h"
 
 namespace kelto {
@@ -38,7 +39,7 @@ constexpr GameMaker Makers[] = {
     MakeSolitaire,            // 0
     MakeStandIn<KlondikeId>,  // 1
     MakeStandIn<PyramidId>,   // 2
-    MakeStandIn<GolfId>,      // 3
+    MakeGolf,                 // 3
     MakeStandIn<GapsId>,      // 4
     MakeStandIn<SpiderId>,    // 5
     MakeStandIn<YukonId>,     // 6

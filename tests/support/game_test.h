@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,21 @@ class GameTest : public HeadlessTableTest {
     pile.Stack()->Clear();
     for (Card card : cards) pile.Stack()->Push(card);
     pile.Refresh();
+  }
+  // Cards from their text, "5H+ KS-"; a word that names no card fails the test.
+  static std::vector<Card> CardsFrom(std::string_view text) {
+    std::vector<Card> cards;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      if (end > at) {
+        const std::optional<Card> card = ParseCard(text.substr(at, end - at));
+        EXPECT_TRUE(card.has_value()) << text.substr(at, end - at);
+        if (card) cards.push_back(*card);
+      }
+      at = end + 1;
+    }
+    return cards;
   }
   static std::vector<Card> CardsOf(const Pile& pile) {
     std::vector<Card> cards;
