@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/gaps.h"
 #include "games/golf.h"
 #include "games/solitaire.h"
 
@@ -40,7 +41,7 @@ constexpr GameMaker Makers[] = {
     MakeStandIn<KlondikeId>,  // 1
     MakeStandIn<PyramidId>,   // 2
     MakeGolf,                 // 3
-    MakeStandIn<GapsId>,      // 4
+    MakeGaps,                 // 4
     MakeStandIn<SpiderId>,    // 5
     MakeStandIn<YukonId>,     // 6
 };
