@@ -14,7 +14,6 @@ namespace kelto {
 namespace {
 
 using testing::GameTest;
-using testing::Up;
 
 // A board from four rows of thirteen cards, ".." for a gap.
 GapsBoard BoardOf(const std::vector<std::string>& rows) {
@@ -310,14 +309,10 @@ TEST_F(GapsTest, TheFirstBlockRedealsTheCardsNotInPlaceAndTheSecondEndsTheGame) 
 
   // The next block is answered too: the game is over and dealt again.
   modals.clear();
+  frame.judgements.clear();
   BlockByTheLastMove();
   Pump();
-  EXPECT_EQ(frame.judgements, (std::vector<std::uint32_t>{GameBlockedMessage, GameOverMessage}));
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Game Over");
-  EXPECT_EQ(modals[0].Text(-1), "Play is blocked.");
-  EXPECT_EQ(modals[0].Icon(), "error");
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectEndShownOnce(GameOverMessage, "Game Over", "Play is blocked.", "error");
   EXPECT_EQ(game->RedealsLeft(), 1);
   EXPECT_EQ(Pack(), WholePack());
 }
@@ -371,14 +366,9 @@ TEST_F(GapsTest, FourRowsTwoToKingInSuitWin) {
   SetSoundOn(true);
   Drag(At(4, 13), 1, At(4, 12));
   EXPECT_TRUE(game->IsWon());
+  EXPECT_TRUE(modals.empty()) << "shown once the move is over";
   Pump();
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) claps += play.name == "GOLF_CLAP" ? 1 : 0;
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
   // A fresh deal: the Aces out again, the Kings no longer ending rows.
   EXPECT_EQ(game->OutOfPlay().Count(), 4);
   EXPECT_NE(Row(1), "2C+ 3C+ 4C+ 5C+ 6C+ 7C+ 8C+ 9C+ TC+ JC+ QC+ KC+ ..");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include "cards/random.h"
 #include "engine/catalogue.h"
@@ -11,7 +11,6 @@
 namespace kelto {
 namespace {
 
-using testing::Down;
 using testing::GameTest;
 using testing::Up;
 
@@ -220,12 +219,7 @@ TEST_F(GolfTest, TheGameIsOverOnceTheStockIsOutAndNoColumnCardFits) {
   Click(TopOf(game->Column(1)));
   EXPECT_TRUE(modals.empty());
   Pump();
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameOverMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Game Over");
-  EXPECT_EQ(modals[0].Text(-1), "Play is blocked.");
-  EXPECT_EQ(modals[0].Icon(), "error");
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectEndShownOnce(GameOverMessage, "Game Over", "Play is blocked.", "error");
   // The same game is dealt again.
   EXPECT_EQ(CurrentGame(), game);
   EXPECT_EQ(game->Stock().Count(), 16);
@@ -253,20 +247,9 @@ TEST_F(GolfTest, The52ndCardHomeWinsOnceWithTheClap) {
   SetSoundOn(true);
   Click(TopOf(game->Column(1)));
   EXPECT_TRUE(game->IsWon());
+  EXPECT_TRUE(modals.empty()) << "shown once the move is over";
   Pump();
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  EXPECT_EQ(modals[0].Text(-1), "You won this game!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) {
-    if (play.name == "GOLF_CLAP") {
-      ++claps;
-      EXPECT_EQ(play.mode, SoundMode::Sync);
-    }
-  }
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
   EXPECT_EQ(game->CardsLeft(), 51);
   EXPECT_EQ(game->Stock().Count(), 16);
 }

@@ -22,6 +22,7 @@
 #include "engine/game.h"
 #include "framework/window.h"
 #include "platform/modal_responder.h"
+#include "platform/sound.h"
 #include "table/pile.h"
 #include "tests/support/headless.h"
 
@@ -177,6 +178,27 @@ class GameTest : public HeadlessTableTest {
     int n = 0;
     for (const ShownModal& modal : modals) n += modal.caption == caption ? 1 : 0;
     return n;
+  }
+
+  // The end of the game was judged once and shown in one box, followed by one new deal.
+  void ExpectEndShownOnce(std::uint32_t judgement, std::string_view caption, std::string_view text,
+                          std::string_view icon) const {
+    EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{judgement});
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].caption, caption);
+    EXPECT_EQ(modals[0].Text(-1), text);
+    EXPECT_EQ(modals[0].Icon(), icon);
+    EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  }
+  // The win was announced once: the clap played through (sound on), the box, a new deal.
+  void ExpectWonOnce(const SoundLog& log) const {
+    ExpectEndShownOnce(GameWonMessage, WonCaption, WonText, "");
+    const std::vector<SoundLog::Entry> claps = {{"GOLF_CLAP", SoundMode::Sync}};
+    std::vector<SoundLog::Entry> played;
+    for (const SoundLog::Entry& play : log.Plays()) {
+      if (play.name == "GOLF_CLAP") played.push_back(play);
+    }
+    EXPECT_EQ(played, claps);
   }
 
   // The number-th pile named name in table order, counting from 1; none when there is
