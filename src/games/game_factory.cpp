@@ -8,6 +8,7 @@
 #include "games/gaps.h"
 #include "games/golf.h"
 #include "games/solitaire.h"
+#include "games/spider.h"
 
 namespace kelto {
 
@@ -42,7 +43,7 @@ constexpr GameMaker Makers[] = {
     MakeStandIn<PyramidId>,   // 2
     MakeGolf,                 // 3
     MakeGaps,                 // 4
-    MakeStandIn<SpiderId>,    // 5
+    MakeSpider,               // 5
     MakeStandIn<YukonId>,     // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");

@@ -333,13 +333,12 @@ TEST(GameFactory, MakesEachCatalogueGame) {
 }
 
 TEST_F(NewGameTest, AGameNotWrittenYetIsDealtAsSolitaireUnderItsOwnId) {
-  NewGame(table, SpiderId, 0);
+  NewGame(table, YukonId, 0);
   PatienceGame* game = CurrentGame();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->GameIdOf(), SpiderId);
-  EXPECT_EQ(game->GameName(), "Spider");
-  EXPECT_EQ(game->PackCount(), 2);
-  // One pack is dealt, and the game is won when its 52 cards are home.
+  EXPECT_EQ(game->GameIdOf(), YukonId);
+  EXPECT_EQ(game->GameName(), "Yukon");
+  // Solitaire's pack is dealt, and the game is won when its 52 cards are home.
   EXPECT_EQ(game->Pack()->Capacity(), 52);
   EXPECT_EQ(game->CardsLeft(), 52);
   auto* solitaire = dynamic_cast<SolitaireGame*>(game);

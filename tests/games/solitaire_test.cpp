@@ -304,19 +304,7 @@ TEST_P(SolitaireWinTest, TheLastCardHomeIsAnnouncedOnceAndTheGameIsDealtAgain) {
   EXPECT_TRUE(modals.empty());
   Pump();
 
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  EXPECT_EQ(modals[0].Text(-1), "You won this game!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) {
-    if (play.name == "GOLF_CLAP") {
-      ++claps;
-      EXPECT_EQ(play.mode, SoundMode::Sync);
-    }
-  }
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
 
   // The same game object is dealt afresh.
   EXPECT_EQ(CurrentGame(), game);

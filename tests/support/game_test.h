@@ -22,7 +22,6 @@
 #include "engine/game.h"
 #include "framework/window.h"
 #include "platform/modal_responder.h"
-#include "platform/sound.h"
 #include "table/pile.h"
 #include "tests/support/headless.h"
 
@@ -190,15 +189,21 @@ class GameTest : public HeadlessTableTest {
     EXPECT_EQ(modals[0].Icon(), icon);
     EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
   }
-  // The win was announced once: the clap played through (sound on), the box, a new deal.
+  // The win was announced once, with sound on: one won message, one clap played to its
+  // end, one box, then one new deal asked for.
   void ExpectWonOnce(const SoundLog& log) const {
-    ExpectEndShownOnce(GameWonMessage, WonCaption, WonText, "");
-    const std::vector<SoundLog::Entry> claps = {{"GOLF_CLAP", SoundMode::Sync}};
-    std::vector<SoundLog::Entry> played;
+    EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].caption, "Congratulations!");
+    EXPECT_EQ(modals[0].Text(-1), "You won this game!");
+    int claps = 0;
     for (const SoundLog::Entry& play : log.Plays()) {
-      if (play.name == "GOLF_CLAP") played.push_back(play);
+      if (play.name != "GOLF_CLAP") continue;
+      ++claps;
+      EXPECT_EQ(play.mode, SoundMode::Sync);
     }
-    EXPECT_EQ(played, claps);
+    EXPECT_EQ(claps, 1);
+    EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
   }
 
   // The number-th pile named name in table order, counting from 1; none when there is
