@@ -108,7 +108,7 @@ CardGrid GolfGame::ColumnGrid(std::int32_t tableWidth, std::int32_t tableHeight)
 
 std::int32_t GolfGame::StockRowY(std::int32_t tableWidth, std::int32_t tableHeight) const {
   return ColumnGrid(tableWidth, tableHeight).top + (CardsPerColumn - 1) * ColumnStep() +
-         TheCardMetrics().CardHeight() + 5;
+         TheCardMetrics().CardHeight() + CardGap();
 }
 
 bool GolfGame::IsBlocked() const {

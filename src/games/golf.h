@@ -19,7 +19,9 @@ class GolfGame;
 bool GolfFoundationTakes(Card top, Card card);
 
 // A column of the layout: a click on its top card plays it to the foundation when it fits.
-// No card is ever dragged off it.
+// No card is ever dragged off it. The columns and the stock act in OnTopCardClick, which
+// runs once for each click a release ends (not on the press, not on the second press of a
+// double click): rapid clicks each act, and a double click acts twice.
 class GolfColumnPile : public RunPile {
  public:
   GolfColumnPile(GolfGame& game, std::int16_t column);
