@@ -7,6 +7,7 @@
 #include "engine/catalogue.h"
 #include "games/gaps.h"
 #include "games/golf.h"
+#include "games/pyramid.h"
 #include "games/solitaire.h"
 #include "games/spider.h"
 
@@ -40,7 +41,7 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 constexpr GameMaker Makers[] = {
     MakeSolitaire,            // 0
     MakeStandIn<KlondikeId>,  // 1
-    MakeStandIn<PyramidId>,   // 2
+    MakePyramid,              // 2
     MakeGolf,                 // 3
     MakeGaps,                 // 4
     MakeSpider,               // 5
