@@ -7,7 +7,6 @@
 #include "cards/random.h"
 #include "engine/catalogue.h"
 #include "games/gaps.h"
-#include "table/pile_info_dialog.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
@@ -382,15 +381,8 @@ TEST_F(GapsTest, ThePopupTellsWhatAPlaceIsFor) {
       "Into each space move the next higher in suit to the card at the left of the space. A "
       "space at the extreme left of a row may be filled by any deuce. No card may be moved "
       "into a space to the right of a king.";
-  RightClick(TopOf(At(1, 1)));
-  RightClick(TopOf(At(1, 4)));
-  ASSERT_EQ(modals.size(), 2u);
-  EXPECT_EQ(modals[0].templateId, PileInfoDialogId);
-  EXPECT_EQ(modals[0].caption, "Gap Pile");
-  EXPECT_EQ(modals[0].Text(PileInfoCountId), "Currently has 1 Card.");
-  EXPECT_EQ(modals[0].Text(PileInfoRulesId), rules);
-  EXPECT_EQ(modals[1].Text(PileInfoCountId), "Currently empty!");
-  EXPECT_EQ(modals[1].Text(PileInfoRulesId), rules);
+  ExpectPopup(At(1, 1), "Gap Pile", "Currently has 1 Card.", rules);
+  ExpectPopup(At(1, 4), "Gap Pile", "Currently empty!", rules);
 }
 
 TEST_F(GapsTest, RandomDragsKeepThePackWhole) {

@@ -5,7 +5,6 @@
 #include "cards/random.h"
 #include "engine/catalogue.h"
 #include "games/golf.h"
-#include "table/pile_info_dialog.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
@@ -256,29 +255,12 @@ TEST_F(GolfTest, The52ndCardHomeWinsOnceWithTheClap) {
 
 TEST_F(GolfTest, ThePopupsOfColumnsAndStockAndNoneForTheDisabledFoundation) {
   Deal();
-  struct Case {
-    Pile* pile;
-    const char* title;
-    const char* count;
-    const char* rules;
-  };
-  const Case cases[] = {
-      {&game->Column(2), " Pile", "Currently has 5 Cards.",
-       "Cards can be played to the foundation in sequence, up or down, regardless of suit. "
-       "Sequence is not circular and nothing can be built on a King."},
-      {&game->Stock(), "Stock Pile", "Currently has 16 Cards.",
-       "The top card of this pile can be selected for play. When play is blocked select this "
-       "pile to deal the next card to the foundation."},
-  };
-  for (const Case& c : cases) {
-    modals.clear();
-    RightClick(TopOf(*c.pile));
-    ASSERT_EQ(modals.size(), 1u) << c.title;
-    EXPECT_EQ(modals[0].templateId, PileInfoDialogId);
-    EXPECT_EQ(modals[0].caption, c.title);
-    EXPECT_EQ(modals[0].Text(PileInfoCountId), c.count);
-    EXPECT_EQ(modals[0].Text(PileInfoRulesId), c.rules);
-  }
+  ExpectPopup(game->Column(2), " Pile", "Currently has 5 Cards.",
+              "Cards can be played to the foundation in sequence, up or down, regardless of "
+              "suit. Sequence is not circular and nothing can be built on a King.");
+  ExpectPopup(game->Stock(), "Stock Pile", "Currently has 16 Cards.",
+              "The top card of this pile can be selected for play. When play is blocked select "
+              "this pile to deal the next card to the foundation.");
   // Clicks, double clicks and right clicks pass over the foundation.
   modals.clear();
   RightClick(TopOf(game->Foundation()));

@@ -23,6 +23,7 @@
 #include "framework/window.h"
 #include "platform/modal_responder.h"
 #include "table/pile.h"
+#include "table/pile_info_dialog.h"
 #include "tests/support/headless.h"
 
 namespace kelto::testing {
@@ -177,6 +178,19 @@ class GameTest : public HeadlessTableTest {
     int n = 0;
     for (const ShownModal& modal : modals) n += modal.caption == caption ? 1 : 0;
     return n;
+  }
+
+  // A right click on pile opens its popup, and only that: the title, the count line and
+  // the rules text.
+  void ExpectPopup(const Pile& pile, std::string_view title, std::string_view count,
+                   std::string_view rules) {
+    modals.clear();
+    RightClick(TopOf(pile));
+    ASSERT_EQ(modals.size(), 1u) << title;
+    EXPECT_EQ(modals[0].templateId, PileInfoDialogId);
+    EXPECT_EQ(modals[0].caption, title);
+    EXPECT_EQ(modals[0].Text(PileInfoCountId), count);
+    EXPECT_EQ(modals[0].Text(PileInfoRulesId), rules);
   }
 
   // The end of the game was judged once and shown in one box, followed by one new deal.
