@@ -7,9 +7,11 @@
 #include "engine/catalogue.h"
 #include "games/gaps.h"
 #include "games/golf.h"
+#include "games/klondike.h"
 #include "games/pyramid.h"
 #include "games/solitaire.h"
 #include "games/spider.h"
+#include "games/yukon.h"
 
 namespace kelto {
 
@@ -39,13 +41,13 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 
 // One maker per game id, in catalogue order.
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,            // 0
-    MakeStandIn<KlondikeId>,  // 1
-    MakePyramid,              // 2
-    MakeGolf,                 // 3
-    MakeGaps,                 // 4
-    MakeSpider,               // 5
-    MakeStandIn<YukonId>,     // 6
+    MakeSolitaire,  // 0
+    MakeKlondike,   // 1
+    MakePyramid,    // 2
+    MakeGolf,       // 3
+    MakeGaps,       // 4
+    MakeSpider,     // 5
+    MakeYukon,      // 6
 };
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 
