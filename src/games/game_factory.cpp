@@ -39,16 +39,18 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
   return std::make_unique<StandInGame>(table, Id);
 }
 
-// One maker per game id, in catalogue order.
+// One maker per game id, in catalogue order, one a line so that each changes alone.
+// clang-format off
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,  // 0
-    MakeKlondike,   // 1
-    MakePyramid,    // 2
-    MakeGolf,       // 3
-    MakeGaps,       // 4
-    MakeSpider,     // 5
-    MakeYukon,      // 6
+    MakeSolitaire,
+    MakeKlondike,
+    MakePyramid,
+    MakeGolf,
+    MakeGaps,
+    MakeSpider,
+    MakeYukon,
 };
+// clang-format on
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 
 }  // namespace
