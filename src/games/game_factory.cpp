@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/gaps.h"
+#include "games/golf.h"
 #include "games/klondike.h"
 #include "games/pyramid.h"
 #include "games/solitaire.h"
@@ -43,8 +45,8 @@ constexpr GameMaker Makers[] = {
     MakeSolitaire,
     MakeKlondike,
     MakePyramid,
-    MakeStandIn<GolfId>,
-    MakeStandIn<GapsId>,
+    MakeGolf,
+    MakeGaps,
     MakeSpider,
     MakeYukon,
 };
