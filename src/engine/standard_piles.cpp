@@ -129,7 +129,7 @@ InSuitFoundationPile::InSuitFoundationPile(std::uint16_t foundationNumber)
   MutableRule().suitRule = InSuit;
 }
 
-TableauPile::TableauPile(std::int16_t column) : RunPile(52) {
+TableauPile::TableauPile(std::int16_t column, std::uint16_t capacity) : RunPile(capacity) {
   SetName("Tableau");
   SetNumber(column);
   SetOutlined(true);
@@ -152,7 +152,8 @@ bool TableauPile::OnTopCardClick() {
   return RunPile::OnTopCardClick();
 }
 
-DownTableauPile::DownTableauPile(std::int16_t column) : TableauPile(column) {
+DownTableauPile::DownTableauPile(std::int16_t column, std::uint16_t capacity)
+    : TableauPile(column, capacity) {
   AppendRulesText("Tableaus can be built down ");
 }
 

@@ -100,7 +100,8 @@ class InSuitFoundationPile : public FoundationPile {
 // were turned face up.
 class TableauPile : public RunPile {
  public:
-  explicit TableauPile(std::int16_t column);
+  // A column holds a pack; a game whose columns may grow longer gives room for more.
+  explicit TableauPile(std::int16_t column, std::uint16_t capacity = 52);
 
   void AfterTopCardFlipped() override;
   void AfterChange() override;
@@ -111,7 +112,7 @@ class TableauPile : public RunPile {
 // A tableau built down in rank.
 class DownTableauPile : public TableauPile {
  public:
-  explicit DownTableauPile(std::int16_t column);
+  explicit DownTableauPile(std::int16_t column, std::uint16_t capacity = 52);
 
   bool Accepts(Card card) const override;
 };

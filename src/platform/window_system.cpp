@@ -672,6 +672,11 @@ std::vector<Rect> ScreenWorkAreas() {
   return areas;
 }
 
+Rect DesktopWorkArea() {
+  const std::vector<Rect> areas = ScreenWorkAreas();
+  return areas.empty() ? Rect{} : areas.front();
+}
+
 // ---- Showing ----
 
 bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {

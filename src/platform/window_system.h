@@ -93,6 +93,9 @@ Point DesktopSize();
 // The work area (the screen less the desktop's panels and docks) of every screen, in
 // desktop coordinates, the primary screen's first.
 std::vector<Rect> ScreenWorkAreas();
+// The part of the primary screen that windows may cover (without the panels and docks),
+// in screen coordinates.
+Rect DesktopWorkArea();
 
 // Show commands (SW_). Answers whether the window was visible before.
 bool ShowNativeWindow(WindowHandle window, std::int32_t command);

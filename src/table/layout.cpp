@@ -38,8 +38,13 @@ std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap) {
 
 std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
                          std::int32_t tableHeight) {
+  return PlacePileAt(pile, x, y, tableWidth, tableHeight, tableHeight - TableMargin);
+}
+
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight, std::int32_t fanBottom) {
   pile.MoveTo(x, y);
-  pile.SetFanBottom(tableHeight - TableMargin);
+  pile.SetFanBottom(fanBottom);
   return pile.TableItem::Relayout(tableWidth, tableHeight);
 }
 

@@ -21,6 +21,10 @@ std::int16_t SpanOffset(std::int16_t i, std::int16_t size, std::int16_t gap);
 // Nothing is repainted: the table paints after laying out.
 std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
                          std::int32_t tableHeight);
+// The same with fanBottom as the lowest y the fan may reach, for a pile with other piles
+// below it; its bounds are those of the fan as it then lies.
+std::int32_t PlacePileAt(Pile& pile, std::int32_t x, std::int32_t y, std::int32_t tableWidth,
+                         std::int32_t tableHeight, std::int32_t fanBottom);
 
 // A block of card places in columns and rows with the game's gap between neighbours, at
 // the current card size: its top-left corner, and where a column and a row lie. Columns

@@ -123,6 +123,7 @@ void Pile::Clear() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(PauseUnit);
 }
 
@@ -184,6 +185,7 @@ void Pile::TakeTopCard() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(2 * PauseUnit);
 }
 
@@ -231,11 +233,11 @@ bool Pile::HasRoomFor(int n) const {
 void Pile::GatherInto(Pile& target) {
   if (&target != this && !target.HasRoomFor(Count())) return;
   Hide();
-  if (stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_) {
-    stack_->MoveAllTo(*target.stack_);
-  }
+  const bool moves = stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_;
+  if (moves) stack_->MoveAllTo(*target.stack_);
   Show();
   target.Refresh();
+  if (moves) AfterCardsLeft();
 }
 
 int Pile::CardIndexAt(std::int32_t x, std::int32_t y) const {
@@ -347,7 +349,7 @@ bool RunPile::IsCovered() const {
   if (self < 0) return false;
   for (int k = self + 1; k < items.Count(); ++k) {
     TableItem& item = items.At(k);
-    if (item.Kind() != PileKind || static_cast<Pile&>(item).IsEmpty()) continue;
+    if (item.Kind() != PileKind || static_cast<Pile&>(item).Count() == 0) continue;
     Rect overlap;
     if (Intersect(item.Bounds(), Bounds(), overlap)) return true;
   }
@@ -356,6 +358,12 @@ bool RunPile::IsCovered() const {
 
 bool RunPile::OnMouseDown(std::int32_t x, std::int32_t y) {
   if (!IsCovered()) Pile::OnMouseDown(x, y);
+  return false;
+}
+
+bool RunPile::OnMouseUp(std::int32_t x, std::int32_t y) {
+  // The table sends cards let go over a pile that does not take them back to their source.
+  if (!IsCovered()) Pile::OnMouseUp(x, y);
   return false;
 }
 

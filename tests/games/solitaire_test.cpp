@@ -29,12 +29,6 @@ class SolitaireTest : public GameTest {
     SetCards(game->Hand(), {});
     SetCards(game->Waste(), {});
   }
-  // Ace to King of suit, face up.
-  static std::vector<Card> Suit(int suit, int upTo = King) {
-    std::vector<Card> cards;
-    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
-    return cards;
-  }
   // Presses on card i of a fanned pile where it shows, and lets go at once.
   void PressAndRelease(Pile& pile, int i) {
     const Rect r = pile.CardRect(i);
@@ -324,19 +318,7 @@ TEST_P(SolitaireWinTest, TheLastCardHomeIsAnnouncedOnceAndTheGameIsDealtAgain) {
   EXPECT_TRUE(modals.empty());
   Pump();
 
-  EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{GameWonMessage});
-  ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Congratulations!");
-  EXPECT_EQ(modals[0].Text(-1), "You won this game!");
-  int claps = 0;
-  for (const SoundLog::Entry& play : log.Plays()) {
-    if (play.name == "GOLF_CLAP") {
-      ++claps;
-      EXPECT_EQ(play.mode, SoundMode::Sync);
-    }
-  }
-  EXPECT_EQ(claps, 1);
-  EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  ExpectWonOnce(log);
 
   // The same game object is dealt afresh.
   EXPECT_EQ(CurrentGame(), game);

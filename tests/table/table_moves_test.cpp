@@ -36,6 +36,7 @@ TEST_F(TableMovesTest, ACardReleasedOverItsOwnPileReturnsToItsHole) {
   EXPECT_FALSE(IsDragging());
   EXPECT_EQ(pile.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1), Up(6, 2)}));
   EXPECT_EQ(pile.afterChange, 0);
+  EXPECT_EQ(pile.cardsLeft, 0);
   EXPECT_EQ(pile.topClicks, 0) << "the release of a drag is no click";
   EXPECT_FALSE(MouseCapture());
 }
@@ -51,6 +52,8 @@ TEST_F(TableMovesTest, ACardDroppedOnAnAcceptingPileMovesThere) {
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(9, 3), Up(5, 1)}));
   EXPECT_EQ(target.afterChange, 1);
   EXPECT_EQ(source.afterChange, 0);
+  EXPECT_EQ(source.cardsLeft, 1);
+  EXPECT_EQ(target.cardsLeft, 0);
   EXPECT_EQ(source.Bounds(), (Rect{50, 50, 50 + W(), 50 + H()}));
   EXPECT_EQ(TheDragState().source, nullptr);
   EXPECT_FALSE(MouseCapture());
@@ -71,6 +74,7 @@ TEST_F(TableMovesTest, ARefusedRunGlidesBackInTheSameOrder) {
   const std::uint32_t took = TimeOf([&] { Release(410, 60); });
   EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)}));
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(3, 3)}));
+  EXPECT_EQ(source.cardsLeft, 0) << "cards that come back never left";
   EXPECT_FALSE(IsCarryingRun());
   EXPECT_EQ(TheDragState().run, nullptr);
   EXPECT_EQ(took, 16u * FramePause) << "it glides back";
@@ -195,18 +199,71 @@ TEST_F(TableMovesTest, ClicksOnCardsThatCannotBeDragged) {
   EXPECT_EQ(stock.clickedCards, (std::vector<int>{2}));
 }
 
-TEST_F(TableMovesTest, ACoveredRunPileIgnoresPresses) {
-  RunPile below;
+// A run pile that takes any card, counting the clicks it gets.
+class ClickCountingRunPile : public RunPile {
+ public:
+  void OnEmptyClick() override { ++clicks; }
+  bool OnTopCardClick() override {
+    ++clicks;
+    return false;
+  }
+  int clicks = 0;
+};
+
+TEST_F(TableMovesTest, ACoveredRunPileIgnoresPressesClicksDoubleClicksAndDrops) {
+  ClickCountingRunPile below;
   below.Stack()->Push(Up(4, 2));
-  below.MoveTo(50, 50);
-  table.AddItem(below);
-  ProbePile& over = AddPile(100, 100);
-  Press(60, 60);
-  EXPECT_TRUE(IsDragging()) << "an empty pile over it covers nothing";
-  Release(60, 60);
+  Put(below, 50, 50);
+  // Over its lower right quarter; the press points lie on its free upper left part.
+  ProbePile& over = AddPile(50 + W() / 2, 50 + H() / 2);
+  ProbePile& source = AddPile(50 + 2 * W(), 50, {Up(9, 3)});
+  const Point free{60, 60};
+  const Point onSource{60 + 2 * W(), 60};
+  auto dropOnBelow = [&] {
+    Press(onSource);
+    MoveMouse(free);
+    Release(free);
+  };
+
+  // An empty pile over it covers nothing.
+  Press(free);
+  EXPECT_TRUE(IsDragging());
+  Release(free);
+  EXPECT_EQ(below.clicks, 0) << "the release of a drag is no click";
+
   over.Load({Up(1, 1)});
-  Press(60, 60);
+  Press(free);
   EXPECT_FALSE(IsDragging());
+  Release(free);
+  DoubleClick(free);
+  EXPECT_EQ(below.clicks, 0);
+  dropOnBelow();
+  EXPECT_EQ(below.Count(), 1);
+  EXPECT_EQ(source.Cards(), std::vector<Card>{Up(9, 3)}) << "the card went back";
+  EXPECT_FALSE(MouseCapture());
+
+  // Uncovered again, the same input acts.
+  over.Stack()->Clear();
+  dropOnBelow();
+  EXPECT_EQ(below.Count(), 2);
+  below.Stack()->Clear();
+  Click(free);
+  EXPECT_EQ(below.clicks, 1);
+  table.RemoveItem(below);
+}
+
+TEST_F(TableMovesTest, ACardBeingCarriedStillCoversWhereItCameFrom) {
+  ClickCountingRunPile below;
+  below.Stack()->Push(Up(4, 2));
+  Put(below, 50, 50);
+  ProbePile& over = AddPile(50 + W() / 2, 50 + H() / 2, {Up(1, 1)});
+  // Lift the only card of the pile over it and let it go on its free part.
+  Press(Point{50 + W(), 50 + H()});
+  ASSERT_TRUE(IsDragging());
+  MoveMouse(Point{60, 60});
+  Release(Point{60, 60});
+  EXPECT_EQ(below.Count(), 1);
+  EXPECT_EQ(over.Cards(), std::vector<Card>{Up(1, 1)});
   table.RemoveItem(below);
 }
 
@@ -265,6 +322,7 @@ TEST_F(TableMovesTest, MoveCardsRunsTheHooksAndCanTurnTheCardUp) {
   EXPECT_EQ(pack.beforePickUp, 1);
   EXPECT_EQ(column.afterChange, 1);
   EXPECT_EQ(pack.afterChange, 1) << "the source hears of a program-driven move";
+  EXPECT_EQ(pack.cardsLeft, 1);
   EXPECT_EQ(pack.Cards(), (std::vector<Card>{Down(0, 0)}));
 }
 
@@ -275,7 +333,23 @@ TEST_F(TableMovesTest, MovePileToCarriesEveryCardAndTakesThePileOffTheTable) {
   EXPECT_EQ(stock.Cards(), (std::vector<Card>{Down(9, 1), Down(0, 0), Down(1, 0), Down(2, 0)}));
   EXPECT_EQ(table.Items().IndexOf(&pack), -1);
   EXPECT_EQ(pack.Count(), 0);
+  EXPECT_EQ(pack.cardsLeft, 1);
+  EXPECT_EQ(stock.cardsLeft, 0);
   EXPECT_FALSE(IsCarryingRun());
+}
+
+TEST_F(TableMovesTest, APileHearsWhenCardsLeaveItForGood) {
+  ProbePile& pile = AddPile(10, 10, {Up(0, 0), Up(1, 0), Up(2, 0), Up(3, 0)});
+  ProbePile& other = AddPile(300, 10);
+  pile.TransferTopCardTo(other);
+  EXPECT_EQ(pile.cardsLeft, 1);
+  pile.GatherInto(other);
+  EXPECT_EQ(pile.cardsLeft, 2);
+  pile.GatherInto(pile);
+  other.Clear();
+  EXPECT_EQ(pile.cardsLeft, 2) << "nothing left it";
+  EXPECT_EQ(other.cardsLeft, 1);
+  EXPECT_EQ(other.Count(), 0);
 }
 
 TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
@@ -294,6 +368,7 @@ TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
   source.MoveTopCardTo(target);
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Down(0, 0), Down(1, 0), Down(4, 0)}));
   EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(2, 0), Down(3, 0)}));
+  EXPECT_EQ(source.cardsLeft, 1) << "only the one card that moved";
   EXPECT_EQ(TheDragState().source, nullptr);
 }
 
