@@ -31,7 +31,8 @@ CardGame::CardGame(TableWindow& table, int gameId)
       packs_(CataloguePacks(gameId)),
       sizer_(std::make_unique<CardSizer>()) {
   table_.SetGame(this);
-  table_.AppendItem(*sizer_);
+  table_.HoldLayout(true);
+  table_.AddItem(*sizer_);
   SetVariation(0);
 }
 
@@ -104,16 +105,12 @@ void CardGame::Start() {
 }
 
 void CardGame::AddPile(Pile& pile) {
-  if (laidOut_) {
-    table_.AddItem(pile);
-  } else {
-    table_.AppendItem(pile);
-  }
+  table_.AddItem(pile);
   pile.Enable();
 }
 
 void CardGame::LayOutTable() {
-  laidOut_ = true;
+  table_.HoldLayout(false);
   // As after a resize, followed by a paint of the whole table.
   const std::int32_t width = table_.ClientWidthOf();
   const std::int32_t height = table_.ClientHeightOf();

@@ -46,7 +46,8 @@ class PackPile : public PlainPile {
 class CardGame : public TableGame {
  public:
   // Binds the game to table and puts the game's CardSizer on it as the first item. The
-  // sizer, and the piles a game adds while it is made, are placed by LayOutTable.
+  // table's layout is held meanwhile: the sizer, and what the game puts on the table while
+  // it is made, are placed by LayOutTable.
   CardGame(TableWindow& table, int gameId);
   // Releases the pack, the pack pile, the sizer and every pile the game made. The table
   // must have been emptied first (RemovePiles); the destructor does not touch it.
@@ -77,12 +78,11 @@ class CardGame : public TableGame {
   std::string_view GameName() const;
   int GameIdOf() const { return gameId_; }
 
-  // Puts pile on the table and enables it; once the table is laid out for the game, at its
-  // place and painted.
+  // Puts pile on the table and enables it.
   void AddPile(Pile& pile);
   // Lays the table out for the whole game, once it is made: the card size for its grid,
   // every item at its place, then the whole table painted. Until then the game's grid is
-  // not its own (its constructor has not finished), so nothing is placed or painted
+  // not its own (its constructor has not finished), so nothing was placed or painted
   // before: each pile is placed once, at the game's own card size.
   void LayOutTable();
   // Posts won, game over or blocked to the frame window, at most once until the end of
@@ -125,7 +125,6 @@ class CardGame : public TableGame {
   std::unique_ptr<CardSizer> sizer_;
   std::vector<std::unique_ptr<Pile>> piles_;
   bool judgementPending_ = false;
-  bool laidOut_ = false;
 };
 
 // Every game is a patience: it can also say that play is blocked or over, and take its

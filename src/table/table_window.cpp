@@ -200,15 +200,14 @@ std::unique_ptr<Bitmap> TableWindow::MakeBackground(std::int32_t width, std::int
 
 void TableWindow::AddItem(TableItem& item) {
   item.SetTable(this);
+  if (layoutHeld_) {
+    items_.Append(item);
+    return;
+  }
   const Point at = UnpackPosition(item.Relayout(ClientWidthOf(), ClientHeightOf()));
   items_.Append(item);
   item.MoveTo(at.x, at.y);
   item.Refresh();
-}
-
-void TableWindow::AppendItem(TableItem& item) {
-  item.SetTable(this);
-  items_.Append(item);
 }
 
 void TableWindow::AddItemWithLayout(TableItem& item, std::int32_t mode) {
@@ -224,6 +223,8 @@ void TableWindow::RemoveAllItems() {
   CancelDrag();
   items_.ForEach([](TableItem& item) { item.SetTable(nullptr); });
   items_.Clear();
+  // Nothing is left waiting for a layout.
+  layoutHeld_ = false;
 }
 
 void TableWindow::SetBackground(Colour colour, const Bitmap* picture, bool usePicture) {

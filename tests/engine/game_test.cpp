@@ -43,6 +43,7 @@ class GameBaseTest : public GameTest {
  protected:
   ProbeGame& MakeProbe(int gameId = SolitaireId) {
     ownGame = std::make_unique<ProbeGame>(table, gameId);
+    ownGame->LayOutTable();
     return static_cast<ProbeGame&>(*ownGame);
   }
   int PackPilesOnTable() const {
@@ -63,7 +64,8 @@ TEST_F(GameBaseTest, ConstructionPutsTheSizerFirstAndBindsTheTable) {
 }
 
 // A game on a grid of its own (ten columns ask for smaller cards than the default six)
-// with an outlined place whose pile notes the card width whenever it is placed or painted.
+// with two outlined places whose piles note the card width whenever they are placed or
+// painted: one put on the table as a pile, one as a plain item.
 class WideGame : public PatienceGame {
  public:
   class NotingPile : public RunPile {
@@ -80,14 +82,17 @@ class WideGame : public PatienceGame {
   };
 
   explicit WideGame(TableWindow& table) : PatienceGame(table, SolitaireId) {
-    place = &MakePile<NotingPile>();
-    place->SetOutlined(true);
-    place->MoveTo(300, 200);
-    AddPile(*place);
+    for (NotingPile*& place : places) {
+      place = &MakePile<NotingPile>();
+      place->SetOutlined(true);
+      place->MoveTo(place == places[0] ? 100 : 300, 200);
+    }
+    AddPile(*places[0]);
+    Table().AddItem(*places[1]);
   }
   std::uint16_t LayoutColumns() const override { return 10; }
 
-  NotingPile* place = nullptr;
+  NotingPile* places[2] = {};
 };
 
 TEST_F(GameBaseTest, APileIsPlacedAndPaintedOnlyAtItsGamesOwnCardSize) {
@@ -99,8 +104,10 @@ TEST_F(GameBaseTest, APileIsPlacedAndPaintedOnlyAtItsGamesOwnCardSize) {
   auto& game = static_cast<WideGame&>(*ownGame);
   game.LayOutTable();
   EXPECT_EQ(CardWidth(), own);
-  ASSERT_FALSE(game.place->widths.empty());
-  for (const std::int32_t width : game.place->widths) EXPECT_EQ(width, own);
+  for (const WideGame::NotingPile* place : game.places) {
+    ASSERT_FALSE(place->widths.empty());
+    for (const std::int32_t width : place->widths) EXPECT_EQ(width, own);
+  }
 }
 
 TEST_F(GameBaseTest, StartTwiceLeavesOneFullFaceDownPack) {
