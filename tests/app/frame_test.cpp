@@ -8,6 +8,7 @@
 #include "app/frame_window.h"
 #include "app/program.h"
 #include "app/solitaire_application.h"
+#include "engine/catalogue.h"
 #include "engine/game.h"
 #include "framework/utilities.h"
 #include "platform/clock.h"
@@ -95,11 +96,12 @@ class ProgramTest : public ::testing::Test {
   WindowHandle Frame() const { return FrameHandleOf(*app); }
   TableWindow& Table() const { return *TableWindowOf(MainHost()); }
 
-  // Every pile on the table lies wholly inside it.
+  // Every pile on the table lies wholly inside it, but one laid below it on purpose
+  // (Pyramid's discards leave the view).
   void ExpectEveryPileInside(const char* when) {
     const Rect table{0, 0, Table().ClientWidthOf(), Table().ClientHeightOf()};
     Table().Items().ForEach([&](TableItem& item) {
-      if (item.Kind() != PileKind) return;
+      if (item.Kind() != PileKind || item.Bounds().top >= table.bottom) return;
       const Rect& bounds = item.Bounds();
       Rect inside;
       EXPECT_TRUE(Intersect(bounds, table, inside) && inside == bounds)
@@ -148,6 +150,17 @@ TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
   EXPECT_EQ(Table().ClientHeightOf(), smallest.y);
   ExpectEveryPileInside("resized to 320 x 250");
   EXPECT_EQ(app->ReadInteger("Frame", "W", 0), RectWidth(WindowRect(Frame())));
+
+  // Every game, each on a grid of its own.
+  for (int id = 0; id < GameCount; ++id) {
+    app->Frame()->StartGame(id);
+    SetWindowSize(Frame(), 320, 250);
+    Pump();
+    const Point needed = SmallestTableFor(*CurrentGame());
+    EXPECT_EQ(Table().ClientWidthOf(), needed.x) << CatalogueName(id);
+    EXPECT_EQ(Table().ClientHeightOf(), needed.y) << CatalogueName(id);
+    ExpectEveryPileInside(std::string(CatalogueName(id)).c_str());
+  }
 }
 
 }  // namespace
