@@ -55,9 +55,12 @@ TEST_F(TablePaintTest, ARunCarriedBetweenClosedUpFansLeavesNoTrace) {
   const std::int32_t closed = column.CardOffsetY(2);
   ASSERT_LT(closed, 25);
   const Rect grip = column.CardRect(11);
+  const auto before = Screen();
   Press(grip.left + 10, grip.top + 5);
   ASSERT_TRUE(IsCarryingRun());
   EXPECT_EQ(column.CardOffsetY(2), closed) << "the cards left stay put while the run is away";
+  EXPECT_EQ(DifferentPixels(*before, *Screen(), Rect{}, true), 0)
+      << "the lifted run looks as it lay, closed up as before";
   for (std::int32_t x = grip.left + 10; x <= 420; x += 40) MoveMouse(x, grip.top + 5);
   Release(420, 60);
   ASSERT_EQ(other.Count(), 20);
