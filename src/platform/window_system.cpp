@@ -298,16 +298,20 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
-  const bool remade = EnsureFramebuffer(*window);
-  RecheckParent(*window);
+  const std::shared_ptr<QImage> before = window->framebuffer;
+  // The size message comes first: a window that lays a child over its whole client area
+  // (the frame its table) does so there, and so never needs a framebuffer of its new size,
+  // which would be made, filled and dropped again within this one resize.
+  SendSizeMessage(*window);
   window = FindNative(handle_);
   if (window == nullptr) return;
-  SendSizeMessage(*window);
+  EnsureFramebuffer(*window);
+  RecheckParent(*window);
   // Qt shows the whole of a resized widget once the resize is done. Painting what waits
   // to be painted now, without presenting it, makes that one frame the finished one,
   // instead of a frame of the new size still empty and then the finished one.
   window = FindNative(handle_);
-  if (window == nullptr || !remade || !isVisible()) return;
+  if (window == nullptr || window->framebuffer == before || !isVisible()) return;
   window->presentLater = true;
   UpdateWindowNow(handle_);
   if (NativeWindow* still = FindNative(handle_); still != nullptr) still->presentLater = false;
