@@ -618,7 +618,26 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   }
   // Extremes of colour, where rounding has least room.
   for (int x = 0; x < rgb.width(); ++x) rgb.setPixel(x, 0, x % 2 ? 0xFFFFFFFFu : 0xFF000000u);
-  for (const QImage& image : {rgb, packed, mono, monoLsb}) {
+  // Pictures that are the same turned through 180 degrees (as the court portraits are),
+  // with an odd and an even height, and one that differs from its turned self in a single
+  // pixel of the middle row.
+  auto turnedSame = [](QImage image) {
+    for (int y = 0; y < image.height() / 2; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(image.width() - 1 - x, image.height() - 1 - y, image.pixel(x, y));
+      }
+    }
+    const int middle = image.height() / 2;
+    for (int x = 0; x < image.width() / 2 && image.height() % 2 == 1; ++x) {
+      image.setPixel(image.width() - 1 - x, middle, image.pixel(x, middle));
+    }
+    return image;
+  };
+  const QImage symmetric = turnedSame(packed);
+  const QImage symmetricEven = turnedSame(rgb.copy(0, 0, 36, 28));
+  QImage nearly = symmetric;
+  nearly.setPixel(3, nearly.height() / 2, qRgb(1, 2, 3));
+  for (const QImage& image : {rgb, packed, mono, monoLsb, symmetric, symmetricEven, nearly}) {
     const auto picture = BitmapFromImage(image);
     const QImage asRgb32 = image.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
