@@ -164,6 +164,12 @@ inline void StoreQuad(std::uint32_t* p, PixelQuad q) {
 void FillPixels(std::uint32_t* row, std::int32_t count, std::uint32_t pixel) {
   const PixelQuad quad = {pixel, pixel, pixel, pixel};
   std::int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    StoreQuad(row + i, quad);
+    StoreQuad(row + i + 4, quad);
+    StoreQuad(row + i + 8, quad);
+    StoreQuad(row + i + 12, quad);
+  }
   for (; i + 4 <= count; i += 4) StoreQuad(row + i, quad);
   for (; i < count; ++i) row[i] = pixel;
 }
@@ -269,7 +275,21 @@ std::unique_ptr<Bitmap> Bitmap::Clone() const {
 
 std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source) {
   auto turned = std::make_unique<Bitmap::Impl>();
-  turned->image = ImageOf(source).mirrored(true, true);
+  const QImage& image = ImageOf(source);
+  if (image.format() == QImage::Format_RGB32) {
+    // Each row is the opposite row read backwards (a stretched glyph turned for the lower
+    // corner: done directly, without Qt's general mirroring).
+    turned->image = QImage(image.size(), QImage::Format_RGB32);
+    const std::int32_t w = image.width();
+    for (std::int32_t y = 0; y < image.height(); ++y) {
+      const auto* from =
+          reinterpret_cast<const std::uint32_t*>(image.constScanLine(image.height() - 1 - y));
+      std::reverse_copy(from, from + w,
+                        reinterpret_cast<std::uint32_t*>(turned->image.scanLine(y)));
+    }
+  } else {
+    turned->image = image.mirrored(true, true);
+  }
   return std::make_unique<Bitmap>(std::move(turned));
 }
 

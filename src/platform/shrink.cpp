@@ -491,22 +491,34 @@ class FourChannelShrink {
 
 }  // namespace
 
-bool IsHalfTurnSymmetric(const QImage& image) {
-  const int depth = image.depth();
-  if (image.isNull() || (depth != 24 && depth != 32)) return false;
+namespace {
+
+// Each upper row of an image of Bytes a pixel against its lower counterpart turned round.
+template <std::size_t Bytes>
+bool RowsMatchTurned(const QImage& image) {
   const std::int32_t h = image.height();
   const std::int32_t w = image.width();
-  const std::int32_t bytes = depth / 8;
+  const std::size_t length = Bytes * static_cast<std::size_t>(w);
+  std::vector<std::uint8_t> turned(length);
   for (std::int32_t y = 0; y <= (h - 1) / 2; ++y) {
-    const std::uint8_t* top = image.constScanLine(y);
-    const std::uint8_t* bottom = image.constScanLine(h - 1 - y) + (w - 1) * bytes;
-    for (std::int32_t x = 0; x < w; ++x, top += bytes, bottom -= bytes) {
-      for (std::int32_t c = 0; c < bytes; ++c) {
-        if (top[c] != bottom[c]) return false;
-      }
+    const std::uint8_t* bottom = image.constScanLine(h - 1 - y);
+    std::uint8_t* to = turned.data() + length;
+    for (std::int32_t x = 0; x < w; ++x, bottom += Bytes) {
+      to -= Bytes;
+      std::memcpy(to, bottom, Bytes);
     }
+    if (std::memcmp(image.constScanLine(y), turned.data(), length) != 0) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsHalfTurnSymmetric(const QImage& image) {
+  if (image.isNull()) return false;
+  if (image.depth() == 24) return RowsMatchTurned<3>(image);
+  if (image.depth() == 32) return RowsMatchTurned<4>(image);
+  return false;
 }
 
 QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
