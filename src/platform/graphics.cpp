@@ -330,7 +330,7 @@ std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
       ResourceBytes("bitmaps/" + std::to_string(id) + ".bmp");
   if (bytes.empty()) return nullptr;
   std::unique_ptr<Bitmap> bitmap = LoadBmp(bytes);
-  ReleaseResourcePages(bytes);
+  ReleaseResourcePages();
   return bitmap;
 }
 
