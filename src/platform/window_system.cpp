@@ -305,7 +305,8 @@ void SurfaceWidget::resizeEvent(QResizeEvent*) {
   SendSizeMessage(*window);
   window = FindNative(handle_);
   if (window == nullptr) return;
-  EnsureFramebuffer(*window);
+  // One not yet shown gets its framebuffer when it is first drawn into or painted.
+  if (window->framebuffer || isVisible()) EnsureFramebuffer(*window);
   RecheckParent(*window);
   // Qt shows the whole of a resized widget once the resize is done. Painting what waits
   // to be painted now, without presenting it, makes that one frame the finished one,
@@ -528,8 +529,9 @@ WindowHandle CreateNativeWindow(std::string_view className, std::string_view tit
     window.pendingOuterSize = QSize(width, height);
   }
   if (window.windowClass->arrowCursor) window.surface->setCursor(Qt::ArrowCursor);
-  EnsureFramebuffer(window);
-  window.invalid = QRegion(window.framebuffer->rect());
+  // The framebuffer is made when it is first drawn into or shown: a frame whose table is
+  // made next, and covers it, then never holds more than its one pixel.
+  window.invalid = QRegion(window.surface->rect());
   window.erase = true;
   if (style & WS_VISIBLE) {
     window.outer->show();
