@@ -28,6 +28,10 @@ struct AxisTaps {
 AxisTaps ShrinkTaps(std::int32_t size, std::int32_t count) {
   AxisTaps taps;
   taps.start.reserve(static_cast<std::size_t>(count) + 1);
+  // Every source pixel is a tap of one target pixel, or of two where it straddles them.
+  const auto most = static_cast<std::size_t>(size) + static_cast<std::size_t>(count);
+  taps.source.reserve(most);
+  taps.weight.reserve(most);
   const std::int64_t n = count;
   for (std::int64_t d = 0; d < count; ++d) {
     taps.start.push_back(static_cast<std::int32_t>(taps.source.size()));
@@ -521,10 +525,26 @@ bool IsHalfTurnSymmetric(const QImage& image) {
   return false;
 }
 
+#if KELTO_SHRINK_SSE2
+namespace {
+// With GCC the shrinking is compiled twice, all of it in one function: once for any x86-64
+// processor and once for those with AVX2, whose three-operand forms of the same
+// instructions save the copies between registers; the loader picks the one the processor
+// runs. Same source, same arithmetic, same pixels.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::flatten, gnu::target_clones("avx2", "default")]]
+#endif
+QImage
+ShrinkFourChannels(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
+  return FourChannelShrink(source, width, height).Run(halfTurned);
+}
+}  // namespace
+#endif
+
 QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
 #if KELTO_SHRINK_SSE2
   if (FourChannelShrink::Fits(source, width, height)) {
-    return FourChannelShrink(source, width, height).Run(halfTurned);
+    return ShrinkFourChannels(source, width, height, halfTurned);
   }
 #endif
   (void)halfTurned;
