@@ -586,18 +586,29 @@ bool HalfTurned(const Bitmap& source) {
 void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const std::int32_t width = target.right - target.left;
   const std::int32_t height = target.bottom - target.top;
+  QImage& image = *impl->image;
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
-  if (ClipTo(target, *impl->image).IsEmpty()) return;
+  if (ClipTo(target, image).IsEmpty()) return;
   const QImage& own = ImageOf(source);
   const bool shrinks = width <= own.width() && height <= own.height() && own.height() <= 65535;
-  QImage scaled;
+  // Shrunk straight into place when the place lies wholly inside; otherwise shrunk apart
+  // and copied, clipped.
+  const auto shrink = [&](const QImage& from) {
+    if (target.left >= 0 && target.top >= 0 && target.right <= image.width() &&
+        target.bottom <= image.height()) {
+      AreaAverageInto(from, width, height, HalfTurned(source), image, target.left, target.top);
+      Present(*impl, target);
+      return;
+    }
+    const QImage scaled = AreaAverage(from, width, height, HalfTurned(source));
+    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+  };
   // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
   // A 24-bit or two-colour picture (a court portrait, a glyph) is averaged as it is: no
   // 32-bit copy of it is made and kept just to be shrunk.
   if (shrinks && own.format() != QImage::Format_RGB32 &&
       (width != own.width() || height != own.height())) {
-    scaled = AreaAverage(own, width, height, HalfTurned(source));
-    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+    shrink(own);
     return;
   }
   const QImage& rgb = Rgb32ImageOf(source);
@@ -606,14 +617,13 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
     return;
   }
   if (shrinks) {
-    scaled = AreaAverage(rgb, width, height, HalfTurned(source));
-  } else {
-    // Enlarging: Qt's smooth (bilinear) scaling.
-    scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (scaled.format() != QImage::Format_RGB32) {
-      scaled = scaled.convertToFormat(QImage::Format_RGB32);
-    }
+    shrink(rgb);
+    return;
   }
+  // Enlarging: Qt's smooth (bilinear) scaling.
+  QImage scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaled.format() != QImage::Format_RGB32)
+    scaled = scaled.convertToFormat(QImage::Format_RGB32);
   CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
 }
 

@@ -240,8 +240,9 @@ class FourChannelShrink {
         across_(ShrinkTaps(source.width(), width)),
         down_(ShrinkTaps(source.height(), height)) {}
 
-  // halfTurned: the source is the same turned through 180 degrees.
-  QImage Run(bool halfTurned) {
+  // Writes the shrunk picture into the RGB32 target with its top-left at (left, top),
+  // where it fits whole. halfTurned: the source is the same turned through 180 degrees.
+  void Run(bool halfTurned, QImage& target, std::int32_t left, std::int32_t top) {
     const std::int32_t sw = source_.width();
     const std::int32_t sh = source_.height();
     // A picture that is the same turned shrinks to one that is the same turned (the taps of
@@ -268,21 +269,25 @@ class FourChannelShrink {
         AcrossRowOf<4>(pixels.data(), out, perRow);
       }
     }
-    QImage result(width_, height_, QImage::Format_RGB32);
+    std::uint8_t* const bits = target.bits();
+    const auto bytesPerLine = static_cast<std::size_t>(target.bytesPerLine());
+    const auto rowOf = [&](std::int32_t r) {
+      return reinterpret_cast<std::uint32_t*>(bits +
+                                              static_cast<std::size_t>(top + r) * bytesPerLine) +
+             left;
+    };
     const auto perColumn = static_cast<std::uint32_t>(
         ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) /
         (256 * static_cast<std::uint64_t>(sh)));
     std::vector<std::uint32_t> out(static_cast<std::size_t>(padded_));
     for (std::int32_t y = 0; y < rows; ++y) {
       DownRow(y, perColumn, packed, out.data());
-      std::memcpy(result.scanLine(y), out.data(), static_cast<std::size_t>(width_) * 4);
+      std::memcpy(rowOf(y), out.data(), static_cast<std::size_t>(width_) * 4);
     }
     for (std::int32_t y = rows; y < height_; ++y) {
-      const auto* from =
-          reinterpret_cast<const std::uint32_t*>(result.constScanLine(height_ - 1 - y));
-      std::reverse_copy(from, from + width_, reinterpret_cast<std::uint32_t*>(result.scanLine(y)));
+      const auto* from = rowOf(height_ - 1 - y);
+      std::reverse_copy(from, from + width_, rowOf(y));
     }
-    return result;
   }
 
  private:
@@ -534,21 +539,33 @@ namespace {
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::flatten, gnu::target_clones("avx2", "default")]]
 #endif
-QImage
-ShrinkFourChannels(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
-  return FourChannelShrink(source, width, height).Run(halfTurned);
+void ShrinkFourChannels(const QImage& source, std::int32_t width, std::int32_t height,
+                        bool halfTurned, QImage& target, std::int32_t left, std::int32_t top) {
+  FourChannelShrink(source, width, height).Run(halfTurned, target, left, top);
 }
 }  // namespace
 #endif
 
-QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
+void AreaAverageInto(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned,
+                     QImage& target, std::int32_t left, std::int32_t top) {
 #if KELTO_SHRINK_SSE2
   if (FourChannelShrink::Fits(source, width, height)) {
-    return ShrinkFourChannels(source, width, height, halfTurned);
+    ShrinkFourChannels(source, width, height, halfTurned, target, left, top);
+    return;
   }
 #endif
   (void)halfTurned;
-  return AreaAverageByChannel(source, width, height);
+  const QImage shrunk = AreaAverageByChannel(source, width, height);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::memcpy(target.scanLine(top + y) + static_cast<std::size_t>(left) * 4,
+                shrunk.constScanLine(y), static_cast<std::size_t>(width) * 4);
+  }
+}
+
+QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned) {
+  QImage shrunk(width, height, QImage::Format_RGB32);
+  AreaAverageInto(source, width, height, halfTurned, shrunk, 0, 0);
+  return shrunk;
 }
 
 }  // namespace kelto

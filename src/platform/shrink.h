@@ -16,6 +16,10 @@ namespace kelto {
 // the same turned through 180 degrees (IsHalfTurnSymmetric), which saves half the work.
 QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height,
                    bool halfTurned = false);
+// The same, written straight into the RGB32 image target with its top-left at (left, top);
+// the shrunk picture must fit inside target whole.
+void AreaAverageInto(const QImage& source, std::int32_t width, std::int32_t height, bool halfTurned,
+                     QImage& target, std::int32_t left, std::int32_t top);
 // Whether a 24- or 32-bit image is the same turned through 180 degrees, pixel for pixel
 // (the double-ended court portraits are).
 bool IsHalfTurnSymmetric(const QImage& image);
