@@ -54,7 +54,8 @@ struct CurrentSize {
   // and target size. A pack shows every suit symbol dozens of times at the same few sizes,
   // and stretching is what drawing a face costs. None of these is handed out; they are
   // dropped when the size changes.
-  std::map<std::tuple<const Bitmap*, std::int32_t, std::int32_t>, std::unique_ptr<Bitmap>> stretched;
+  std::map<std::tuple<const Bitmap*, std::int32_t, std::int32_t>, std::unique_ptr<Bitmap>>
+      stretched;
   CurrentSize() {
     measures.width = 65535;
     measures.height = 65535;
@@ -96,15 +97,21 @@ void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const ArtPic
 }
 
 // Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
-int LimitSizeIndex(int sizeIndex) { return std::clamp(sizeIndex, 1, CardSizeCount); }
+int LimitSizeIndex(int sizeIndex) {
+  return std::clamp(sizeIndex, 1, CardSizeCount);
+}
 
-std::uint16_t StandardWidth(int sizeIndex) { return static_cast<std::uint16_t>(2 * sizeIndex + 53); }
+std::uint16_t StandardWidth(int sizeIndex) {
+  return static_cast<std::uint16_t>(2 * sizeIndex + 53);
+}
 
 std::uint16_t StandardHeight(int sizeIndex) {
   return MakeOdd(static_cast<std::uint16_t>(StandardWidth(sizeIndex) * 883 / 629));
 }
 
-std::int16_t S16(std::int32_t v) { return static_cast<std::int16_t>(v); }
+std::int16_t S16(std::int32_t v) {
+  return static_cast<std::int16_t>(v);
+}
 
 // Where the pips of Two to Ten go, for one card size.
 struct PipPlaces {
@@ -321,14 +328,35 @@ CardRenderer& TheCardRenderer() {
 
 // --- The current size -----------------------------------------------------------------
 
-std::uint16_t CardWidth() { return Current().measures.width; }
-std::uint16_t CardHeight() { return Current().measures.height; }
-std::int16_t CornerRadius() { return Current().measures.cornerRadius; }
-const Rect& PictureFrame() { return Current().measures.pictureFrame; }
-std::int16_t PictureLeft() { return S16(Current().measures.pictureFrame.left); }
-std::int16_t IndexDepth() { return Current().measures.indexDepth; }
-const CardMeasures& CurrentCardMeasures() { return Current().measures; }
-Bitmap* ScratchBitmap() { return Current().scratch.get(); }
+std::uint16_t CardWidth() {
+  return Current().measures.width;
+}
+std::uint16_t CardHeight() {
+  return Current().measures.height;
+}
+std::int16_t CornerRadius() {
+  return Current().measures.cornerRadius;
+}
+const Rect& PictureFrame() {
+  return Current().measures.pictureFrame;
+}
+std::int16_t PictureLeft() {
+  return S16(Current().measures.pictureFrame.left);
+}
+std::int16_t IndexDepth() {
+  return Current().measures.indexDepth;
+}
+const CardMeasures& CurrentCardMeasures() {
+  return Current().measures;
+}
+Bitmap* ScratchBitmap() {
+  // Made when first asked for: the table composes its cards in place and never needs one.
+  CurrentSize& current = Current();
+  if (!current.scratch && current.measures.width != 65535) {
+    current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
+  }
+  return current.scratch.get();
+}
 
 const Pen& OutlinePen() {
   static const Pen pen = SolidPen(Rgb(128, 128, 128));
@@ -340,8 +368,12 @@ const Brush& FaceBrush() {
   return brush;
 }
 
-std::unique_ptr<Bitmap> BackFor(int sizeIndex) { return TheCardRenderer().MakeBack(sizeIndex); }
-std::unique_ptr<Bitmap> MaskFor(int sizeIndex) { return TheCardRenderer().MakeMask(sizeIndex); }
+std::unique_ptr<Bitmap> BackFor(int sizeIndex) {
+  return TheCardRenderer().MakeBack(sizeIndex);
+}
+std::unique_ptr<Bitmap> MaskFor(int sizeIndex) {
+  return TheCardRenderer().MakeMask(sizeIndex);
+}
 std::unique_ptr<Bitmap> FaceFor(int sizeIndex, int faceKey) {
   return TheCardRenderer().MakeFace(sizeIndex, faceKey);
 }
@@ -360,10 +392,13 @@ void SelectCardSize(int sizeIndex) {
   if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
   current.measures = MeasureCard(i);
   current.stretched.clear();
-  current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
+  // The scratch bitmap of the new size is made when it is first asked for.
+  current.scratch.reset();
 }
 
-void SelectCardSizeForWidth(std::uint16_t width) { SelectCardSize(SizeIndexForWidth(width)); }
+void SelectCardSizeForWidth(std::uint16_t width) {
+  SelectCardSize(SizeIndexForWidth(width));
+}
 
 // --- Drawing helpers ------------------------------------------------------------------
 

@@ -82,8 +82,8 @@ std::int16_t PictureLeft();
 // Top edge of a card to the top of its corner suit symbol.
 std::int16_t IndexDepth();
 const CardMeasures& CurrentCardMeasures();
-// The card-sized work bitmap in which the table composes a card over its background;
-// none until a size is first selected.
+// The card-sized work bitmap for composing one card over what lies under it, made when
+// first asked for at the current size; none until a size is first selected.
 Bitmap* ScratchBitmap();
 // Grey, one pixel wide.
 const Pen& OutlinePen();
