@@ -255,6 +255,7 @@ BitmapFormat Bitmap::Format() const {
     case QImage::Format_MonoLSB:
       return BitmapFormat::Mono;
     case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
       return BitmapFormat::Rgb24;
     default:
       return BitmapFormat::Rgb32;
@@ -315,6 +316,7 @@ std::unique_ptr<Bitmap> BitmapFromImage(QImage image) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
     case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
     case QImage::Format_RGB32:
       impl->image = std::move(image);
       break;

@@ -29,8 +29,8 @@ const QImage& ImageOf(const Bitmap& bitmap);
 // The bitmap's pixels as RGB32, converted (and kept) when it is Mono or Rgb24.
 const QImage& Rgb32ImageOf(const Bitmap& bitmap);
 
-// A bitmap holding image: Format_Mono and Format_MonoLSB stay Mono, Format_RGB888 stays
-// Rgb24, everything else becomes RGB32. A null image gives an empty bitmap.
+// A bitmap holding image: Format_Mono and Format_MonoLSB stay Mono, Format_RGB888 and
+// Format_BGR888 stay Rgb24, everything else becomes RGB32. A null image gives an empty bitmap.
 std::unique_ptr<Bitmap> BitmapFromImage(QImage image);
 
 // A device context drawing into image, which must outlive it. The image is converted to

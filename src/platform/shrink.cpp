@@ -110,7 +110,9 @@ QImage AreaAverageByChannel(const QImage& source, std::int32_t width, std::int32
   const std::int32_t sh = source.height();
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
-  const bool packed = source.format() == QImage::Format_RGB888;
+  const bool packed =
+      source.format() == QImage::Format_RGB888 || source.format() == QImage::Format_BGR888;
+  const bool bgr = source.format() == QImage::Format_BGR888;
   const bool lsb = source.format() == QImage::Format_MonoLSB;
   const bool twoColour = lsb || source.format() == QImage::Format_Mono;
   // The two colours as Qt would spell them out: a table too short gives black and white.
@@ -156,6 +158,10 @@ QImage AreaAverageByChannel(const QImage& source, std::int32_t width, std::int32
       }
       ShrinkTwoColourRow(bits.data(), out, width, across.start.data(), across.source.data(),
                          across.weight.data(), perRow, static_cast<std::uint32_t>(sw), colours);
+    } else if (bgr) {
+      // BGR888 holds blue, green, red, as a Windows bitmap file does.
+      ShrinkRow<3, 2, 0>(in, out, width, across.start.data(), offsets.data(), across.weight.data(),
+                         perRow);
     } else if (packed) {
       // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
       ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(), across.weight.data(),
@@ -259,7 +265,10 @@ class FourChannelShrink {
     // Every value of it is written before it is read.
     rows_.reset(new std::int16_t[static_cast<std::size_t>(sourceRows) * stride_]);
     const auto perRow = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + sw / 2) / sw);
-    const bool packed = source_.format() == QImage::Format_RGB888;
+    // Three bytes a pixel: red first in RGB888, blue first (as in RGB32) in BGR888.
+    const bool packed =
+        source_.format() == QImage::Format_RGB888 || source_.format() == QImage::Format_BGR888;
+    const bool redFirst = source_.format() == QImage::Format_RGB888;
     for (std::int32_t y = 0; y < sourceRows; ++y) {
       SpellRow(y, pixels.data());
       std::int16_t* out = rows_.get() + static_cast<std::size_t>(y) * stride_;
@@ -281,7 +290,7 @@ class FourChannelShrink {
         (256 * static_cast<std::uint64_t>(sh)));
     std::vector<std::uint32_t> out(static_cast<std::size_t>(padded_));
     for (std::int32_t y = 0; y < rows; ++y) {
-      DownRow(y, perColumn, packed, out.data());
+      DownRow(y, perColumn, redFirst, out.data());
       std::memcpy(rowOf(y), out.data(), static_cast<std::size_t>(width_) * 4);
     }
     for (std::int32_t y = rows; y < height_; ++y) {
@@ -339,6 +348,7 @@ class FourChannelShrink {
     const std::uint8_t* in = source_.constScanLine(y);
     switch (source_.format()) {
       case QImage::Format_RGB888:
+      case QImage::Format_BGR888:
         std::memcpy(out, in, static_cast<std::size_t>(sw) * 3);
         break;
       case QImage::Format_Mono:

@@ -607,11 +607,12 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   };
   QImage rgb(37, 29, QImage::Format_RGB32);
   QImage packed(33, 31, QImage::Format_RGB888);
+  QImage packedBgr(30, 25, QImage::Format_BGR888);
   QImage mono(45, 27, QImage::Format_Mono);
   QImage monoLsb(19, 40, QImage::Format_MonoLSB);
   mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
   monoLsb.setColorTable({qRgb(0, 0, 0), qRgb(40, 200, 255)});
-  for (QImage* image : {&rgb, &packed, &mono, &monoLsb}) {
+  for (QImage* image : {&rgb, &packed, &packedBgr, &mono, &monoLsb}) {
     for (int y = 0; y < image->height(); ++y) {
       for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
     }
@@ -637,7 +638,8 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   const QImage symmetricEven = turnedSame(rgb.copy(0, 0, 36, 28));
   QImage nearly = symmetric;
   nearly.setPixel(3, nearly.height() / 2, qRgb(1, 2, 3));
-  for (const QImage& image : {rgb, packed, mono, monoLsb, symmetric, symmetricEven, nearly}) {
+  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, symmetric, symmetricEven,
+                              nearly, turnedSame(packedBgr)}) {
     const auto picture = BitmapFromImage(image);
     const QImage asRgb32 = image.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
