@@ -404,6 +404,8 @@ TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
   bad.push_back(patched(28, 7, false));               // no such depth
   bad.push_back(patched(30, 4, true));                // embedded JPEG
   bad.push_back(patched(14, 0x10000, true));          // info header larger than the file
+  bad.push_back(patched(14, 16, true));               // info header of no known size
+  bad.push_back(patched(26, 2, false));               // two planes
   {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
