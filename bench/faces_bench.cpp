@@ -1,5 +1,6 @@
 // How long the renderer takes to draw what the table caches for one card size (52 faces,
-// the back and the mask), and to load its pictures at start-up.
+// the back and the mask; the court portraits and the decorated ace decoded for their faces
+// included), and to load the pictures it keeps.
 #include <benchmark/benchmark.h>
 
 #include "cards/card.h"
@@ -11,7 +12,7 @@ using namespace kelto;
 
 void BM_MakeCardSet(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  LoadCardArt();  // pictures loaded outside the timing
+  LoadCardArt();  // the glyphs and suit symbols faces keep are loaded outside the timing
   for (auto _ : state) {
     // Each round starts as a size's first use does: nothing stretched for it yet.
     state.PauseTiming();

@@ -20,7 +20,7 @@ constexpr Colour BackRed = Rgb(255, 0, 0);
 constexpr Colour BackPink = Rgb(255, 128, 128);
 constexpr Colour CourtFrameBlue = Rgb(0, 0, 255);
 
-// A resource picture and, for glyphs and suit symbols, its copy turned through 180 degrees
+// A glyph or suit symbol and its copy turned through 180 degrees
 // (made with it, so that drawing never rotates anything).
 struct ArtPicture {
   bool loaded = false;
@@ -28,9 +28,9 @@ struct ArtPicture {
   std::unique_ptr<Bitmap> turned;
 };
 
-// The resource pictures, each loaded when a face first needs it: the program shows its
-// first window without decoding any, and the cards on a table at first need only a few.
-// A picture that is missing stays none and is not drawn.
+// The rank glyphs and suit symbols, each loaded when a face first needs it: the program
+// shows its first window without decoding any, and the cards on a table at first need only
+// a few. A picture that is missing stays none and is not drawn.
 std::map<int, ArtPicture>& Art() {
   static std::map<int, ArtPicture> art;
   return art;
@@ -41,7 +41,7 @@ const ArtPicture& ArtFor(int id) {
   if (!picture.loaded) {
     picture.loaded = true;
     picture.upright = LoadResourceBitmap(id);
-    if (id < CourtsId && id != AceOfSpadesId) picture.turned = RotatedBitmap(picture.upright.get());
+    picture.turned = RotatedBitmap(picture.upright.get());
   }
   return picture;
 }
@@ -259,16 +259,20 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
 
   const bool aceOfSpades = rank == 0 && suit == 3;
   DrawPips(dc, m, rank, suits, aceOfSpades);
+  // The large pictures (the decorated ace and the court portraits) each show on a single
+  // card, drawn once a card size: they are decoded for that face and not kept.
   if (aceOfSpades) {
+    const std::unique_ptr<Bitmap> picture = LoadResourceBitmap(AceOfSpadesId);
     StretchBitmap(dc, (w >> 1) - (m.frameWidth >> 1), (h >> 1) - (m.frameHeight >> 1),
-                  ArtFor(AceOfSpadesId).upright.get(), m.frameHeight, m.frameWidth);
+                  picture.get(), m.frameHeight, m.frameWidth);
   }
   if (rank >= 10) {
     const std::int32_t pw = m.frameWidth - 2;
     const std::int32_t ph = m.frameHeight - 2;
     const std::int32_t x = (w >> 1) - (pw >> 1);
     const std::int32_t y = (h >> 1) - (ph >> 1);
-    StretchBitmap(dc, x, y, ArtFor(CourtsId + (rank - 10) * 4 + suit).upright.get(), ph, pw);
+    const std::unique_ptr<Bitmap> portrait = LoadResourceBitmap(CourtsId + (rank - 10) * 4 + suit);
+    StretchBitmap(dc, x, y, portrait.get(), ph, pw);
     const Pen oldPen = dc.SelectPen(SolidPen(CourtFrameBlue));
     const Brush oldBrush = dc.SelectBrush(HollowBrush());
     dc.Rectangle(Rect{x - 1, y - 1, x + pw + 1, y + ph + 1});
@@ -317,8 +321,6 @@ void LoadCardArt() {
     ArtFor(RedGlyphsId + r);
   }
   for (int s = 0; s < 4; ++s) ArtFor(SuitsId + s);
-  for (int c = 0; c < 12; ++c) ArtFor(CourtsId + c);
-  ArtFor(AceOfSpadesId);
 }
 
 CardRenderer& TheCardRenderer() {

@@ -66,10 +66,11 @@ class StandardCardRenderer final : public CardRenderer {
   std::uint16_t CardHeightAt(int sizeIndex) const override;
 };
 
-// The one renderer, made on first use. It loads each resource picture when a face first
-// needs it.
+// The one renderer, made on first use. It loads each glyph and suit symbol when a face
+// first needs it and keeps it; the court portraits and the decorated ace are decoded for
+// the one face each shows and let go.
 CardRenderer& TheCardRenderer();
-// Loads now every resource picture faces are drawn from (for measuring drawing alone).
+// Loads now every glyph and suit symbol faces keep (for measuring drawing alone).
 void LoadCardArt();
 
 // The current card size. Width and height are 65535 until a size is first selected.
