@@ -197,14 +197,19 @@ GameSnapshot CardGame::Capture() const {
 bool CardGame::Fits(const GameSnapshot& snapshot) const {
   const std::vector<Pile*> piles = OwnedPiles();
   if (snapshot.piles.size() != piles.size() || !CanTakeValues(snapshot.values)) return false;
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    if (!piles[i]->CanTake(snapshot.piles[i].state)) return false;
+  }
+  return true;
+}
+
+bool CardGame::IsPossible(const GameSnapshot& snapshot) const {
+  if (!Fits(snapshot)) return false;
   // Each card of the packs at most as often as the packs hold it (a game may put cards
   // out of play); a pile off the table holds none.
   std::array<int, 256> seen{};
-  for (std::size_t i = 0; i < piles.size(); ++i) {
-    const PileSnapshot& pile = snapshot.piles[i];
-    if (!piles[i]->CanTake(pile.state) || (!pile.onTable && !pile.state.cards.empty())) {
-      return false;
-    }
+  for (const PileSnapshot& pile : snapshot.piles) {
+    if (!pile.onTable && !pile.state.cards.empty()) return false;
     for (Card card : pile.state.cards) {
       if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
     }
@@ -268,14 +273,19 @@ bool CardGame::Undo() {
   if (IsDragging()) CancelDrag();
   SettleHistory();
   if (!CanUndo()) return false;
-  return Restore(*history_.Undo(), true);
+  // The history stays where the table is, also should the position not go back.
+  if (Restore(*history_.Undo(), true)) return true;
+  history_.Redo();
+  return false;
 }
 
 bool CardGame::Redo() {
   if (IsDragging()) CancelDrag();
   SettleHistory();
   if (!CanRedo()) return false;
-  return Restore(*history_.Redo(), true);
+  if (Restore(*history_.Redo(), true)) return true;
+  history_.Undo();
+  return false;
 }
 
 void CardGame::RestartDeal() {
@@ -284,6 +294,12 @@ void CardGame::RestartDeal() {
   ClearPilesSlowly();
   StartWithPack(pack);
   DealQuietly();
+}
+
+void CardGame::RestartHistory() {
+  if (!history_.Active() && !historyDue_) return;
+  history_.Begin(Capture());
+  historyDue_ = false;
 }
 
 void CardGame::StartWithPack(const std::vector<Card>& pack) {
@@ -312,11 +328,11 @@ bool CardGame::Resume(const KeptGame& kept) {
   if (kept.gameId != gameId_ || kept.variation != variation_ || kept.pack != dealtPack_) {
     return false;
   }
-  const auto fits = [this](const std::vector<GameSnapshot>& list) {
+  const auto possible = [this](const std::vector<GameSnapshot>& list) {
     return std::all_of(list.begin(), list.end(),
-                       [this](const GameSnapshot& position) { return Fits(position); });
+                       [this](const GameSnapshot& position) { return IsPossible(position); });
   };
-  if (!Fits(kept.current) || !fits(kept.past) || !fits(kept.future)) return false;
+  if (!IsPossible(kept.current) || !possible(kept.past) || !possible(kept.future)) return false;
   if (!Restore(kept.current, false)) return false;
   history_.Resume(kept.past, kept.current, kept.future);
   historyDue_ = false;

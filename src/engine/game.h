@@ -104,10 +104,12 @@ class CardGame : public TableGame {
   // The position: the pack pile, then every pile the game made in the order it made them,
   // and the game's kept values.
   GameSnapshot Capture() const;
-  // Whether snapshot could be a position of this game: a state for each of its piles that
-  // the pile can take, no card more often than the packs hold it, and values the game
-  // keeps.
+  // Whether snapshot could be a position of this game's piles: a state for each that the
+  // pile can take, and values the game keeps.
   bool Fits(const GameSnapshot& snapshot) const;
+  // The same, and no card more often than the packs hold it: what a position read from
+  // outside must be before it is put on the table.
+  bool IsPossible(const GameSnapshot& snapshot) const;
   // Puts a position of this game back and repaints the table. With glide (and animation
   // on) the cards that change place glide there from where they lie. A move still under
   // way ends first; a snapshot that does not fit changes nothing and answers false.
@@ -126,6 +128,9 @@ class CardGame : public TableGame {
   bool Redo();
   // Deals the cards of this deal again as they were first dealt; nothing left to undo.
   void RestartDeal();
+  // Play begins again where the table lies now, with nothing to undo or redo: for a
+  // position laid out by hand (the driver's setpile).
+  void RestartHistory();
   // The pack as it was shuffled for this deal, bottom card first; empty before Start.
   const std::vector<Card>& DealtPack() const { return dealtPack_; }
   // Start with pack (face down, bottom first) instead of a new shuffle; a pack that is not

@@ -137,7 +137,7 @@ TEST_P(SnapshotTest, TheGameNamesItsValues) {
   int piles = 0;
   table.Items().ForEach([&piles](TableItem& item) { piles += item.Kind() == PileKind ? 1 : 0; });
   EXPECT_EQ(onTable, piles);
-  EXPECT_TRUE(game->Fits(position));
+  EXPECT_TRUE(game->IsPossible(position));
 }
 
 TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
@@ -157,8 +157,7 @@ TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
     EXPECT_EQ(game->Capture(), kept);
     EXPECT_EQ(TableText(), text);
     ExpectPixels(*pixels, "the table as it was");
-    // The game goes on from there as it would have.
-    EXPECT_TRUE(game->Fits(game->Capture()));
+    EXPECT_TRUE(game->IsPossible(game->Capture()));
   }
 }
 
