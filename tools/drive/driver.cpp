@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <ostream>
 
 #include "app/program.h"
@@ -18,6 +19,7 @@
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/modal_responder.h"
+#include "platform/session.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
 #include "table/layout.h"
@@ -157,6 +159,7 @@ bool Driver::Execute(const Command& command) {
     }
     return true;
   }
+  if (command.kind == CommandKind::UserFile) return UserFile(command);
   if (command.kind == CommandKind::Resize && !app_) {
     if (command.a <= 0 || command.b <= 0) return false;
     pendingSize_ = std::make_pair(command.a, command.b);
@@ -223,6 +226,12 @@ bool Driver::Execute(const Command& command) {
       if (!SimulateCloseBox(FrameHandleOf(*app_))) return false;
       Pump();
       return true;
+    case CommandKind::EndSession:
+      SimulateSessionSave();
+      Pump();
+      return true;
+    case CommandKind::Signal:
+      return Signal(command.name);
     default:
       return false;
   }
@@ -382,6 +391,8 @@ bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {
   if (table != nullptr) {
     table->InvalidateArea(Rect{0, 0, table->ClientWidthOf(), table->ClientHeightOf()});
   }
+  // A position laid out by the script is where play begins: it is nothing to undo.
+  if (PatienceGame* game = CurrentGame()) game->RestartHistory();
   Pump();
   return true;
 }
@@ -469,6 +480,39 @@ bool Driver::Shot(const std::string& file) {
   const auto pixels = WindowPixels(table->Handle());
   if (!pixels) return false;
   return ImageOf(*pixels).save(QString::fromStdString(file), "PNG");
+}
+
+bool Driver::UserFile(const Command& command) {
+  // While the program runs, its own store; else one on the same folders.
+  std::unique_ptr<SettingsBackend> own;
+  SettingsBackend* files = nullptr;
+  if (app_) {
+    files = &app_->Backend();
+  } else {
+    own = MakeDesktopSettings(options_.configDir);
+    files = own.get();
+  }
+  const std::optional<std::string> text = files->ReadUserFile(command.name);
+  if (command.section == "WRITE") return files->WriteUserFile(command.name, command.value + "\n");
+  if (command.section == "CUT") {
+    if (!text) return false;
+    return files->WriteUserFile(command.name, text->substr(0, static_cast<std::size_t>(command.a)));
+  }
+  out_ << "userfile " << command.name;
+  if (!text) {
+    out_ << " absent\n";
+    return true;
+  }
+  const auto lines = std::count(text->begin(), text->end(), '\n');
+  out_ << ' ' << lines << " lines " << Quoted(text->substr(0, text->find('\n'))) << '\n';
+  return true;
+}
+
+bool Driver::Signal(const std::string& name) {
+  const int number = name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : SIGINT;
+  if (std::raise(number) != 0) return false;
+  Pump();
+  return true;
 }
 
 bool Driver::Pixel(std::int32_t x, std::int32_t y) {

@@ -26,7 +26,8 @@ struct Point;
 namespace kelto::drive {
 
 struct DriverOptions {
-  std::string configDir;  // stands for $XDG_CONFIG_HOME
+  // Stands for every per-user folder of the program ($XDG_CONFIG_HOME, $XDG_STATE_HOME).
+  std::string configDir;
   std::uint32_t seed = 1;
   bool realTime = false;
 };
@@ -82,6 +83,10 @@ class Driver : public SoundRecorder {
   bool WindowState();
   bool Settings();
   bool Shot(const std::string& file);
+  // Shows a per-user file (absent, or its size in lines and its first line), or changes it:
+  // "cut" keeps its first n bytes, "write" replaces it by text and a newline.
+  bool UserFile(const Command& command);
+  bool Signal(const std::string& name);
   // The red, green and blue of the table's pixel at (x, y).
   bool Pixel(std::int32_t x, std::int32_t y);
 

@@ -43,7 +43,10 @@ enum class CommandKind {
   Shot,
   Pixel,  // pixel X Y: the table's colour there
   Quit,
-  Close,  // the frame's close box
+  Close,       // the frame's close box
+  EndSession,  // the session manager asks every program to save its work
+  Signal,      // signal TERM: the process gets a termination signal (TERM, HUP, INT)
+  UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
 };
 
 // What a queued answer is for.
