@@ -10,9 +10,12 @@ KELTO_PACKAGES=(
   fonts-liberation2
 )
 
-# What ./test adds: a virtual X display and screenshot tools for looking at the program.
+# What ./test adds: a virtual X display with a window manager for the tests of the
+# program's windows (openbox, and xprop to see it has started), screenshot tools for
+# looking at the program, and clang with its libFuzzer runtime for the fuzzing targets.
 KELTO_TEST_PACKAGES=(
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils openbox imagemagick
+  clang-14 libclang-rt-14-dev
 )
 
 # Installs the packages named (all of KELTO_PACKAGES when none are) that are missing.
@@ -40,6 +43,11 @@ kelto_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The number of build jobs: $KELTO_JOBS when set, else one per processor.
 kelto_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${KELTO_JOBS:-}" ]; then
+    echo "$KELTO_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }

@@ -1,6 +1,9 @@
 #include "app/frame_window.h"
 
+#include <algorithm>
+
 #include "app/frame_application.h"
+#include "app/tabletop_dialog.h"
 #include "framework/about_dialog.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
@@ -60,17 +63,63 @@ std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int1
   return AppWindow::OnSize(kind, width, height);
 }
 
+namespace {
+
+// What a window's position and sides can be: 16-bit values (and a side at least 1).
+constexpr std::int32_t Largest16 = 32767;
+
+bool PlausibleSide(std::int32_t side) {
+  return side > 0 && side <= Largest16;
+}
+bool PlausiblePosition(std::int32_t at) {
+  return at >= -Largest16 - 1 && at <= Largest16;
+}
+std::int64_t AreaOf(const Rect& r) {
+  return std::int64_t{RectWidth(r)} * RectHeight(r);
+}
+
+}  // namespace
+
+WindowPlacement UsablePlacement(WindowPlacement p, Point screen,
+                                const std::vector<Rect>& workAreas) {
+  if (!PlausibleSide(p.w) || !PlausibleSide(p.h)) {
+    p.w = DefaultFrameWidth;
+    p.h = DefaultFrameHeight;
+  }
+  const bool placed = PlausiblePosition(p.x) && PlausiblePosition(p.y);
+  // Each value fits in 16 bits now, so the rectangle's edges cannot overflow.
+  const auto shownOn = [&p](const Rect& area) {
+    Rect part;
+    return Intersect(RectFromExtent(p.x, p.y, p.w, p.h), area, part) ? AreaOf(part) : 0;
+  };
+  // The work area the window lies on most; the primary screen's when it lies on none.
+  const Rect* area = workAreas.empty() ? nullptr : &workAreas.front();
+  if (placed) {
+    std::int64_t most = 0;
+    for (const Rect& candidate : workAreas) {
+      if (shownOn(candidate) > most) {
+        most = shownOn(candidate);
+        area = &candidate;
+      }
+    }
+  }
+  if (area != nullptr && !area->IsEmpty()) {
+    p.w = MinInt(p.w, RectWidth(*area));
+    p.h = MinInt(p.h, RectHeight(*area));
+  }
+  std::int64_t shown = 0;
+  if (placed) {
+    for (const Rect& candidate : workAreas) shown += shownOn(candidate);
+  }
+  if (!placed || (!workAreas.empty() && 2 * shown < std::int64_t{p.w} * p.h)) {
+    p.x = CentreIn(p.w, 0, screen.x);
+    p.y = CentreIn(p.h, 0, screen.y);
+  }
+  return p;
+}
+
 FrameWindow::FrameWindow() {
-  WindowPlacement& placement = Placement();
-  if (placement.w == NotStored || placement.h == NotStored) {
-    placement.w = DefaultFrameWidth;
-    placement.h = DefaultFrameHeight;
-  }
-  if (placement.x == NotStored || placement.y == NotStored) {
-    const Point screen = DesktopSize();
-    placement.x = CentreIn(placement.w, 0, screen.x);
-    placement.y = CentreIn(placement.h, 0, screen.y);
-  }
+  Placement() = UsablePlacement(Placement(), DesktopSize(), ScreenWorkAreas());
 }
 
 std::int32_t FrameWindow::OnCommand(std::uint16_t id) {
@@ -99,9 +148,21 @@ std::int32_t FrameWindow::ToggleAnimation() {
   return TheFrameApplication->Animation()->Toggle();
 }
 
-// The Table Background dialog comes with its own change; until then the command is
-// accepted and does nothing.
 std::int32_t FrameWindow::EditTableBackground() {
+  TableFrameHost* host = MainHost();
+  TableWindow* table = TableWindowOf(host);
+  if (table == nullptr || TheFrameApplication == nullptr) return 0;
+  TabletopDlg dialog(*host, *table, TheFrameApplication->ImagePath());
+  if (Execute(dialog) != IDOK) return 0;
+  // The table shows the picture chosen last; from now on its host keeps it.
+  if (std::unique_ptr<Bitmap> picture = dialog.TakePicture()) host->KeepPicture(std::move(picture));
+  const Colour colour = table->TableColour();
+  TabletopApplication& app = *TheFrameApplication;
+  app.WriteInteger("Tabletop", "ColorR", RedOf(colour));
+  app.WriteInteger("Tabletop", "ColorG", GreenOf(colour));
+  app.WriteInteger("Tabletop", "ColorB", BlueOf(colour));
+  app.WriteBool("Tabletop", "UseImage", table->UsesPicture());
+  app.WriteString("Tabletop", "ImagePath", app.ImagePath());
   return 0;
 }
 
@@ -118,8 +179,11 @@ bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {
 }
 
 void FitClientToImage(WindowHandle frame, const Bitmap& image) {
+  // Never larger than the screen's work area: a larger picture is stretched to the table
+  // that fits.
   const Point outer = OuterSizeForClient(frame, image.Width(), image.Height());
-  SetWindowSize(frame, outer.x, outer.y);
+  const Rect work = DesktopWorkArea();
+  SetWindowSize(frame, std::min(outer.x, RectWidth(work)), std::min(outer.y, RectHeight(work)));
 }
 
 }  // namespace kelto

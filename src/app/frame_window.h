@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/window.h"
 #include "platform/graphics.h"
@@ -43,7 +44,8 @@ class TableFrame : public AppWindow {
 // has no background brush, since the table paints the whole client area.
 class FrameWindow : public TableFrame {
  public:
-  // The stored placement, with 800 x 600 centred on the screen for what is not stored.
+  // The stored placement where it is usable (UsablePlacement), else 800 x 600 centred on
+  // the screen.
   FrameWindow();
 
   std::optional<Brush> BackgroundBrush() override { return std::nullopt; }
@@ -54,6 +56,15 @@ class FrameWindow : public TableFrame {
   virtual std::int32_t EditTableBackground();
 };
 
+// Where the frame is made, from the stored placement (NotStored where nothing is): a
+// stored side that is no window's (not positive, or beyond 16 bits) or a position beyond
+// 16 bits counts as missing, and a missing size is the default one; a side larger than
+// the work area of the screen it lies on is cut to it; a missing position, or one that
+// would leave the window mostly (more than half of it) off every screen, centres it on
+// the screen of that size as on a first start.
+WindowPlacement UsablePlacement(WindowPlacement stored, Point screen,
+                                const std::vector<Rect>& workAreas);
+
 // Makes the frame's window: titled with the application's name, overlapped and visible,
 // at the frame's placement, with menu bar 101.
 WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title);
@@ -61,7 +72,8 @@ WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title);
 // Whether the frame may be resized to fit image: it is not maximized, the image is to be
 // used and there is one.
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image);
-// Resizes the frame (keeping its place) so that its client area is the image's size.
+// Resizes the frame (keeping its place) so that its client area is the image's size, but
+// never beyond the size of the screen's work area.
 void FitClientToImage(WindowHandle frame, const Bitmap& image);
 
 }  // namespace kelto

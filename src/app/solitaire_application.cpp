@@ -4,10 +4,12 @@
 #include "engine/catalogue.h"
 #include "engine/game.h"
 #include "engine/kept_game.h"
+#include "framework/utilities.h"
 #include "framework/window_utilities.h"
 #include "platform/menus.h"
 #include "platform/window_system.h"
 #include "product_settings.h"
+#include "table/layout.h"
 #include "table/table_window.h"
 
 namespace kelto {
@@ -49,6 +51,8 @@ void SolitaireFrame::StartGame(int id) {
   TableWindow* table = TableWindowOf(MainHost());
   if (table == nullptr || TheApplication == nullptr) return;
   NewGame(*table, id, ReadVariation(*TheApplication, id));
+  // Another grid, another smallest frame: one smaller than that grows.
+  UpdateMinimumSize(Handle());
   UpdateTitle();
 }
 
@@ -68,8 +72,24 @@ bool SolitaireFrame::ResumeKeptGame() {
   const std::int32_t stored = ReadVariation(store, kept->gameId);
   const std::int32_t variation = stored >= 0 && stored <= game->MaxVariation() ? stored : 0;
   if (game->CurrentVariation() != variation) return false;
+  UpdateMinimumSize(Handle());
   UpdateTitle();
   return true;
+}
+
+Point SolitaireFrame::SmallestFrame() const {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr || !Handle()) return Point{};
+  const Point table = SmallestTableFor(*game);
+  return OuterSizeForClient(Handle(), table.x, table.y);
+}
+
+std::int32_t SolitaireFrame::MinTrackHeight() const {
+  return MaxInt(250, SmallestFrame().y);
+}
+
+std::int32_t SolitaireFrame::MinTrackWidth() const {
+  return MaxInt(320, SmallestFrame().x);
 }
 
 void SolitaireFrame::UpdateTitle() {

@@ -148,7 +148,7 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);
-  ModalLoopScope waiting;
+  ModalLoopScope waiting(&box);
   box.exec();
   return IDOK;
 }
@@ -166,7 +166,8 @@ bool FileChoiceAllowed(const OpenFileRequest& request, const std::string& path) 
   }
   if (!matches) return false;
   if (request.pathMustExist && !info.absoluteDir().exists()) return false;
-  if (request.fileMustExist && !info.isFile()) return false;
+  // Whatever is there may be named (a FIFO, a device), but a folder is opened, not chosen.
+  if (request.fileMustExist && (!info.exists() || info.isDir())) return false;
   return true;
 }
 
@@ -182,7 +183,7 @@ std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRe
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setNameFilter(QtText(request.filterName) + " (" +
                        QtText(request.filterPattern).replace(';', ' ') + ")");
-  ModalLoopScope waiting;
+  ModalLoopScope waiting(&dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.size() != 1) return std::nullopt;

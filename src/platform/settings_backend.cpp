@@ -455,6 +455,16 @@ class DesktopSettings : public SettingsBackend {
 #endif
 }  // namespace
 
+std::optional<std::string> SettingsBackend::ReadUserFile(std::string_view) {
+  return std::nullopt;
+}
+
+bool SettingsBackend::WriteUserFile(std::string_view, std::string_view) {
+  return false;
+}
+
+void SettingsBackend::RemoveUserFile(std::string_view) {}
+
 std::optional<std::string> MemorySettings::Get(std::string_view section, std::string_view name) {
   auto it = values_.find(Key(section, name));
   if (it == values_.end()) return std::nullopt;

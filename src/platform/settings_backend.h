@@ -27,10 +27,11 @@ class SettingsBackend {
   // a plain name of letters, digits and '-'. A read answers the whole text, or nothing
   // when the file is absent, cannot be read, is not a regular file or is larger than
   // LargestUserFile. A write replaces the file whole and at once and answers whether it
-  // was stored; when it fails, what was stored stays as it was.
-  virtual std::optional<std::string> ReadUserFile(std::string_view name) = 0;
-  virtual bool WriteUserFile(std::string_view name, std::string_view text) = 0;
-  virtual void RemoveUserFile(std::string_view name) = 0;
+  // was stored; when it fails, what was stored stays as it was. A backend that keeps no
+  // files has none to read and stores none.
+  virtual std::optional<std::string> ReadUserFile(std::string_view name);
+  virtual bool WriteUserFile(std::string_view name, std::string_view text);
+  virtual void RemoveUserFile(std::string_view name);
 };
 
 // The largest per-user file the program reads.

@@ -123,6 +123,7 @@ void Pile::Clear() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(PauseUnit);
 }
 
@@ -135,6 +136,8 @@ void Pile::TurnOver() {
 void Pile::AfterCardFlipped(int) {}
 
 void Pile::TransferTopCardTo(Pile& target) {
+  // A card the target could not hold would be lost.
+  if (IsEmpty() || &target == this || !target.HasRoomFor(1)) return;
   target.AddCard(RemoveTopCard());
 }
 
@@ -222,6 +225,7 @@ void Pile::TakeTopCard() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(2 * PauseUnit);
 }
 
@@ -269,11 +273,11 @@ bool Pile::HasRoomFor(int n) const {
 void Pile::GatherInto(Pile& target) {
   if (&target != this && !target.HasRoomFor(Count())) return;
   Hide();
-  if (stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_) {
-    stack_->MoveAllTo(*target.stack_);
-  }
+  const bool moves = stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_;
+  if (moves) stack_->MoveAllTo(*target.stack_);
   Show();
   target.Refresh();
+  if (moves) AfterCardsLeft();
 }
 
 int Pile::CardIndexAt(std::int32_t x, std::int32_t y) const {

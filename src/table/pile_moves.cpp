@@ -125,10 +125,12 @@ void Pile::PickUpRun(int i) {
   const std::int32_t w = TheCardMetrics().CardWidth();
   const std::int32_t h = bounds.bottom - (anchorY_ + CardOffsetY(i));
   const int count = Count();
-  // Room for every carried card, so that even a long run is never cut short.
+  // Room for every carried card, so that even a long run is never cut short. The run
+  // becomes the drag's only once its cards are off the pile: until then the fan counts
+  // them where they lie, and the image shows them as the pile does.
   const auto capacity = static_cast<std::uint16_t>(std::max(52, count - i + 1));
-  drag.run = std::make_unique<CardStack>(capacity);
-  for (int k = i; k <= count; ++k) drag.run->Push(CardAt(k));
+  auto run = std::make_unique<CardStack>(capacity);
+  for (int k = i; k <= count; ++k) run->Push(CardAt(k));
 
   drag.mask = std::make_unique<Bitmap>(w, h);
   drag.image = std::make_unique<Bitmap>(w, h);
@@ -137,15 +139,16 @@ void Pile::PickUpRun(int i) {
     maskDc.FillRect(Rect{0, 0, w, h}, WhiteBrush());
     DeviceContext imageDc(*drag.image);
     const std::unique_ptr<Bitmap> cardMask = NewCardMask();
-    for (int k = 1; k <= drag.run->Count(); ++k) {
+    for (int k = 1; k <= run->Count(); ++k) {
       const std::int32_t y = CardOffsetY(i + k - 1) - CardOffsetY(i);
       if (cardMask) maskDc.CopyBitmap(0, y, *cardMask, RasterOp::And);
-      DrawCardImage(imageDc, drag.run->CardAt(k), 0, y);
+      DrawCardImage(imageDc, run->CardAt(k), 0, y);
     }
   }
   if (Stack() != nullptr) {
     for (int k = count; k >= i; --k) Stack()->TakeTop();
   }
+  drag.run = std::move(run);
   drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
   drag.under = std::make_unique<Bitmap>(w, h);
   TableWindow* table = Table();
@@ -217,16 +220,27 @@ void Pile::LandDrag(int i) {
                                    MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
     }
     drag.source = nullptr;
-    // The cards left behind spread out again when the run made their fan close up.
-    if (source != this && source->FanStepY(source->FanCount()) != sourceStep) source->Refresh();
+    if (source != this) {
+      // The cards left behind spread out again when the run made their fan close up.
+      if (source->FanStepY(source->FanCount()) != sourceStep) source->Refresh();
+      source->AfterCardsLeft();
+    }
     AfterChange();
   } else {
     drag.source = nullptr;
     if (i > Count()) {
       source->CloseHole();
+      source->AfterCardsLeft();
       AddCard(card);
     } else {
       PutCardAt(i, card);
+    }
+    // The cards became smaller while this one was carried (the window shrank): the card
+    // painted in its place does not cover all of the image that came to rest there.
+    const bool larger =
+        imageWidth > TheCardMetrics().CardWidth() || imageHeight > TheCardMetrics().CardHeight();
+    if (larger && Table() != nullptr) {
+      Table()->InvalidateArea(RectFromExtent(landing.x, landing.y, imageWidth, imageHeight));
     }
   }
   if (table != nullptr) table->ReleaseMouse();

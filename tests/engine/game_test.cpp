@@ -4,7 +4,6 @@
 
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
-#include "games/solitaire.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
@@ -44,6 +43,7 @@ class GameBaseTest : public GameTest {
  protected:
   ProbeGame& MakeProbe(int gameId = SolitaireId) {
     ownGame = std::make_unique<ProbeGame>(table, gameId);
+    ownGame->LayOutTable();
     return static_cast<ProbeGame&>(*ownGame);
   }
   int PackPilesOnTable() const {
@@ -61,6 +61,53 @@ TEST_F(GameBaseTest, ConstructionPutsTheSizerFirstAndBindsTheTable) {
   EXPECT_TRUE(game.column->IsEnabled());
   EXPECT_EQ(game.Pack(), nullptr);
   EXPECT_EQ(game.CurrentVariation(), 0);
+}
+
+// A game on a grid of its own (ten columns ask for smaller cards than the default six)
+// with two outlined places whose piles note the card width whenever they are placed or
+// painted: one put on the table as a pile, one as a plain item.
+class WideGame : public PatienceGame {
+ public:
+  class NotingPile : public RunPile {
+   public:
+    std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override {
+      widths.push_back(CardWidth());
+      return RunPile::Relayout(tableWidth, tableHeight);
+    }
+    void Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) override {
+      widths.push_back(CardWidth());
+      RunPile::Draw(dc, x, y);
+    }
+    std::vector<std::int32_t> widths;
+  };
+
+  explicit WideGame(TableWindow& table) : PatienceGame(table, SolitaireId) {
+    for (NotingPile*& place : places) {
+      place = &MakePile<NotingPile>();
+      place->SetOutlined(true);
+      place->MoveTo(place == places[0] ? 100 : 300, 200);
+    }
+    AddPile(*places[0]);
+    Table().AddItem(*places[1]);
+  }
+  std::uint16_t LayoutColumns() const override { return 10; }
+
+  NotingPile* places[2] = {};
+};
+
+TEST_F(GameBaseTest, APileIsPlacedAndPaintedOnlyAtItsGamesOwnCardSize) {
+  const std::uint16_t own = TheCardMetrics().FitCardWidth(10, DefaultLayoutRows, DefaultCardGap,
+                                                          Width, Height, TableMargin);
+  ASSERT_NE(own, TheCardMetrics().FitCardWidth(DefaultLayoutColumns, DefaultLayoutRows,
+                                               DefaultCardGap, Width, Height, TableMargin));
+  ownGame = std::make_unique<WideGame>(table);
+  auto& game = static_cast<WideGame&>(*ownGame);
+  game.LayOutTable();
+  EXPECT_EQ(CardWidth(), own);
+  for (const WideGame::NotingPile* place : game.places) {
+    ASSERT_FALSE(place->widths.empty());
+    for (const std::int32_t width : place->widths) EXPECT_EQ(width, own);
+  }
 }
 
 TEST_F(GameBaseTest, StartTwiceLeavesOneFullFaceDownPack) {
@@ -315,7 +362,8 @@ TEST(GameFactory, MakesEachCatalogueGame) {
   };
   const Case cases[] = {
       {SolitaireId, 1, 1, 1}, {SolitaireId, 0, 0, 1}, {SolitaireId, 5, 0, 1},
-      {KlondikeId, 1, 0, 0},  {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
+      {KlondikeId, 1, 0, 0},  {PyramidId, 0, 0, 0},   {GolfId, 1, 0, 0},
+      {GapsId, 0, 0, 0},      {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::unique_ptr<PatienceGame> game = CreateGame(table, c.id, c.variation);
@@ -330,21 +378,6 @@ TEST(GameFactory, MakesEachCatalogueGame) {
   EXPECT_EQ(CreateGame(table, 7, 0), nullptr);
   EXPECT_EQ(CreateGame(table, -1, 0), nullptr);
   SetVirtualClock(false);
-}
-
-TEST_F(NewGameTest, AGameNotWrittenYetIsDealtAsSolitaireUnderItsOwnId) {
-  NewGame(table, GapsId, 0);
-  PatienceGame* game = CurrentGame();
-  ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->GameIdOf(), GapsId);
-  EXPECT_EQ(game->GameName(), "Gaps");
-  // Solitaire's pack is dealt, and the game is won when its 52 cards are home.
-  EXPECT_EQ(game->Pack()->Capacity(), 52);
-  EXPECT_EQ(game->CardsLeft(), 52);
-  auto* solitaire = dynamic_cast<SolitaireGame*>(game);
-  ASSERT_NE(solitaire, nullptr);
-  EXPECT_EQ(solitaire->Hand().Count(), 24);
-  EXPECT_EQ(solitaire->Tableau(7).Count(), 7);
 }
 
 }  // namespace

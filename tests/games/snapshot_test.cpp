@@ -39,8 +39,8 @@ void PrintTo(const GameRow& row, std::ostream* out) {
 }
 
 const GameRow Games[] = {
-    {SolitaireId, {}}, {KlondikeId, {}}, {PyramidId, {}}, {GolfId, {}},
-    {GapsId, {}},      {SpiderId, {}},   {YukonId, {}},
+    {SolitaireId, {}},         {KlondikeId, {}}, {PyramidId, {}}, {GolfId, {}},
+    {GapsId, {"RedealsLeft"}}, {SpiderId, {}},   {YukonId, {}},
 };
 
 class SnapshotTest : public GameTest, public ::testing::WithParamInterface<GameRow> {

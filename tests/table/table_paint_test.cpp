@@ -55,9 +55,12 @@ TEST_F(TablePaintTest, ARunCarriedBetweenClosedUpFansLeavesNoTrace) {
   const std::int32_t closed = column.CardOffsetY(2);
   ASSERT_LT(closed, 25);
   const Rect grip = column.CardRect(11);
+  const auto before = Screen();
   Press(grip.left + 10, grip.top + 5);
   ASSERT_TRUE(IsCarryingRun());
   EXPECT_EQ(column.CardOffsetY(2), closed) << "the cards left stay put while the run is away";
+  EXPECT_EQ(DifferentPixels(*before, *Screen(), Rect{}, true), 0)
+      << "the lifted run looks as it lay, closed up as before";
   for (std::int32_t x = grip.left + 10; x <= 420; x += 40) MoveMouse(x, grip.top + 5);
   Release(420, 60);
   ASSERT_EQ(other.Count(), 20);
@@ -121,6 +124,41 @@ TEST_F(TablePaintTest, TheImageChangesNoPixelOutsideItsRectangle) {
     EXPECT_GT(DifferentPixels(*screen, *fresh, shown, false), 0) << "the card shows";
   }
   Release(330, 70);
+}
+
+TEST_F(TablePaintTest, AResizeDuringADragLeavesNothingOfTheOldLayout) {
+  // The window grows, or shrinks, while a card follows the mouse over a pile that the new
+  // layout moves elsewhere (and the card size changes with the window).
+  for (const Point size : {Point{1000, 700}, Point{600, 450}}) {
+    MoveNativeWindow(table.Handle(), 0, 0, Width, Height);
+    ProbePile& source = AddPile(40, 40, {Up(4, 1), Up(9, 3)}, 25);
+    piles.push_back(std::make_unique<ProbePile>());
+    ProbePile& moving = *piles.back();
+    moving.Load({Up(12, 0)});
+    table.AddItemWithLayout(moving, LayoutBottomCentre);
+    PaintAll();
+    const Rect under = moving.Bounds();
+    Press(60, 80);
+    ASSERT_TRUE(IsDragging());
+    MoveMouse(static_cast<std::int16_t>(under.left + 30), static_cast<std::int16_t>(under.top));
+    MoveNativeWindow(table.Handle(), 0, 0, size.x, size.y);
+    UpdateWindowNow(table.Handle());
+    ASSERT_NE(moving.Bounds().left, under.left) << "the pile under the card has moved";
+    EXPECT_TRUE(IsDragging());
+    MoveMouse(300, 200);
+    MoveMouse(320, 210);
+    Release(320, 210);
+    EXPECT_EQ(source.Count(), 2);
+    auto screen = Screen();
+    Bitmap fresh(size.x, size.y);
+    {
+      DeviceContext dc(fresh);
+      table.PaintItems(dc, Rect{0, 0, size.x, size.y});
+    }
+    EXPECT_EQ(DifferentPixels(*screen, fresh, Rect{}, true), 0) << size.x << " x " << size.y;
+    table.RemoveItem(source);
+    table.RemoveItem(moving);
+  }
 }
 
 TEST_F(TablePaintTest, ACardShowsTheTableOutsideItsRoundedCorners) {
