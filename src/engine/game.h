@@ -13,6 +13,7 @@
 
 #include "cards/card_stack.h"
 #include "engine/game_history.h"
+#include "engine/kept_game.h"
 #include "platform/messages.h"
 #include "table/layout.h"
 #include "table/pile.h"
@@ -21,7 +22,6 @@
 namespace kelto {
 
 class TableWindow;
-struct KeptGame;
 
 // What the game posts to the frame window when it judges the game ended.
 inline constexpr std::uint32_t GameOverMessage = 1024;
