@@ -280,21 +280,20 @@ void CardGame::SettleHistory() {
 }
 
 bool CardGame::Undo() {
-  if (IsDragging()) CancelDrag();
-  SettleHistory();
-  if (!CanUndo()) return false;
-  // The history stays where the table is, also should the position not go back.
-  if (Restore(*history_.Undo(), true)) return true;
-  history_.Redo();
-  return false;
+  return StepHistory(true);
 }
 
 bool CardGame::Redo() {
+  return StepHistory(false);
+}
+
+bool CardGame::StepHistory(bool back) {
   if (IsDragging()) CancelDrag();
   SettleHistory();
-  if (!CanRedo()) return false;
-  if (Restore(*history_.Redo(), true)) return true;
-  history_.Undo();
+  if (back ? !CanUndo() : !CanRedo()) return false;
+  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) return true;
+  // The history stays where the table is, also should the position not go back.
+  back ? history_.Redo() : history_.Undo();
   return false;
 }
 

@@ -185,6 +185,8 @@ class CardGame : public TableGame {
 
   // Every pile of a position, in the order of a snapshot.
   std::vector<Pile*> OwnedPiles() const;
+  // Undo (back) or Redo.
+  bool StepHistory(bool back);
 
   GameHistory history_;
   // A deal has ended: the history begins at the next input boundary.

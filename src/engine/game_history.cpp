@@ -68,18 +68,18 @@ bool GameHistory::Settle(GameSnapshot now) {
 }
 
 const GameSnapshot* GameHistory::Undo() {
-  if (!CanUndo()) return nullptr;
-  future_.push_back(std::move(current_));
-  current_ = std::move(past_.back());
-  past_.pop_back();
-  return &current_;
+  return CanUndo() ? Step(past_, future_) : nullptr;
 }
 
 const GameSnapshot* GameHistory::Redo() {
-  if (!CanRedo()) return nullptr;
-  past_.push_back(std::move(current_));
-  current_ = std::move(future_.back());
-  future_.pop_back();
+  return CanRedo() ? Step(future_, past_) : nullptr;
+}
+
+const GameSnapshot* GameHistory::Step(std::vector<GameSnapshot>& from,
+                                      std::vector<GameSnapshot>& to) {
+  to.push_back(std::move(current_));
+  current_ = std::move(from.back());
+  from.pop_back();
   return &current_;
 }
 

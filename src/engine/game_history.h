@@ -90,6 +90,9 @@ class GameHistory {
               std::vector<GameSnapshot> future);
 
  private:
+  // The position now becomes the last of to; the last of from becomes the position now.
+  const GameSnapshot* Step(std::vector<GameSnapshot>& from, std::vector<GameSnapshot>& to);
+
   bool active_ = false;
   GameSnapshot current_;
   std::vector<GameSnapshot> past_;

@@ -375,7 +375,7 @@ bool RunPile::CanDragRun(int i) const {
 
 void RunPile::Clear() {
   CardPile::Clear();
-  runStart_.fill(false);
+  ClearRunStarts();
 }
 
 void RunPile::SaveState(PileState& state) const {

@@ -531,17 +531,15 @@ bool Driver::WindowState() {
   return true;
 }
 
+SettingsBackend& Driver::PerUserStore(std::unique_ptr<SettingsBackend>& own) const {
+  if (app_) return app_->Backend();
+  own = MakeDesktopSettings(options_.configDir);
+  return *own;
+}
+
 bool Driver::Settings() {
-  // While the program runs, what it has stored is read through its own store.
   std::unique_ptr<SettingsBackend> own;
-  SettingsBackend* settings = nullptr;
-  if (app_) {
-    settings = &app_->Backend();
-  } else {
-    own = MakeDesktopSettings(options_.configDir);
-    settings = own.get();
-  }
-  for (const auto& [key, value] : settings->All()) out_ << key << " = " << value << '\n';
+  for (const auto& [key, value] : PerUserStore(own).All()) out_ << key << " = " << value << '\n';
   return true;
 }
 
@@ -554,20 +552,13 @@ bool Driver::Shot(const std::string& file) {
 }
 
 bool Driver::UserFile(const Command& command) {
-  // While the program runs, its own store; else one on the same folders.
   std::unique_ptr<SettingsBackend> own;
-  SettingsBackend* files = nullptr;
-  if (app_) {
-    files = &app_->Backend();
-  } else {
-    own = MakeDesktopSettings(options_.configDir);
-    files = own.get();
-  }
-  const std::optional<std::string> text = files->ReadUserFile(command.name);
-  if (command.section == "WRITE") return files->WriteUserFile(command.name, command.value + "\n");
+  SettingsBackend& files = PerUserStore(own);
+  const std::optional<std::string> text = files.ReadUserFile(command.name);
+  if (command.section == "WRITE") return files.WriteUserFile(command.name, command.value + "\n");
   if (command.section == "CUT") {
     if (!text) return false;
-    return files->WriteUserFile(command.name, text->substr(0, static_cast<std::size_t>(command.a)));
+    return files.WriteUserFile(command.name, text->substr(0, static_cast<std::size_t>(command.a)));
   }
   out_ << "userfile " << command.name;
   if (!text) {

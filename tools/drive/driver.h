@@ -17,6 +17,7 @@ class QObject;
 
 namespace kelto {
 class ModalView;
+class SettingsBackend;
 class Pile;
 class SolitaireApplication;
 class TableItem;
@@ -106,6 +107,9 @@ class Driver : public SoundRecorder {
   bool State();
   bool WindowState();
   bool Settings();
+  // While the program runs, its own settings and per-user files; else a store on the same
+  // folders, kept in own.
+  SettingsBackend& PerUserStore(std::unique_ptr<SettingsBackend>& own) const;
   bool Shot(const std::string& file);
   // Shows a per-user file (absent, or its size in lines and its first line), or changes it:
   // "cut" keeps its first n bytes, "write" replaces it by text and a newline.
