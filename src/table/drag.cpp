@@ -150,15 +150,11 @@ void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights) {
   };
   for (std::int32_t k = 1; k <= frames; ++k) {
     // Where the cards were the frame before and where they are now.
-    Rect area{0, 0, 0, 0};
-    bool any = false;
+    const Point first = at(flights.front(), k - 1);
+    Rect area = RectFromExtent(first.x, first.y, w, h);
     for (const CardFlight& flight : flights) {
       for (const Point p : {at(flight, k - 1), at(flight, k)}) {
-        const Rect r = RectFromExtent(p.x, p.y, w, h);
-        area = any ? Rect{MinInt(area.left, r.left), MinInt(area.top, r.top),
-                          MaxInt(area.right, r.right), MaxInt(area.bottom, r.bottom)}
-                   : r;
-        any = true;
+        area = Union(area, RectFromExtent(p.x, p.y, w, h));
       }
     }
     Rect shown;
