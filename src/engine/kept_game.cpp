@@ -208,17 +208,19 @@ std::string KeptGameText(const KeptGame& kept) {
     AppendPile(text, i, kept.current.piles[i]);
   }
   AppendValues(text, kept.current.values);
-  // Nearest first: each step against the one read before it.
-  const GameSnapshot* neighbour = &kept.current;
-  for (auto it = kept.past.rbegin(); it != kept.past.rend(); ++it) {
-    AppendStep(text, "undo", *it, *neighbour);
-    neighbour = &*it;
-  }
-  neighbour = &kept.current;
-  for (auto it = kept.future.rbegin(); it != kept.future.rend(); ++it) {
-    AppendStep(text, "redo", *it, *neighbour);
-    neighbour = &*it;
-  }
+  // Nearest first: each step against the one written before it.
+  const auto appendSteps = [&text, &kept](std::string_view keyword,
+                                          const std::vector<GameSnapshot>& steps) {
+    const GameSnapshot* neighbour = &kept.current;
+    const std::size_t count = std::min(steps.size(), MaxKeptSteps);
+    for (auto it = steps.rbegin(); it != steps.rbegin() + static_cast<std::ptrdiff_t>(count);
+         ++it) {
+      AppendStep(text, keyword, *it, *neighbour);
+      neighbour = &*it;
+    }
+  };
+  appendSteps("undo", kept.past);
+  appendSteps("redo", kept.future);
   text += "end\n";
   return text;
 }
@@ -251,12 +253,12 @@ std::optional<KeptGame> ParseKeptGame(std::string_view text) {
   std::optional<std::string_view> next = ReadBlock(reader, kept.current, true);
   // The steps come nearest first; the lists keep the nearest last.
   GameSnapshot step = kept.current;
-  while (next == "undo") {
+  while (next == "undo" && kept.past.size() < MaxKeptSteps) {
     next = ReadBlock(reader, step, false);
     kept.past.push_back(step);
   }
   step = kept.current;
-  while (next == "redo") {
+  while (next == "redo" && kept.future.size() < MaxKeptSteps) {
     next = ReadBlock(reader, step, false);
     kept.future.push_back(step);
   }

@@ -2,6 +2,7 @@
 // which game it is, its pack as dealt, the position in play and the history of the deal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace kelto {
 
 // The name of the kept game's file among the program's per-user files.
 inline constexpr std::string_view KeptGameFile = "kept-game";
+// The most steps of its history a kept game holds each way: far more than a game is
+// played in, and few enough that no file, however made, takes much memory to read.
+inline constexpr std::size_t MaxKeptSteps = 2000;
 
 // A game left in play: its id and variation, the pack of the deal (for Restart Deal) and
 // the positions of its history.
@@ -31,12 +35,13 @@ struct KeptGame {
 
 // The kept game as the text of its file. The position in play is written whole; each
 // position of the history only with the piles that differ from its neighbour nearer the
-// position in play.
+// position in play, and only the MaxKeptSteps nearest it each way.
 std::string KeptGameText(const KeptGame& kept);
 
 // The kept game a file's text holds; nothing for any text that is not a whole kept game
-// of this version (damaged, cut short, another version or not ours at all). Only the form
-// is checked here; whether the positions fit the game is the game's to say.
+// of this version (damaged, cut short, another version, more steps than are kept, or not
+// ours at all). Only the form is checked here; whether the positions fit the game is the
+// game's to say.
 std::optional<KeptGame> ParseKeptGame(std::string_view text);
 
 }  // namespace kelto

@@ -166,6 +166,27 @@ TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
   EXPECT_EQ(ParseKeptGame(KeptGameText(fresh)), fresh) << "no history at all";
 }
 
+// However long the game, the file holds the steps nearest the position in play, and a
+// file that holds more than that is not one the program wrote.
+TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
+  KeptGame kept;
+  kept.current = Position({"AS+"});
+  for (std::size_t i = 0; i < MaxKeptSteps + 3; ++i) {
+    GameSnapshot step = Position({""});
+    step.values = {{"Step", static_cast<std::int32_t>(i)}};
+    kept.past.push_back(step);
+  }
+  const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(kept));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->past.size(), MaxKeptSteps);
+  EXPECT_EQ(read->past.front(), kept.past[3]);
+  EXPECT_EQ(read->past.back(), kept.past.back());
+
+  std::string text = KeptGameText(kept);
+  text.insert(text.find("end\n"), "undo\n");
+  EXPECT_FALSE(ParseKeptGame(text).has_value());
+}
+
 TEST(KeptGameFile, AnythingElseIsNotAKeptGame) {
   const std::string good = KeptGameText(SampleKeptGame());
   const auto replaced = [&good](std::string_view from, std::string_view to) {
