@@ -144,6 +144,34 @@ TEST_F(WindowManagerTest, TheFrameComesBackWithTheSameOuterRectangle) {
   }
 }
 
+TEST_F(WindowManagerTest, UnMaximizingAfterAMaximizedStartGivesBackTheStoredPlacement) {
+  // The window manager keeps the normal rectangle of a window that starts maximized; the
+  // frame it adds only once the window shows must not come between.
+  for (const Rect placed : {Rect{50, 150, 950, 800}, Rect{120, 60, 820, 620}}) {
+    StartProgram();
+    MoveNativeWindow(Frame(), placed.left, placed.top, RectWidth(placed), RectHeight(placed));
+    Settle();
+    ASSERT_EQ(WindowRect(Frame()), placed);
+    ShowNativeWindow(Frame(), SW_SHOWMAXIMIZED);
+    Settle();
+    ASSERT_TRUE(IsMaximized(Frame()));
+    CloseProgram();
+
+    StartProgram();
+    EXPECT_TRUE(IsMaximized(Frame())) << "started maximized";
+    ShowNativeWindow(Frame(), SW_RESTORE);
+    Settle();
+    EXPECT_FALSE(IsMaximized(Frame()));
+    EXPECT_EQ(WindowRect(Frame()), placed)
+        << "un-maximized to " << placed.left << ", " << placed.top;
+    CloseProgram();
+    EXPECT_EQ(Stored("X"), std::to_string(placed.left));
+    EXPECT_EQ(Stored("Y"), std::to_string(placed.top));
+    EXPECT_EQ(Stored("W"), std::to_string(RectWidth(placed)));
+    EXPECT_EQ(Stored("H"), std::to_string(RectHeight(placed)));
+  }
+}
+
 TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) {
   StartProgram();
   QWidget* frame = FindNative(Frame())->outer;
