@@ -12,9 +12,11 @@
 #include "engine/game.h"
 #include "framework/utilities.h"
 #include "platform/clock.h"
+#include "platform/input_simulation.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
+#include "table/drag.h"
 #include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_window.h"
@@ -109,6 +111,31 @@ class ProgramTest : public ::testing::Test {
     });
   }
 
+  // Hands the program what is queued as its message loop does, keyboard accelerators first.
+  void Run() {
+    ProcessDesktopEvents();
+    Message message;
+    for (int guard = 0; guard < 10000 && PeekNextMessage(message); ++guard) {
+      if (!TranslateAccelerator(Frame(), app->Accelerators(), message)) {
+        DispatchWindowMessage(message);
+      }
+    }
+  }
+  // The nth pile of that name on the table, in table order.
+  Pile& PileNamed(const std::string& name, int nth = 1) const {
+    Pile* found = nullptr;
+    Table().Items().ForEach([&](TableItem& item) {
+      if (item.Kind() == PileKind && item.Name() == name && --nth == 0) {
+        found = static_cast<Pile*>(&item);
+      }
+    });
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  static Point Middle(const Rect& r) {
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
   std::unique_ptr<SolitaireApplication> app;
   // Where the Information box of the start was.
   Rect shownBox;
@@ -161,6 +188,48 @@ TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
     EXPECT_EQ(Table().ClientHeightOf(), needed.y) << CatalogueName(id);
     ExpectEveryPileInside(std::string(CatalogueName(id)).c_str());
   }
+}
+
+TEST_F(ProgramTest, EscapeSendsTheCarriedCardsBackAtOnce) {
+  Start(std::make_unique<MemorySettings>());
+  Pile& source = PileNamed("Tableau", 7);
+  const Pile& hand = PileNamed("Hand");
+  const Pile& waste = PileNamed("Waste");
+  const WindowHandle table = Table().Handle();
+  const Point card = Middle(source.CardRect(source.Count()));
+  const Point over = Middle(hand.CardRect(hand.Count()));
+  const Card carried = source.CardAt(source.Count());
+
+  // Escape with no drag on changes nothing.
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_EQ(hand.Count(), 24);
+  EXPECT_EQ(source.Count(), 7);
+
+  // The cards go back while the button is still held; moving on carries nothing, and the
+  // release that follows is no click on the hand it comes over.
+  SimulateMouse(table, MouseAction::LeftDown, card.x, card.y);
+  SimulateMouse(table, MouseAction::Move, over.x, over.y + 5, MK_LBUTTON);
+  Run();
+  ASSERT_TRUE(IsDragging());
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_FALSE(MouseCapture());
+  EXPECT_EQ(source.Count(), 7);
+  EXPECT_EQ(source.CardAt(7), carried);
+  SimulateMouse(table, MouseAction::Move, over.x, over.y, MK_LBUTTON);
+  SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
+  Run();
+  EXPECT_EQ(source.Count(), 7);
+  EXPECT_EQ(hand.Count(), 24);
+  EXPECT_EQ(waste.Count(), 0);
+
+  // The next click is a click again.
+  SimulateMouse(table, MouseAction::LeftDown, over.x, over.y);
+  SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
+  Run();
+  EXPECT_EQ(waste.Count(), 3);
 }
 
 }  // namespace
