@@ -2,14 +2,21 @@
 // size it keeps so that every pile of the game stays in reach.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/frame_application.h"
 #include "app/frame_window.h"
 #include "app/program.h"
 #include "app/solitaire_application.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
+#include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "platform/clock.h"
 #include "platform/input_simulation.h"
@@ -61,6 +68,29 @@ TEST(UsablePlacement, ComesFromTheStoredOneWhereThePlayerCanUseIt) {
     EXPECT_EQ(got.h, c.expected.h) << c.what;
   }
 }
+
+// Settings the test keeps when the program it lends them to has ended.
+class LentSettings : public SettingsBackend {
+ public:
+  explicit LentSettings(MemorySettings& owner) : owner_(owner) {}
+  std::optional<std::string> Get(std::string_view section, std::string_view name) override {
+    return owner_.Get(section, name);
+  }
+  void Set(std::string_view section, std::string_view name, std::string_view value) override {
+    owner_.Set(section, name, value);
+  }
+  std::vector<std::pair<std::string, std::string>> All() override { return owner_.All(); }
+  std::optional<std::string> ReadUserFile(std::string_view name) override {
+    return owner_.ReadUserFile(name);
+  }
+  bool WriteUserFile(std::string_view name, std::string_view text) override {
+    return owner_.WriteUserFile(name, text);
+  }
+  void RemoveUserFile(std::string_view name) override { owner_.RemoveUserFile(name); }
+
+ private:
+  MemorySettings& owner_;
+};
 
 // The whole program on the offscreen desktop, started on settings the test gives it, the
 // Information box closed at once.
@@ -230,6 +260,32 @@ TEST_F(ProgramTest, EscapeSendsTheCarriedCardsBackAtOnce) {
   SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
   Run();
   EXPECT_EQ(waste.Count(), 3);
+}
+
+TEST_F(ProgramTest, TheProgramEndsAtOnceAndKeepsWhatItStoresAtExit) {
+  // Quit, or the close box, while Gaps (54 piles) is played: nothing is left to watch, so
+  // the end clears no pile one after another (a pause each), and the game played is still
+  // stored and kept.
+  for (const bool closeBox : {false, true}) {
+    MemorySettings stored;
+    Start(std::make_unique<LentSettings>(stored));
+    app->Frame()->StartGame(GapsId);
+    Run();
+    if (closeBox) {
+      ASSERT_TRUE(SimulateCloseBox(Frame()));
+    } else {
+      SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdQuit, 0), 0);
+    }
+    Run();
+    Message quit;
+    EXPECT_FALSE(GetNextMessage(quit)) << "the loop ends";
+    const std::uint32_t before = TickCount();
+    app.reset();
+    EXPECT_EQ(TickCount() - before, 0u) << "milliseconds waited at the end";
+    EXPECT_EQ(stored.Get("", "GameId"), std::to_string(GapsId));
+    EXPECT_TRUE(stored.ReadUserFile(KeptGameFile).has_value()) << closeBox;
+    DiscardMessages();
+  }
 }
 
 }  // namespace
