@@ -486,6 +486,10 @@ TableWindow* Driver::Table() const {
   return app_ ? TableWindowOf(MainHost()) : nullptr;
 }
 
+bool Driver::FrameMinimized() const {
+  return app_ && IsMinimized(FrameHandleOf(*app_));
+}
+
 TableItem* Driver::Item(const ItemRef& ref) const {
   TableWindow* table = Table();
   if (table == nullptr) return nullptr;

@@ -1,0 +1,71 @@
+#include "game_rules.h"
+
+#include "engine/catalogue.h"
+
+namespace kelto::monkey {
+
+namespace {
+
+using enum FaceDownRule;
+
+// The pack pile has no name; it lies on the table, face down, while a game is dealt, and
+// some games leave it there empty.
+constexpr PileRule PackPile{"", 104, Always};
+
+// Seven columns of up to six face-down cards under a King-to-Ace run, four foundations,
+// the hand of 24 and its waste.
+std::vector<PileRule> SolitairePiles() {
+  return {{"Tableau", 6 + 13, UnderUp},
+          {"Foundation", 13, Never},
+          {"Hand", 24, Always},
+          {"Waste", 24, Never},
+          PackPile};
+}
+
+std::vector<GameRules> MakeRules() {
+  return {
+      {SolitaireId, "solitaire", 1, SolitairePiles()},
+      // Until a game's own rules are on the table, the factory plays it with Solitaire's.
+      {KlondikeId, "klondike", 1, SolitairePiles()},
+      {PyramidId, "pyramid", 1, SolitairePiles()},
+      {GolfId, "golf", 1, SolitairePiles()},
+      {GapsId, "gaps", 1, SolitairePiles()},
+      // Ten columns of up to five face-down cards; a row deal puts a card on every column
+      // whatever lies there, so a column is bounded only by the two packs.
+      {SpiderId,
+       "spider",
+       2,
+       {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}, PackPile}},
+      {YukonId, "yukon", 1, SolitairePiles()},
+  };
+}
+
+}  // namespace
+
+const PileRule* GameRules::Find(std::string_view pileName) const {
+  for (const PileRule& rule : piles) {
+    if (rule.name == pileName) return &rule;
+  }
+  return nullptr;
+}
+
+const std::vector<GameRules>& AllRules() {
+  static const std::vector<GameRules> rules = MakeRules();
+  return rules;
+}
+
+const GameRules* RulesOf(int gameId) {
+  for (const GameRules& rules : AllRules()) {
+    if (rules.gameId == gameId) return &rules;
+  }
+  return nullptr;
+}
+
+const GameRules* RulesNamed(std::string_view name) {
+  for (const GameRules& rules : AllRules()) {
+    if (rules.name == name) return &rules;
+  }
+  return nullptr;
+}
+
+}  // namespace kelto::monkey
