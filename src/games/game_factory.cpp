@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/pyramid.h"
 #include "games/solitaire.h"
 #include "games/spider.h"
 
@@ -38,7 +39,7 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
 constexpr GameMaker Makers[] = {
     MakeSolitaire,            // 0
     MakeStandIn<KlondikeId>,  // 1
-    MakeStandIn<PyramidId>,   // 2
+    MakePyramid,              // 2
     MakeStandIn<GolfId>,      // 3
     MakeStandIn<GapsId>,      // 4
     MakeSpider,               // 5

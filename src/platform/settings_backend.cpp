@@ -2,61 +2,43 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#ifdef _WIN32
 #include <QSettings>
-#include <QStringDecoder>
 #include <QStringList>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/settings_backend_ini.h"
+#endif
 
 namespace kelto {
 
 namespace {
+
 std::string Key(std::string_view section, std::string_view name) {
   if (section.empty()) return std::string(name);
   return std::string(section) + "/" + std::string(name);
 }
 
-// What we write is UTF-8 text of whole lines. Control characters, invalid UTF-8 or a
-// last line cut short mean the file was damaged (or was never ours). DEL is not among
-// them: the store writes it unescaped when a stored text (a file name) holds one.
-bool LooksLikeSettingsText(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return true;
-  if (!bytes.endsWith('\n')) return false;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != '\n' && u != '\r' && u != '\t') return false;
-  }
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  (void)QString(decoder(bytes));
-  return !decoder.hasError();
-}
-
-// A settings file larger than this is not ours: it is read as empty and replaced.
-constexpr qint64 kLargestSettingsFile = 1 << 20;
-
+#ifdef _WIN32
+// The registry key, or with a configuration folder given, an INI file below it.
 class DesktopSettings : public SettingsBackend {
  public:
-  explicit DesktopSettings(const std::string& configDir) {
-#ifdef Q_OS_WIN
-    if (configDir.empty()) {
-      native_ = true;
-      return;
-    }
-#endif
-    if (configDir.empty()) {
-      QSettings probe(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Kelto Solitaire");
-      file_ = probe.fileName();
-    } else {
-      file_ = QString::fromStdString(DesktopSettingsFile(configDir));
-    }
-  }
+  explicit DesktopSettings(const std::string& configDir) : configDir_(configDir) {}
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
-    if (!native_ && !FileIsSound()) return std::nullopt;
-    auto settings = Open();
-    if (settings->status() != QSettings::NoError) return std::nullopt;
-    const QVariant value = settings->value(QString::fromStdString(Key(section, name)));
+    const QVariant value = Open()->value(QString::fromStdString(Key(section, name)));
     if (!value.isValid()) return std::nullopt;
     if (value.typeId() == QMetaType::QStringList) {
       return value.toStringList().join(QStringLiteral(", ")).toStdString();
@@ -66,28 +48,14 @@ class DesktopSettings : public SettingsBackend {
   }
 
   void Set(std::string_view section, std::string_view name, std::string_view value) override {
-    if (!native_) {
-      // A damaged file is replaced by a sound one holding what is written from now on.
-      if (!FileIsSound()) QFile::remove(file_);
-      QDir().mkpath(QFileInfo(file_).absolutePath());
-    }
-    auto settings = Open();
-    settings->setValue(QString::fromStdString(Key(section, name)),
-                       QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-    settings->sync();
+    Open()->setValue(QString::fromStdString(Key(section, name)),
+                     QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
   }
 
   std::vector<std::pair<std::string, std::string>> All() override {
     std::vector<std::pair<std::string, std::string>> all;
-    if (!native_ && !FileIsSound()) return all;
-    auto settings = Open();
-    if (settings->status() != QSettings::NoError) return all;
-    for (const QString& key : settings->allKeys()) {
-      const QVariant value = settings->value(key);
-      QString text = value.typeId() == QMetaType::QStringList
-                         ? value.toStringList().join(QStringLiteral(", "))
-                         : value.toString();
-      all.emplace_back(key.toStdString(), text.toStdString());
+    for (const QString& key : Open()->allKeys()) {
+      if (auto value = Get("", key.toStdString())) all.emplace_back(key.toStdString(), *value);
     }
     std::sort(all.begin(), all.end());
     return all;
@@ -95,30 +63,290 @@ class DesktopSettings : public SettingsBackend {
 
  private:
   std::unique_ptr<QSettings> Open() const {
-    if (native_) {
+    if (configDir_.empty()) {
       return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Orvane",
                                          "Kelto Solitaire");
     }
-    return std::make_unique<QSettings>(file_, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QString::fromStdString(DesktopSettingsFile(configDir_)),
+                                       QSettings::IniFormat);
   }
 
-  // A file that is missing is sound (it reads as empty). One that is huge, is not whole
-  // lines of text, or does not parse is garbage and reads as empty.
-  bool FileIsSound() const {
-    QFileInfo info(file_);
-    if (!info.exists()) return true;
-    if (info.size() > kLargestSettingsFile) return false;
-    QFile file(file_);
-    if (!file.open(QIODevice::ReadOnly)) return true;  // unreadable: QSettings reads nothing
-    const QByteArray bytes = file.readAll();
-    if (!LooksLikeSettingsText(bytes)) return false;
-    QSettings settings(file_, QSettings::IniFormat);
-    return settings.status() == QSettings::NoError;
-  }
-
-  bool native_ = false;
-  QString file_;
+  std::string configDir_;
 };
+#else
+namespace fs = std::filesystem;
+
+// A settings file larger than this is not ours: it reads as empty and is replaced.
+constexpr std::size_t kLargestSettingsFile = 1 << 20;
+// How long a write waits for another running copy to finish its own.
+constexpr std::chrono::milliseconds kLockWait{1000};
+// What a killed writer may leave beside the file it was replacing: its name followed by
+// this and six letters or digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  // Closes now, answering whether everything written reached the file system.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+struct StoredFile {
+  enum class State {
+    Missing,   // nothing there yet: a write creates it
+    Sound,     // read and parsed
+    Damaged,   // a regular file that is not a settings text: reads as empty, a write replaces it
+    Unusable,  // cannot be read, or is not a regular file: reads as empty, writes are lost
+  };
+  State state = State::Unusable;
+  IniEntries entries;
+  mode_t mode = 0;
+};
+
+// Reads the settings file without ever waiting on it: it is opened without blocking (a
+// FIFO would block the open), only a regular file is read (checked on what was opened),
+// and no more of it than a settings file can hold.
+StoredFile ReadStoredFile(const std::string& path) {
+  StoredFile stored;
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.Valid()) {
+    if (errno == ENOENT) stored.state = StoredFile::State::Missing;
+    return stored;
+  }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return stored;
+  std::string bytes;
+  char chunk[16384];
+  while (bytes.size() <= kLargestSettingsFile) {
+    const std::size_t wanted = std::min(sizeof chunk, kLargestSettingsFile + 1 - bytes.size());
+    const ssize_t got = ::read(file.Get(), chunk, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return stored;
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  stored.mode = info.st_mode & 07777;
+  std::optional<IniEntries> entries;
+  if (bytes.size() <= kLargestSettingsFile) entries = ParseIni(bytes);
+  stored.state = entries ? StoredFile::State::Sound : StoredFile::State::Damaged;
+  if (entries) stored.entries = std::move(*entries);
+  return stored;
+}
+
+bool Holds(const StoredFile& stored, const std::string& key, const std::string& encoded) {
+  const auto it = stored.entries.find(key);
+  return it != stored.entries.end() && it->second == encoded;
+}
+
+// A file that grants nobody write permission is kept as it is, also by the superuser:
+// whoever made it read-only wants these settings to stay.
+bool MayReplace(const std::string& path, mode_t mode) {
+  return (mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Held while the settings file is read, changed and replaced, so that two running copies
+// never lose each other's values. It is a kernel lock on a file beside the store, so a
+// killed holder releases it; the file is removed by the holder on release and by the
+// next one to take it after a kill.
+class StoreLock {
+ public:
+  StoreLock(std::string path, std::chrono::milliseconds wait) : path_(std::move(path)) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+      // Nothing is followed or waited on: a FIFO, a link or a folder under the lock's name
+      // means the lock cannot be taken.
+      const int fd =
+          ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+      if (fd < 0) return;
+      struct stat opened {};
+      if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return;
+      }
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // The holder before may have removed the file between our open and our lock: then
+        // we hold a lock on a file nobody else will find, and start again.
+        struct stat named {};
+        if (::stat(path_.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+          fd_ = fd;
+          return;
+        }
+      } else if (errno != EWOULDBLOCK && errno != EINTR) {
+        ::close(fd);
+        return;
+      }
+      ::close(fd);
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  ~StoreLock() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
+  }
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Where a write lands: the end of the chain of symbolic links, so that a linked settings
+// file stays a link. Nothing for a chain that does not end.
+std::optional<fs::path> FinalPath(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
+    const fs::path target = fs::read_symlink(current, error);
+    if (error) return std::nullopt;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& store) {
+  if (name.size() != store.size() + kTemporaryMark.size() + kTemporaryLetters) return false;
+  if (!name.starts_with(store) || name.compare(store.size(), kTemporaryMark.size(),
+                                               kTemporaryMark.data(), kTemporaryMark.size()) != 0) {
+    return false;
+  }
+  return std::all_of(name.end() - kTemporaryLetters, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Replaces the file at once and whole: the text goes to a new file beside it, reaches the
+// disk, and only then takes the old file's name. A failure at any step leaves the old
+// file as it was and no new file behind.
+bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode_t> mode) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = path.string() + std::string(kTemporaryMark);
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+      temporary += kLetters[QRandomGenerator::global()->bounded(int{sizeof kLetters - 1})];
+    }
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  Descriptor file(fd);
+  // One sync, of the new text: the rename needs no sync of its own, since before it is
+  // on disk the old file is still there whole.
+  bool ok = (!mode || ::fchmod(file.Get(), *mode) == 0) && WriteAll(file.Get(), text) &&
+            ::fdatasync(file.Get()) == 0;
+  ok = file.Close() && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+class DesktopSettings : public SettingsBackend {
+ public:
+  explicit DesktopSettings(const std::string& configDir) {
+    const std::string home =
+        configDir.empty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()
+            : configDir;
+    file_ = DesktopSettingsFile(home);
+    RemoveStrayTemporaries();
+  }
+
+  std::optional<std::string> Get(std::string_view section, std::string_view name) override {
+    const StoredFile stored = ReadStoredFile(file_);
+    const auto it = stored.entries.find(Key(section, name));
+    if (it == stored.entries.end()) return std::nullopt;
+    return DecodeIniValue(it->second);
+  }
+
+  void Set(std::string_view section, std::string_view name, std::string_view value) override {
+    const std::string key = Key(section, name);
+    const std::string encoded = EncodeIniValue(value);
+    // A value stored already costs no lock and no write: this write may as well have
+    // come first.
+    if (Holds(ReadStoredFile(file_), key, encoded)) return;
+    std::error_code ignored;
+    fs::create_directories(fs::path(file_).parent_path(), ignored);
+    const StoreLock lock(LockFile(), kLockWait);
+    if (!lock.Held()) return;
+    // Read again under the lock: the values other running copies stored are kept.
+    StoredFile stored = ReadStoredFile(file_);
+    using State = StoredFile::State;
+    if (stored.state == State::Unusable || Holds(stored, key, encoded)) return;
+    if (stored.state != State::Missing && !MayReplace(file_, stored.mode)) return;
+    stored.entries[key] = encoded;
+    const auto target = FinalPath(file_);
+    if (!target) return;
+    std::optional<mode_t> mode;
+    if (stored.state != State::Missing) mode = stored.mode;
+    ReplaceFile(*target, IniText(stored.entries), mode);
+  }
+
+  std::vector<std::pair<std::string, std::string>> All() override {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& [key, encoded] : ReadStoredFile(file_).entries) {
+      if (auto text = DecodeIniValue(encoded)) all.emplace_back(key, std::move(*text));
+    }
+    return all;
+  }
+
+ private:
+  std::string LockFile() const { return file_ + ".lock"; }
+
+  // A copy killed while it replaced the file leaves its new file behind: at start, with
+  // the lock held so that no running copy is in the middle of a write, such files go.
+  // While another copy writes, they are left for the next start.
+  void RemoveStrayTemporaries() {
+    std::error_code error;
+    if (!fs::is_directory(fs::path(file_).parent_path(), error)) return;
+    const StoreLock lock(LockFile(), std::chrono::milliseconds(0));
+    if (!lock.Held()) return;
+    const auto target = FinalPath(file_);
+    if (!target) return;
+    const std::string store = target->filename().string();
+    for (fs::directory_iterator it(target->parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+      if (IsTemporaryOf(it->path().filename().string(), store) &&
+          it->symlink_status(error).type() == fs::file_type::regular) {
+        fs::remove(it->path(), error);
+      }
+    }
+  }
+
+  std::string file_;
+};
+#endif
 }  // namespace
 
 std::optional<std::string> MemorySettings::Get(std::string_view section, std::string_view name) {

@@ -39,6 +39,12 @@ class MemorySettings : public SettingsBackend {
 // "Kelto Solitaire": on Linux the file $XDG_CONFIG_HOME/Orvane/Kelto Solitaire.conf, on
 // Windows the registry key of that name. With configDir set, the file below that folder
 // is used instead of the one the desktop names.
+//
+// The file is QSettings' INI format, replaced whole at each write that changes it, with
+// the values other running copies stored kept (the last write wins, value by value). A
+// write that cannot be stored is lost by itself: what is stored is never deleted or cut
+// short because a write failed. Only a regular file is read, and never waited on; a write
+// that cannot take the file's lock within a second is lost.
 std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDir = "");
 
 // The file a desktop backend made with configDir uses (for tests and the driver).

@@ -347,7 +347,7 @@ bool RunPile::IsCovered() const {
   if (self < 0) return false;
   for (int k = self + 1; k < items.Count(); ++k) {
     TableItem& item = items.At(k);
-    if (item.Kind() != PileKind || static_cast<Pile&>(item).IsEmpty()) continue;
+    if (item.Kind() != PileKind || static_cast<Pile&>(item).Count() == 0) continue;
     Rect overlap;
     if (Intersect(item.Bounds(), Bounds(), overlap)) return true;
   }
@@ -356,6 +356,12 @@ bool RunPile::IsCovered() const {
 
 bool RunPile::OnMouseDown(std::int32_t x, std::int32_t y) {
   if (!IsCovered()) Pile::OnMouseDown(x, y);
+  return false;
+}
+
+bool RunPile::OnMouseUp(std::int32_t x, std::int32_t y) {
+  // The table sends cards let go over a pile that does not take them back to their source.
+  if (!IsCovered()) Pile::OnMouseUp(x, y);
   return false;
 }
 

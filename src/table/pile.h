@@ -200,8 +200,8 @@ class PlainPile : public CardPile {
   using CardPile::CardPile;
 };
 
-// A card pile from which runs of cards can be dragged, by per-position run flags; it
-// ignores presses while another non-empty pile lies over it.
+// A card pile from which runs of cards can be dragged, by per-position run flags. While
+// another non-empty pile lies over it, it ignores presses, clicks, double clicks and drops.
 class RunPile : public CardPile {
  public:
   static constexpr int RunFlagCount = 104;
@@ -209,6 +209,8 @@ class RunPile : public CardPile {
   explicit RunPile(std::uint16_t capacity = 52);
 
   bool OnMouseDown(std::int32_t x, std::int32_t y) override;
+  // Covered: no click, and cards let go over it go back where they came from.
+  bool OnMouseUp(std::int32_t x, std::int32_t y) override;
   bool CanDragRun(int i) const override;
 
   // Reserved hooks; nothing calls them.
@@ -217,7 +219,8 @@ class RunPile : public CardPile {
 
   bool RunStart(int i) const;
   void SetRunStart(int i, bool on);
-  // A later non-empty pile on the table overlaps this one.
+  // A later non-empty pile on the table overlaps this one. A pile whose card is being
+  // carried still covers: its place is held until the card has landed elsewhere.
   bool IsCovered() const;
 
  private:

@@ -195,18 +195,71 @@ TEST_F(TableMovesTest, ClicksOnCardsThatCannotBeDragged) {
   EXPECT_EQ(stock.clickedCards, (std::vector<int>{2}));
 }
 
-TEST_F(TableMovesTest, ACoveredRunPileIgnoresPresses) {
-  RunPile below;
+// A run pile that takes any card, counting the clicks it gets.
+class ClickCountingRunPile : public RunPile {
+ public:
+  void OnEmptyClick() override { ++clicks; }
+  bool OnTopCardClick() override {
+    ++clicks;
+    return false;
+  }
+  int clicks = 0;
+};
+
+TEST_F(TableMovesTest, ACoveredRunPileIgnoresPressesClicksDoubleClicksAndDrops) {
+  ClickCountingRunPile below;
   below.Stack()->Push(Up(4, 2));
-  below.MoveTo(50, 50);
-  table.AddItem(below);
-  ProbePile& over = AddPile(100, 100);
-  Press(60, 60);
-  EXPECT_TRUE(IsDragging()) << "an empty pile over it covers nothing";
-  Release(60, 60);
+  Put(below, 50, 50);
+  // Over its lower right quarter; the press points lie on its free upper left part.
+  ProbePile& over = AddPile(50 + W() / 2, 50 + H() / 2);
+  ProbePile& source = AddPile(50 + 2 * W(), 50, {Up(9, 3)});
+  const Point free{60, 60};
+  const Point onSource{60 + 2 * W(), 60};
+  auto dropOnBelow = [&] {
+    Press(onSource);
+    MoveMouse(free);
+    Release(free);
+  };
+
+  // An empty pile over it covers nothing.
+  Press(free);
+  EXPECT_TRUE(IsDragging());
+  Release(free);
+  EXPECT_EQ(below.clicks, 0) << "the release of a drag is no click";
+
   over.Load({Up(1, 1)});
-  Press(60, 60);
+  Press(free);
   EXPECT_FALSE(IsDragging());
+  Release(free);
+  DoubleClick(free);
+  EXPECT_EQ(below.clicks, 0);
+  dropOnBelow();
+  EXPECT_EQ(below.Count(), 1);
+  EXPECT_EQ(source.Cards(), std::vector<Card>{Up(9, 3)}) << "the card went back";
+  EXPECT_FALSE(MouseCapture());
+
+  // Uncovered again, the same input acts.
+  over.Stack()->Clear();
+  dropOnBelow();
+  EXPECT_EQ(below.Count(), 2);
+  below.Stack()->Clear();
+  Click(free);
+  EXPECT_EQ(below.clicks, 1);
+  table.RemoveItem(below);
+}
+
+TEST_F(TableMovesTest, ACardBeingCarriedStillCoversWhereItCameFrom) {
+  ClickCountingRunPile below;
+  below.Stack()->Push(Up(4, 2));
+  Put(below, 50, 50);
+  ProbePile& over = AddPile(50 + W() / 2, 50 + H() / 2, {Up(1, 1)});
+  // Lift the only card of the pile over it and let it go on its free part.
+  Press(Point{50 + W(), 50 + H()});
+  ASSERT_TRUE(IsDragging());
+  MoveMouse(Point{60, 60});
+  Release(Point{60, 60});
+  EXPECT_EQ(below.Count(), 1);
+  EXPECT_EQ(over.Cards(), std::vector<Card>{Up(1, 1)});
   table.RemoveItem(below);
 }
 

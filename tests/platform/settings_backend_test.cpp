@@ -1,0 +1,632 @@
+// The desktop settings file: what it keeps, how it reads what QSettings wrote, and what it
+// never does however the file, its folder or its lock are broken. Faults are made for real
+// in a child process (its own mounts and limits end with it, and a hang or a runaway read
+// fails the test instead of stopping it).
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QRect>
+#include <QSettings>
+#include <QStringList>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "framework/settings_store.h"
+
+// Every disk sync the process asks for, counted on its way to the C library.
+namespace {
+std::atomic<int> diskSyncs{0};
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  ++diskSyncs;
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+  ++diskSyncs;
+  return real(fd);
+}
+
+namespace kelto {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kChildSkipped = 77;
+
+// Starts the body in a child process that is stopped after `seconds`. The child's
+// failures are printed as they happen; it ends with status 1 when there were any.
+pid_t Spawn(const std::function<void()>& body, unsigned seconds) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::alarm(seconds);
+  const ::testing::TestResult& result =
+      *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int before = result.total_part_count();
+  // Nothing may leave the child's body: the rest of the test is the parent's to run.
+  try {
+    body();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the child threw " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "the child threw";
+  }
+  bool failed = false;
+  for (int i = before; i < result.total_part_count(); ++i) {
+    failed = failed || result.GetTestPartResult(i).failed();
+  }
+  std::fflush(nullptr);
+  std::_Exit(failed ? 1 : 0);
+}
+
+// Fails the test unless the child ended well; a child that ends with kChildSkipped skips
+// it for the reason given.
+void ExpectEndsWell(pid_t child, const std::string& skipReason = "") {
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kChildSkipped) GTEST_SKIP() << skipReason;
+  if (WIFSIGNALED(status)) {
+    ADD_FAILURE() << "the child was stopped by signal " << WTERMSIG(status)
+                  << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
+  } else {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed";
+  }
+}
+
+// Runs the body in a child process (see Spawn) and waits for it.
+void InChild(const std::function<void()>& body, unsigned seconds = 20,
+             const std::string& skipReason = "") {
+  ExpectEndsWell(Spawn(body, seconds), skipReason);
+}
+
+void WriteProcFile(const char* path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+// Gives the calling (child) process mounts of its own: as a superuser through a mount
+// namespace, otherwise through a user namespace. False where the system allows neither.
+bool OwnMounts() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWNS) != 0) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    WriteProcFile("/proc/self/setgroups", "deny");
+    WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+    WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  }
+  // Nothing mounted here may reach the rest of the system.
+  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+const char* const kNoMounts =
+    "this system lets the test mount a file system neither as a superuser nor in a user "
+    "namespace";
+
+void MountSmallDisk(const fs::path& at) {
+  fs::create_directories(at);
+  if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) std::_Exit(kChildSkipped);
+}
+
+void MakeReadOnly(const fs::path& at) {
+  ASSERT_EQ(::mount("tmpfs", at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The desktop store, on a configuration folder of the test's own.
+class DesktopStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kelto-settings-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Reset();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  void Reset() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  SettingsStore Open() const { return SettingsStore(MakeDesktopSettings(dir_.string())); }
+  fs::path File() const { return DesktopSettingsFile(dir_.string()); }
+  fs::path Folder() const { return File().parent_path(); }
+  fs::path Lock() const { return File().string() + ".lock"; }
+  void WriteFile(const std::string& bytes) const {
+    fs::create_directories(Folder());
+    std::ofstream(File(), std::ios::binary) << bytes;
+  }
+
+  // What a player had stored before the faults below.
+  static void StoreSaved(SettingsStore& store) {
+    store.WriteInteger("", "GameId", 4);
+    store.WriteBool("", "Sound", false);
+    store.WriteInteger("Tabletop", "ColorR", 200);
+    store.WriteBool("Tabletop", "Animation", false);
+    StoreVariation(store, 0, 1);
+  }
+  static void ExpectSaved(SettingsStore& store) {
+    EXPECT_EQ(store.Backend().All(),
+              (std::vector<std::pair<std::string, std::string>>{{"Game-0/Variation", "1"},
+                                                                {"GameId", "4"},
+                                                                {"Sound", "0"},
+                                                                {"Tabletop/Animation", "0"},
+                                                                {"Tabletop/ColorR", "200"}}));
+  }
+  // Writes that must all be lost, and what must hold after them in this run and the next.
+  void ExpectWritesLost(const fs::path& stored) const {
+    const std::string before = Bytes(stored);
+    const auto namesBefore = Names(stored.parent_path());
+    {
+      SettingsStore store = Open();
+      store.WriteInteger("Frame", "W", 600);
+      store.WriteInteger("Frame", "H", 400);
+      store.WriteInteger("", "GameId", 2);
+      ExpectSaved(store);
+    }
+    SettingsStore next = Open();
+    ExpectSaved(next);
+    EXPECT_EQ(Bytes(stored), before);
+    EXPECT_EQ(Names(stored.parent_path()), namesBefore);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DesktopStore, ValuesOutliveTheStoreInTheNamedFile) {
+  {
+    SettingsStore store = Open();
+    store.WriteInteger("Tabletop", "ColorR", 10);
+    store.WriteBool("", "Sound", false);
+    store.WriteString("Tabletop", "ImagePath", "/pictures/a, b=c [d].bmp");
+    store.WriteString("Frame", "Empty", "");
+  }
+  EXPECT_EQ(File().filename(), "Kelto Solitaire.conf");
+  ASSERT_TRUE(fs::exists(File()));
+  SettingsStore again = Open();
+  EXPECT_EQ(again.ReadIntegerInRange("Tabletop", "ColorR", 63, 255, 0), 10);
+  EXPECT_FALSE(again.ReadBool("", "Sound", true));
+  EXPECT_EQ(again.ReadString("Tabletop", "ImagePath", ""), "/pictures/a, b=c [d].bmp");
+  EXPECT_EQ(again.ReadString("Frame", "Empty", "x"), "");
+  EXPECT_EQ(again.Backend().All(), (std::vector<std::pair<std::string, std::string>>{
+                                       {"Frame/Empty", ""},
+                                       {"Sound", "0"},
+                                       {"Tabletop/ColorR", "10"},
+                                       {"Tabletop/ImagePath", "/pictures/a, b=c [d].bmp"}}));
+}
+
+// File names may hold any byte but '/' and NUL; storing one must not make the file look
+// damaged, or the next write would throw every other value away.
+const std::string kAwkwardTexts[] = {
+    "/p/del\x7f.bmp",
+    "/p/tab\tbell\a.bmp",
+    "/p/\xc3\xa9t\xc3\xa9.bmp",
+    "/p/line\nbreak.bmp",
+    "/p/esc\x1b\x01.bmp",
+    "  /p/spaced.bmp  ",
+    "@Variant(x)",
+    "\"/p/q\";c#.bmp",
+    "a,b, c",
+    "x\x1b"
+    "1f",
+    "@@a",
+    "back\\slash",
+    "eq=ual",
+    "#hash",
+    "[br]",
+    "\xe2\x82\xac \xf0\x9f\x82\xa1",
+    "@String(s)",
+    "",
+};
+
+TEST_F(DesktopStore, AnyTextWeWriteKeepsTheFileSound) {
+  for (const std::string& text : kAwkwardTexts) {
+    SettingsStore store = Open();
+    store.WriteInteger("Tabletop", "ColorR", 10);
+    store.WriteString("Tabletop", "ImagePath", text);
+    store.WriteInteger("Tabletop", "ColorG", 20);
+    SettingsStore again = Open();
+    EXPECT_EQ(again.ReadString("Tabletop", "ImagePath", "x"), text);
+    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorR", 0), 10);
+    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorG", 0), 20);
+  }
+}
+
+// The file is QSettings' own format: what either writes, the other reads the same, and a
+// typed value QSettings stored survives our writes.
+TEST_F(DesktopStore, QSettingsAndTheStoreReadEachOthersFiles) {
+  const QString file = QString::fromStdString(File().string());
+  const auto name = [](std::size_t i) { return "k" + std::to_string(i); };
+  {
+    SettingsStore store = Open();
+    for (std::size_t i = 0; i < std::size(kAwkwardTexts); ++i) {
+      store.WriteString("Tabletop", name(i), kAwkwardTexts[i]);
+    }
+    store.WriteInteger("", "GameId", 3);
+    store.WriteInteger("General", "X", 1);
+    store.WriteInteger(
+        "Gr\xc3\xb6\xc3\x9f"
+        "e \xe4\xb8\xad",
+        "Sub/Key", 2);
+  }
+  {
+    QSettings theirs(file, QSettings::IniFormat);
+    EXPECT_EQ(theirs.status(), QSettings::NoError);
+    for (std::size_t i = 0; i < std::size(kAwkwardTexts); ++i) {
+      EXPECT_EQ(theirs.value(QString::fromStdString("Tabletop/" + name(i))).toString(),
+                QString::fromStdString(kAwkwardTexts[i]))
+          << i;
+    }
+    EXPECT_EQ(theirs.value("GameId").toString(), "3");
+    EXPECT_EQ(theirs.value("General/X").toString(), "1");
+    EXPECT_EQ(theirs.value(QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                             "e \xe4\xb8\xad/Sub/Key")),
+              "2");
+  }
+
+  fs::remove(File());
+  {
+    QSettings theirs(file, QSettings::IniFormat);
+    for (std::size_t i = 0; i < std::size(kAwkwardTexts); ++i) {
+      theirs.setValue(QString::fromStdString("Tabletop/" + name(i)),
+                      QString::fromStdString(kAwkwardTexts[i]));
+    }
+    theirs.setValue("GameId", 3);
+    theirs.setValue("General/X", "1");
+    theirs.setValue("Frame/List", QStringList{"a", "b"});
+    theirs.setValue("Frame/Rect", QRect(1, 2, 3, 4));
+    theirs.setValue("Frame/Nul", QString::fromUtf8("a\0b", 3));
+  }
+  {
+    SettingsStore store = Open();
+    for (std::size_t i = 0; i < std::size(kAwkwardTexts); ++i) {
+      EXPECT_EQ(store.ReadString("Tabletop", name(i), "absent"), kAwkwardTexts[i]) << i;
+    }
+    EXPECT_EQ(store.ReadInteger("", "GameId", 0), 3);
+    EXPECT_EQ(store.ReadInteger("General", "X", 0), 1);
+    EXPECT_EQ(store.ReadString("Frame", "List", ""), "a, b");
+    EXPECT_EQ(store.ReadString("Frame", "Rect", "absent"), "absent");
+    EXPECT_EQ(store.ReadString("Frame", "Nul", ""), "a");
+    store.WriteInteger("Frame", "W", 600);
+  }
+  QSettings theirs(file, QSettings::IniFormat);
+  EXPECT_EQ(theirs.value("Frame/Rect").toRect(), QRect(1, 2, 3, 4));
+  EXPECT_EQ(theirs.value("Frame/W").toString(), "600");
+  EXPECT_EQ(theirs.value("Tabletop/k0").toString(), QString::fromStdString(kAwkwardTexts[0]));
+}
+
+TEST_F(DesktopStore, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
+  std::mt19937 noise(17);
+  std::string garbage(4096, '\0');
+  for (char& c : garbage) c = static_cast<char>(noise());
+  std::string garbageWithoutNul = garbage;
+  for (char& c : garbageWithoutNul) c = c == '\0' ? 'x' : c;
+  const std::string damaged[] = {
+      garbage,
+      garbageWithoutNul,
+      "[Tabletop]\nColorR=10\n[Fra",                                       // truncated
+      std::string("[Tabletop]\nColorR=10\n") + std::string(2 << 20, 'x'),  // huge
+      std::string("[Tablet\0op]\nColo", 17),                               // truncated with a NUL
+      "[Tabletop\nColorR=10\n",                                            // header cut short
+  };
+  for (const std::string& bytes : damaged) {
+    WriteFile(bytes);
+    SettingsStore store = Open();
+    EXPECT_EQ(store.ReadIntegerInRange("Tabletop", "ColorR", 63, 255, 0), 63);
+    EXPECT_TRUE(store.ReadBool("", "Sound", true));
+    EXPECT_TRUE(store.Backend().All().empty());
+    store.WriteInteger("Tabletop", "ColorB", 5);
+    SettingsStore again = Open();
+    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorB", 0), 5);
+    EXPECT_EQ(again.Backend().All().size(), 1u);
+    EXPECT_LT(fs::file_size(File()), 1000u);
+  }
+}
+
+TEST_F(DesktopStore, ALinkedFileStaysALinkAlsoWhenItIsRepaired) {
+  fs::create_directories(Folder());
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_symlink("../elsewhere/settings.conf", File());
+  const fs::path target = dir_ / "elsewhere" / "settings.conf";
+  for (const std::string& before : {std::string(), std::string("\x01garbage\n")}) {
+    if (!before.empty()) std::ofstream(target, std::ios::binary) << before;
+    SettingsStore store = Open();
+    store.WriteInteger("", "GameId", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(Bytes(target), "[General]\nGameId=4\n");
+    EXPECT_EQ(Names(Folder()), std::vector<std::string>{"Kelto Solitaire.conf"});
+    EXPECT_EQ(Names(dir_ / "elsewhere"), std::vector<std::string>{"settings.conf"});
+  }
+}
+
+TEST_F(DesktopStore, AFailedWriteIsLostQuietly) {
+  // A plain file where the settings folder should be: the folder cannot be made, even by
+  // root.
+  std::ofstream(dir_ / "Orvane") << "not a folder\n";
+  SettingsStore store = Open();
+  store.WriteInteger("", "GameId", 4);
+  EXPECT_EQ(store.ReadInteger("", "GameId", 0), 0);
+  EXPECT_TRUE(store.Backend().All().empty());
+}
+
+// A write that cannot be stored is lost by itself: what was stored stays readable in this
+// run and the next, byte for byte, and nothing is left beside it.
+TEST_F(DesktopStore, AFailedWriteLosesOnlyItself) {
+  struct Fault {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Fault faults[] = {
+      // Kept as it is also by the superuser, who could write it.
+      {"read-only file", [&] { fs::permissions(File(), fs::perms(0444)); }},
+      // A limit the superuser obeys too: the new file cannot be written out.
+      {"file size limit",
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{64, 64};
+         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+       }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    Reset();
+    InChild([&] {
+      SettingsStore store = Open();
+      StoreSaved(store);
+      fault.make();
+      ExpectWritesLost(File());
+    });
+  }
+}
+
+TEST_F(DesktopStore, AFailedWriteOnAFullOrReadOnlyDiskLosesOnlyItself) {
+  struct Fault {
+    const char* name;
+    fs::path disk;               // mounted, small, before anything is stored
+    std::function<void()> make;  // after the saved values are stored
+    fs::path stored;             // the file holding them
+  };
+  const fs::path linked = dir_ / "linked";
+  const Fault faults[] = {
+      {"full disk", Folder(),
+       [&] {
+         std::ofstream filler(Folder() / "filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (filler.write(block.data(), block.size()) && filler.flush()) {
+         }
+       },
+       File()},
+      {"read-only folder", Folder(), [&] { MakeReadOnly(Folder()); }, File()},
+      {"linked file in a read-only folder", linked,
+       [&] {
+         MakeReadOnly(linked);
+         EXPECT_TRUE(fs::is_symlink(File()));
+       },
+       linked / "settings.conf"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    Reset();
+    InChild(
+        [&] {
+          if (!OwnMounts()) std::_Exit(kChildSkipped);
+          MountSmallDisk(fault.disk);
+          if (fault.stored != File()) {
+            fs::create_directories(Folder());
+            fs::create_symlink(fault.stored, File());
+          }
+          SettingsStore store = Open();
+          StoreSaved(store);
+          fault.make();
+          ExpectWritesLost(fault.stored);
+          EXPECT_EQ(fs::is_symlink(File()), fault.stored != File());
+        },
+        20, kNoMounts);
+    if (IsSkipped()) return;
+  }
+}
+
+// Only a regular file is read, it is never waited on, and a lock that cannot be taken
+// loses the write at once instead of hanging the program.
+TEST_F(DesktopStore, OddThingsAtTheFileOrItsLockNeitherHangNorExhaustMemory) {
+  struct Odd {
+    const char* name;
+    bool saved;                  // the player's values are stored before it is made
+    std::function<void()> make;  // makes it, under the file's or the lock's name
+    fs::path at;
+    fs::file_type kept;  // what stays there (following links)
+  };
+  const Odd odds[] = {
+      {"FIFO at the file", false, [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0); }, File(),
+       fs::file_type::fifo},
+      {"link to /dev/zero at the file", false, [&] { fs::create_symlink("/dev/zero", File()); },
+       File(), fs::file_type::character},
+      {"folder at the file", false, [&] { fs::create_directory(File()); }, File(),
+       fs::file_type::directory},
+      {"folder at the lock", true, [&] { fs::create_directory(Lock()); }, Lock(),
+       fs::file_type::directory},
+      {"FIFO at the lock", true, [&] { ASSERT_EQ(::mkfifo(Lock().c_str(), 0644), 0); }, Lock(),
+       fs::file_type::fifo},
+  };
+  for (const Odd& odd : odds) {
+    SCOPED_TRACE(odd.name);
+    Reset();
+    fs::create_directories(Folder());
+    InChild(
+        [&] {
+#ifndef __SANITIZE_ADDRESS__
+          // Reading without end fails here instead of taking the machine's memory.
+          const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
+          ::setrlimit(RLIMIT_AS, &memory);
+#endif
+          if (odd.saved) {
+            SettingsStore store = Open();
+            StoreSaved(store);
+          }
+          odd.make();
+          SettingsStore store = Open();
+          store.WriteInteger("Frame", "W", 600);
+          if (odd.saved) {
+            ExpectSaved(store);
+          } else {
+            EXPECT_EQ(store.ReadInteger("", "GameId", -1), -1);
+            EXPECT_TRUE(store.Backend().All().empty());
+          }
+          EXPECT_FALSE(store.Backend().Get("Frame", "W").has_value());
+          EXPECT_EQ(fs::status(odd.at).type(), odd.kept);
+        },
+        10);
+  }
+}
+
+TEST_F(DesktopStore, AWriteWaitsOnlyBrieflyForAnotherCopysLock) {
+  {
+    SettingsStore store = Open();
+    StoreSaved(store);
+  }
+  // Another running copy in the middle of a write that does not end.
+  const int held = ::open(Lock().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  InChild(
+      [&] {
+        SettingsStore store = Open();
+        store.WriteInteger("Frame", "W", 600);
+        ExpectSaved(store);  // reads do not wait for the lock
+      },
+      10);
+  ::close(held);
+  SettingsStore store = Open();
+  store.WriteInteger("Frame", "W", 600);
+  EXPECT_EQ(store.ReadInteger("Frame", "W", 0), 600);
+  EXPECT_EQ(Names(Folder()), std::vector<std::string>{"Kelto Solitaire.conf"});
+}
+
+TEST_F(DesktopStore, AChangedValueCostsOneDiskSyncAndAnUnchangedOneNone) {
+  SettingsStore store = Open();
+  store.WriteInteger("", "GameId", 4);
+  diskSyncs = 0;
+  store.WriteInteger("", "GameId", 5);
+  EXPECT_EQ(diskSyncs, 1);
+  diskSyncs = 0;
+  store.WriteInteger("", "GameId", 5);
+  store.WriteString("", "GameId", "5");
+  EXPECT_EQ(diskSyncs, 0);
+  EXPECT_EQ(Open().ReadInteger("", "GameId", 0), 5);
+}
+
+TEST_F(DesktopStore, AKilledWriterLeavesNothingBesideTheStoreAfterTheNextStart) {
+  {
+    SettingsStore store = Open();
+    store.WriteInteger("", "GameId", 4);
+  }
+  const pid_t writer = Spawn(
+      [&] {
+        SettingsStore store = Open();
+        for (std::int32_t i = 0;; ++i) store.WriteInteger("Frame", "X", i);
+      },
+      60);
+  ASSERT_GT(writer, 0);
+  // Stop the writer at random moments until it is caught with something beside the
+  // store (its new file, its lock), then kill it there.
+  std::mt19937 chance(5);
+  bool caught = false;
+  for (int attempt = 0; attempt < 2000 && !caught; ++attempt) {
+    ::usleep(chance() % 2000);
+    ::kill(writer, SIGSTOP);
+    int status = 0;
+    ::waitpid(writer, &status, WUNTRACED);
+    caught = Names(Folder()).size() > 1;
+    if (!caught) ::kill(writer, SIGCONT);
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(caught) << "the writer was never caught in the middle of a write";
+
+  SettingsStore next = Open();
+  EXPECT_EQ(Names(Folder()), std::vector<std::string>{"Kelto Solitaire.conf"});
+  EXPECT_EQ(next.ReadInteger("", "GameId", 0), 4);
+}
+
+// Two running copies, each writing values of its own while the other writes: none is
+// lost, and a value both write ends as the last one written.
+TEST_F(DesktopStore, TwoRunningCopiesKeepEachOthersValues) {
+  constexpr int kValues = 40;
+  const auto copy = [this](int number) {
+    return [this, number] {
+      SettingsStore store = Open();
+      // A write the other copy kept from the lock past the wait (a slow disk) is lost by
+      // design, and is written again. A value that was stored and is gone at the end was
+      // thrown away by the other copy: that is the fault this test is for.
+      const auto write = [&store](const std::string& section, const std::string& key, int value) {
+        for (int attempt = 0; attempt < 20 && store.ReadInteger(section, key, -1) != value;
+             ++attempt) {
+          store.WriteInteger(section, key, value);
+        }
+      };
+      const std::string section = "Copy-" + std::to_string(number);
+      std::mt19937 pause(number);
+      for (int i = 0; i < kValues; ++i) {
+        write(section, "V" + std::to_string(i), i);
+        ::usleep(pause() % 4000);
+        write("", "Shared", number * 1000 + i);
+        ::usleep(pause() % 4000);
+      }
+    };
+  };
+  const pid_t first = Spawn(copy(1), 60);
+  const pid_t second = Spawn(copy(2), 60);
+  ExpectEndsWell(first);
+  ExpectEndsWell(second);
+  SettingsStore store = Open();
+  for (int number : {1, 2}) {
+    for (int i = 0; i < kValues; ++i) {
+      EXPECT_EQ(store.ReadInteger("Copy-" + std::to_string(number), "V" + std::to_string(i), -1), i)
+          << number << " " << i;
+    }
+  }
+  const std::int32_t shared = store.ReadInteger("", "Shared", -1);
+  EXPECT_TRUE(shared == 1000 + kValues - 1 || shared == 2000 + kValues - 1) << shared;
+
+  InChild([&] { Open().WriteInteger("", "Shared", 1); });
+  InChild([&] { Open().WriteInteger("", "Shared", 2); });
+  EXPECT_EQ(store.ReadInteger("", "Shared", -1), 2);
+}
+
+}  // namespace
+}  // namespace kelto
