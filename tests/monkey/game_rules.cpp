@@ -27,7 +27,17 @@ std::vector<GameRules> MakeRules() {
       {SolitaireId, "solitaire", 1, SolitairePiles()},
       // Until a game's own rules are on the table, the factory plays it with Solitaire's.
       {KlondikeId, "klondike", 1, SolitairePiles()},
-      {PyramidId, "pyramid", 1, SolitairePiles()},
+      // Twenty-eight layout places of one card each (a pair is made on a place and put away
+      // at once), the hand turned one card at a time, its waste and the discard pile below
+      // the table.
+      {PyramidId,
+       "pyramid",
+       1,
+       {{"Tableau", 1, Never},
+        {"Hand", 24, UnderUp},
+        {"Waste", 24, Never},
+        {"Discard", 52, Never},
+        PackPile}},
       {GolfId, "golf", 1, SolitairePiles()},
       {GapsId, "gaps", 1, SolitairePiles()},
       // Ten columns of up to five face-down cards; a row deal puts a card on every column
