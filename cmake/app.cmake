@@ -17,15 +17,13 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/product_settings.h.in
 
 # Desktop integration: the menu entry and the program icon in the standard places under the
 # prefix (freedesktop.org menu and icon theme layouts).
-if(TARGET kelto-solitaire)
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/kelto-solitaire.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  file(GLOB kelto_icon_files ${CMAKE_SOURCE_DIR}/resources/icons/mainicon-*.png)
-  foreach(icon ${kelto_icon_files})
-    get_filename_component(icon_name ${icon} NAME_WE)
-    string(REGEX REPLACE "^mainicon-" "" icon_size ${icon_name})
-    install(FILES ${icon}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${icon_size}x${icon_size}/apps
-            RENAME kelto-solitaire.png)
-  endforeach()
-endif()
+install(FILES ${CMAKE_SOURCE_DIR}/resources/kelto-solitaire.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+file(GLOB kelto_icon_files ${CMAKE_SOURCE_DIR}/resources/icons/mainicon-*.png)
+foreach(icon ${kelto_icon_files})
+  get_filename_component(icon_name ${icon} NAME_WE)
+  string(REGEX REPLACE "^mainicon-" "" icon_size ${icon_name})
+  install(FILES ${icon}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${icon_size}x${icon_size}/apps
+          RENAME kelto-solitaire.png)
+endforeach()

@@ -4,26 +4,9 @@
 #include <array>
 
 #include "resources/dialog_500.h"
-
-// Dialogs that come with other parts of the program bring their own header.
-#if __has_include("resources/dialog_502.h")
 #include "resources/dialog_502.h"
-#define KELTO_DIALOG_502 &Dialog502Resources,
-#else
-#define KELTO_DIALOG_502
-#endif
-#if __has_include("resources/dialog_509.h")
 #include "resources/dialog_509.h"
-#define KELTO_DIALOG_509 &Dialog509Resources,
-#else
-#define KELTO_DIALOG_509
-#endif
-#if __has_include("resources/dialog_9800.h")
 #include "resources/dialog_9800.h"
-#define KELTO_DIALOG_9800 &Dialog9800Resources,
-#else
-#define KELTO_DIALOG_9800
-#endif
 
 namespace kelto {
 namespace {
@@ -63,8 +46,8 @@ constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources, &Dialog500Resources,
-                             KELTO_DIALOG_502 KELTO_DIALOG_509 KELTO_DIALOG_9800};
+constexpr std::array Sets = {&ProgramResources, &Dialog500Resources, &Dialog502Resources,
+                             &Dialog509Resources, &Dialog9800Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

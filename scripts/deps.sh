@@ -10,9 +10,11 @@ KELTO_PACKAGES=(
   fonts-liberation2
 )
 
-# What ./test adds: a virtual X display and screenshot tools for looking at the program.
+# What ./test adds: a virtual X display and screenshot tools for looking at the program,
+# and clang with its libFuzzer runtime for the fuzzing targets.
 KELTO_TEST_PACKAGES=(
   xvfb xauth x11-apps imagemagick
+  clang-14 libclang-rt-14-dev
 )
 
 # Installs the packages named (all of KELTO_PACKAGES when none are) that are missing.
@@ -40,6 +42,11 @@ kelto_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The number of build jobs: $KELTO_JOBS when set, else one per processor.
 kelto_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${KELTO_JOBS:-}" ]; then
+    echo "$KELTO_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }

@@ -1,6 +1,9 @@
 #include "app/frame_window.h"
 
+#include <algorithm>
+
 #include "app/frame_application.h"
+#include "app/tabletop_dialog.h"
 #include "framework/about_dialog.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
@@ -99,9 +102,21 @@ std::int32_t FrameWindow::ToggleAnimation() {
   return TheFrameApplication->Animation()->Toggle();
 }
 
-// The Table Background dialog comes with its own change; until then the command is
-// accepted and does nothing.
 std::int32_t FrameWindow::EditTableBackground() {
+  TableFrameHost* host = MainHost();
+  TableWindow* table = TableWindowOf(host);
+  if (table == nullptr || TheFrameApplication == nullptr) return 0;
+  TabletopDlg dialog(*host, *table, TheFrameApplication->ImagePath());
+  if (Execute(dialog) != IDOK) return 0;
+  // The table shows the picture chosen last; from now on its host keeps it.
+  if (std::unique_ptr<Bitmap> picture = dialog.TakePicture()) host->KeepPicture(std::move(picture));
+  const Colour colour = table->TableColour();
+  TabletopApplication& app = *TheFrameApplication;
+  app.WriteInteger("Tabletop", "ColorR", RedOf(colour));
+  app.WriteInteger("Tabletop", "ColorG", GreenOf(colour));
+  app.WriteInteger("Tabletop", "ColorB", BlueOf(colour));
+  app.WriteBool("Tabletop", "UseImage", table->UsesPicture());
+  app.WriteString("Tabletop", "ImagePath", app.ImagePath());
   return 0;
 }
 
@@ -118,8 +133,11 @@ bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {
 }
 
 void FitClientToImage(WindowHandle frame, const Bitmap& image) {
+  // Never larger than the screen's work area: a larger picture is stretched to the table
+  // that fits.
   const Point outer = OuterSizeForClient(frame, image.Width(), image.Height());
-  SetWindowSize(frame, outer.x, outer.y);
+  const Rect work = DesktopWorkArea();
+  SetWindowSize(frame, std::min(outer.x, RectWidth(work)), std::min(outer.y, RectHeight(work)));
 }
 
 }  // namespace kelto

@@ -61,7 +61,8 @@ WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title);
 // Whether the frame may be resized to fit image: it is not maximized, the image is to be
 // used and there is one.
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image);
-// Resizes the frame (keeping its place) so that its client area is the image's size.
+// Resizes the frame (keeping its place) so that its client area is the image's size, but
+// never beyond the size of the screen's work area.
 void FitClientToImage(WindowHandle frame, const Bitmap& image);
 
 }  // namespace kelto

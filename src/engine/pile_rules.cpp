@@ -35,6 +35,11 @@ bool AlternatingRuleAccepts(const PileView& pile, Card card) {
   return DownRuleAccepts(pile, card) && IsRed(card) != IsRed(pile.top);
 }
 
+bool AlternatingOrKingAccepts(const PileView& pile, Card card) {
+  if (pile.empty) return pile.count < pile.capacity && RankOf(card) == King;
+  return AlternatingRuleAccepts(pile, card);
+}
+
 std::string AppendedText(std::string_view text, std::string_view addition) {
   std::string result(text);
   if (addition.empty()) return result;

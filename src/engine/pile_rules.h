@@ -43,6 +43,8 @@ bool FoundationAccepts(const FoundationRule& rule, const PileView& pile, bool ca
 bool DownRuleAccepts(const PileView& pile, Card card);
 // The down rule in alternating colours.
 bool AlternatingRuleAccepts(const PileView& pile, Card card);
+// The alternating down rule, and a space takes a King (alone or heading a run).
+bool AlternatingOrKingAccepts(const PileView& pile, Card card);
 
 // Redeal limit meaning "as many as the player likes".
 inline constexpr std::int16_t NoRedealLimit = -1;

@@ -1,7 +1,6 @@
 #include "framework/window_utilities.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 #include "framework/utilities.h"
@@ -40,11 +39,7 @@ std::string LoadText(std::int32_t id) {
 }
 
 std::unique_ptr<Bitmap> LoadBitmapFile(const std::string& path) {
-  if (path.empty()) return nullptr;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  // The loader checks the file holds everything its headers describe: a cut-off file
-  // would otherwise show what was never there.
+  // The picture the player names may be anything: the loader looks at what it opened.
   return LoadBmpFile(path);
 }
 

@@ -26,9 +26,9 @@ void CheckItem(MenuHandle menu, std::uint16_t id, bool on);
 // string table has no such string.
 std::string LoadText(std::int32_t id);
 
-// The Windows bitmap file at path at its own size, or none when the file cannot be read,
-// is not a complete BMP file (its size must cover what its header describes), or is too
-// large to be a picture we would show.
+// The Windows bitmap file at path at its own size, or none when path is not a regular
+// file that can be read, is not a complete BMP file (its size must cover what its header
+// describes), or is too large to be a picture we would show (LoadBmpFile).
 std::unique_ptr<Bitmap> LoadBitmapFile(const std::string& path);
 
 }  // namespace kelto

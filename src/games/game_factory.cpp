@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "engine/catalogue.h"
+#include "games/klondike.h"
 #include "games/pyramid.h"
 #include "games/solitaire.h"
 #include "games/spider.h"
+#include "games/yukon.h"
 
 namespace kelto {
 
@@ -35,16 +37,18 @@ std::unique_ptr<PatienceGame> MakeStandIn(TableWindow& table, std::int32_t) {
   return std::make_unique<StandInGame>(table, Id);
 }
 
-// One maker per game id, in catalogue order.
+// One maker per game id, in catalogue order, one a line so that each changes alone.
+// clang-format off
 constexpr GameMaker Makers[] = {
-    MakeSolitaire,            // 0
-    MakeStandIn<KlondikeId>,  // 1
-    MakePyramid,              // 2
-    MakeStandIn<GolfId>,      // 3
-    MakeStandIn<GapsId>,      // 4
-    MakeSpider,               // 5
-    MakeStandIn<YukonId>,     // 6
+    MakeSolitaire,
+    MakeKlondike,
+    MakePyramid,
+    MakeStandIn<GolfId>,
+    MakeStandIn<GapsId>,
+    MakeSpider,
+    MakeYukon,
 };
+// clang-format on
 static_assert(std::size(Makers) == GameCount, "every game of the catalogue needs its maker");
 
 }  // namespace

@@ -10,9 +10,14 @@ CardGrid KlondikeGrid(const TableGame& game, std::int32_t tableWidth) {
   return CardGrid::CentredAcross(game, KlondikeBase::TableauCount, tableWidth);
 }
 
+std::int32_t PlaceOnKlondikeGrid(Pile& pile, const TableGame& game, int column, int row,
+                                 std::int32_t tableWidth, std::int32_t tableHeight) {
+  const CardGrid grid = KlondikeGrid(game, tableWidth);
+  return PlacePileAt(pile, grid.ColumnX(column), grid.RowY(row), tableWidth, tableHeight);
+}
+
 std::int32_t KlondikeWaste::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const CardGrid grid = KlondikeGrid(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(2), grid.RowY(KlondikeTopRow), tableWidth, tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, 2, KlondikeTopRow, tableWidth, tableHeight);
 }
 
 std::int32_t KlondikeWaste::CardOffsetX(int i) const {
@@ -29,14 +34,11 @@ KlondikeTableau::KlondikeTableau(KlondikeBase& game, std::int16_t column, bool p
 
 std::int32_t KlondikeTableau::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
   SetStepY(IndexDepth());
-  const CardGrid grid = KlondikeGrid(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(Number()), grid.RowY(KlondikeTableauRow), tableWidth,
-                     tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, Number(), KlondikeTableauRow, tableWidth, tableHeight);
 }
 
 bool KlondikeTableau::Accepts(Card card) const {
-  if (IsEmpty()) return RankOf(card) == King && Count() < Stack()->Capacity();
-  return AlternatingTableauPile::Accepts(card);
+  return AlternatingOrKingAccepts(ViewOf(*this), card);
 }
 
 void KlondikeTableau::AfterTopCardFlipped() {
@@ -49,10 +51,17 @@ void KlondikeTableau::AfterTopCardFlipped() {
   }
 }
 
+void KlondikeTableau::AfterCardsLeft() {
+  for (int i = Count() + 1; i <= RunFlagCount; ++i) SetRunStart(i, false);
+}
+
 std::int32_t KlondikeFoundation::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const CardGrid grid = KlondikeGrid(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(3 + FoundationNumber()), grid.RowY(KlondikeTopRow),
-                     tableWidth, tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, 3 + FoundationNumber(), KlondikeTopRow, tableWidth,
+                             tableHeight);
+}
+
+void KlondikeFoundation::AfterChange() {
+  game_.CheckState();
 }
 
 KlondikeBase::KlondikeBase(TableWindow& table, int gameId)

@@ -17,6 +17,9 @@ class KlondikeBase;
 CardGrid KlondikeGrid(const TableGame& game, std::int32_t tableWidth);
 inline constexpr int KlondikeTopRow = 1;
 inline constexpr int KlondikeTableauRow = 2;
+// Places pile at a column and row of that grid, as its Relayout answers.
+std::int32_t PlaceOnKlondikeGrid(Pile& pile, const TableGame& game, int column, int row,
+                                 std::int32_t tableWidth, std::int32_t tableHeight);
 
 // The waste in column 2 of the top row, fanning right in groups of three.
 class KlondikeWaste : public WastePile {
@@ -31,6 +34,10 @@ class KlondikeWaste : public WastePile {
 };
 
 // A layout column built down in alternating colours whose space takes only a King.
+// A run may be dragged from where a card was turned face up as the top card, for as long
+// as that card lies there: the flags of the positions cards leave are cleared, so cards
+// put there later never inherit one, and taking cards off the top leaves the flags of
+// the cards below as they were.
 class KlondikeTableau : public AlternatingTableauPile {
  public:
   // partialRuns: any face-up card may be moved with the cards on it, which the rules
@@ -40,6 +47,8 @@ class KlondikeTableau : public AlternatingTableauPile {
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
   bool Accepts(Card card) const override;
   void AfterTopCardFlipped() override;
+  void AfterChange() override {}
+  void AfterCardsLeft() override;
 
  protected:
   KlondikeBase& Game() const { return game_; }
@@ -48,16 +57,15 @@ class KlondikeTableau : public AlternatingTableauPile {
   KlondikeBase& game_;
 };
 
-// A foundation built up in suit from Ace, in columns 4 to 7 of the top row.
+// A foundation built up in suit from Ace, in columns 4 to 7 of the top row. Every card
+// arriving on it has the game judged, so a win is announced however its last card came.
 class KlondikeFoundation : public InSuitFoundationPile {
  public:
   KlondikeFoundation(KlondikeBase& game, std::uint16_t number)
       : InSuitFoundationPile(number), game_(game) {}
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-
- protected:
-  KlondikeBase& Game() const { return game_; }
+  void AfterChange() override;
 
  private:
   KlondikeBase& game_;
@@ -86,6 +94,24 @@ class KlondikeBase : public PatienceGame {
   int CardsHome() const;
 
  protected:
+  // Makes the columns and foundations of the given kinds (each column made with extra
+  // after its game and number) and lays the table in the family's order: tableaus 1-7,
+  // foundations 1-4, hand, waste.
+  template <typename TableauKind, typename FoundationKind, typename... Extra>
+  void LayTable(Pile& hand, Extra... extra) {
+    for (int column = 1; column <= TableauCount; ++column) {
+      auto& tableau = MakePile<TableauKind>(*this, static_cast<std::int16_t>(column), extra...);
+      SetTableau(column, tableau);
+      AddPile(tableau);
+    }
+    for (int number = 1; number <= FoundationCount; ++number) {
+      auto& foundation = MakePile<FoundationKind>(*this, static_cast<std::uint16_t>(number));
+      SetFoundation(number, foundation);
+      AddPile(foundation);
+    }
+    AddPile(hand);
+    AddPile(Waste());
+  }
   // Seven columns dealt 1..7 cards with the top one face up, the rest moved onto stock.
   void DealOnto(Pile& stock);
   void SetTableau(int column, KlondikeTableau& pile) { tableaus_[Index(column)] = &pile; }

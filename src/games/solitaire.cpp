@@ -27,10 +27,6 @@ SolitaireFoundation::SolitaireFoundation(KlondikeBase& game, std::uint16_t numbe
   AppendRulesText("The top card is always available for play back to the Tableaus.");
 }
 
-void SolitaireFoundation::AfterChange() {
-  Game().CheckState();
-}
-
 SolitaireHand::SolitaireHand(SolitaireGame& game) : StockPile("Hand"), game_(game) {
   SetOutlined(true);
   SetHasEmptyMarker(true);
@@ -38,8 +34,7 @@ SolitaireHand::SolitaireHand(SolitaireGame& game) : StockPile("Hand"), game_(gam
 }
 
 std::int32_t SolitaireHand::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
-  const CardGrid grid = KlondikeGrid(game_, tableWidth);
-  return PlacePileAt(*this, grid.ColumnX(1), grid.RowY(KlondikeTopRow), tableWidth, tableHeight);
+  return PlaceOnKlondikeGrid(*this, game_, 1, KlondikeTopRow, tableWidth, tableHeight);
 }
 
 bool SolitaireHand::OnTopCardClick() {
@@ -59,18 +54,7 @@ SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table)
 SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table, int gameId)
     : KlondikeBase(table, gameId), hand_(MakePile<SolitaireHand>(*this)) {
   SetVariation(variation);
-  for (int column = 1; column <= TableauCount; ++column) {
-    auto& tableau = MakePile<SolitaireTableau>(*this, static_cast<std::int16_t>(column));
-    SetTableau(column, tableau);
-    AddPile(tableau);
-  }
-  for (int number = 1; number <= FoundationCount; ++number) {
-    auto& foundation = MakePile<SolitaireFoundation>(*this, static_cast<std::uint16_t>(number));
-    SetFoundation(number, foundation);
-    AddPile(foundation);
-  }
-  AddPile(hand_);
-  AddPile(Waste());
+  LayTable<SolitaireTableau, SolitaireFoundation>(hand_);
 }
 
 std::string SolitaireGame::VariationName(std::int32_t index) const {

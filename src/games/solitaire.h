@@ -22,13 +22,10 @@ class SolitaireTableau : public KlondikeTableau {
   void AfterChange() override;
 };
 
-// A Solitaire foundation; a card arriving on it has the game judged, so a game finished
-// by a drop or from the waste is announced like one finished by a double click.
+// A Solitaire foundation: its cards may be played back to the tableaus.
 class SolitaireFoundation : public KlondikeFoundation {
  public:
   SolitaireFoundation(KlondikeBase& game, std::uint16_t number);
-
-  void AfterChange() override;
 };
 
 // The hand in column 1 of the top row: a click turns cards onto the waste, a click on the

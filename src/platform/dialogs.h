@@ -71,7 +71,8 @@ struct OpenFileRequest {
 // The chosen file's path, or nothing when the user cancelled.
 std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRequest& request);
 // Whether a path may be chosen under request: it matches the pattern, and the file (or
-// its folder) exists as the flags ask.
+// its folder) exists as the flags ask. A folder is never chosen; anything else that exists
+// may be (what it holds is the caller's to check).
 bool FileChoiceAllowed(const OpenFileRequest& request, const std::string& path);
 
 }  // namespace kelto

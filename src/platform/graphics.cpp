@@ -8,7 +8,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -306,79 +305,6 @@ bool CanUseFonts() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
-}
-std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
-  return ReadU16(b, at) | ReadU16(b, at + 2) << 16;
-}
-
-// The facts of a BMP header that decide whether the data can be decoded honestly.
-struct BmpHeader {
-  std::int64_t width = 0;
-  std::int64_t height = 0;  // absolute: top-down files give a negative height
-  std::uint32_t bitCount = 0;
-};
-
-// Checks the header against the data: a file that is cut short would otherwise decode
-// with whatever happens to follow in memory as its pixels.
-bool ReadBmpHeader(std::span<const std::uint8_t> bytes, BmpHeader& header) {
-  constexpr std::size_t fileHeaderSize = 14;
-  if (bytes.size() < fileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  // A file shorter than its header says it is was cut off on the way.
-  const std::uint64_t declaredSize = ReadU32(bytes, 2);
-  if (declaredSize != 0 && declaredSize > bytes.size()) return false;
-  const std::uint64_t offBits = ReadU32(bytes, 10);
-  const std::uint64_t infoSize = ReadU32(bytes, 14);
-  if (infoSize < 12 || bytes.size() < fileHeaderSize + infoSize) return false;
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  std::uint32_t bitCount = 0;
-  std::uint32_t compression = 0;
-  std::uint64_t sizeImage = 0;
-  const bool os2 = infoSize < 40 || infoSize == 64;
-  if (infoSize == 12) {
-    width = ReadU16(bytes, 18);
-    height = ReadU16(bytes, 20);
-    bitCount = ReadU16(bytes, 24);
-  } else {
-    if (infoSize < 16) return false;
-    width = static_cast<std::int32_t>(ReadU32(bytes, 18));
-    height = static_cast<std::int32_t>(ReadU32(bytes, 22));
-    bitCount = ReadU16(bytes, 28);
-    if (infoSize >= 20) compression = ReadU32(bytes, 30);
-    if (infoSize >= 24) sizeImage = ReadU32(bytes, 34);
-  }
-  if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
-      bitCount != 32) {
-    return false;
-  }
-  if (offBits < fileHeaderSize + infoSize || offBits > bytes.size()) return false;
-  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-  switch (compression) {
-    case 0:  // plain rows
-      break;
-    case 1:  // run-length encoded, 8 bits
-    case 2:  // run-length encoded, 4 bits
-      if (bitCount != (compression == 1 ? 8u : 4u) || sizeImage == 0) return false;
-      if (offBits + sizeImage > bytes.size()) return false;
-      break;
-    case 3:  // bit fields
-    case 6:
-      if (os2 || (bitCount != 16 && bitCount != 32)) return false;
-      break;
-    default:  // embedded JPEG or PNG, or an OS/2 coding: not bitmaps we decode
-      return false;
-  }
-  if (compression != 1 && compression != 2) {
-    if (offBits + stride * static_cast<std::uint64_t>(height) > bytes.size()) return false;
-  }
-  header = BmpHeader{width, height, bitCount};
-  return true;
-}
-
 }  // namespace
 
 // --- Bitmap ---------------------------------------------------------------------------
@@ -461,38 +387,6 @@ std::unique_ptr<Bitmap> BitmapFromImage(QImage image) {
       break;
   }
   return std::make_unique<Bitmap>(std::move(impl));
-}
-
-std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
-  BmpHeader header;
-  if (!ReadBmpHeader(bytes, header)) return nullptr;
-  QImage image;
-  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return nullptr;
-  if (image.width() != header.width || image.height() != header.height) return nullptr;
-  if (header.bitCount == 1) {
-    if (image.format() != QImage::Format_Mono && image.format() != QImage::Format_MonoLSB) {
-      image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    }
-  } else if (header.bitCount == 24) {
-    image = image.convertToFormat(QImage::Format_RGB888);
-  } else {
-    image = image.convertToFormat(QImage::Format_RGB32);
-  }
-  return BitmapFromImage(std::move(image));
-}
-
-std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path) {
-  // Larger than any picture worth stretching over a table, and small enough to read at once.
-  constexpr std::streamoff maxFileSize = 512LL * 1024 * 1024;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return nullptr;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size <= 0 || size > maxFileSize) return nullptr;
-  file.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-  return LoadBmp(bytes);
 }
 
 std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {

@@ -104,11 +104,14 @@ class Bitmap {
 // A new bitmap of the same size and format holding the source turned through 180 degrees.
 std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source);
 
-// Decodes a Windows bitmap file held in memory. Only BMP data is accepted, and only when
-// the data holds every byte its header promises; anything else answers none (nullptr).
-// Two-colour files load as Mono, 24-bit files as Rgb24, every other depth as Rgb32.
+// Decodes a Windows bitmap file held in memory. Only BMP data is accepted, only when the
+// data holds every byte its header promises, and only for pictures of at most 32767 pixels
+// a side and 8192 x 4096 pixels in all; anything else answers none (nullptr). Two-colour
+// files load as Mono, 24-bit files as Rgb24, every other depth as Rgb32.
 std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes);
-// LoadBmp of the file at path; none when it cannot be read or is not a valid BMP.
+// LoadBmp of the regular file at path; none at once for anything else (a FIFO, a device, a
+// folder, a path that cannot be opened), and none for a header that does not fit the file
+// or describes too large a picture, before the rest of the file is read.
 std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path);
 // LoadBmp of the compiled-in resource "bitmaps/<id>.bmp"; none when there is no such bitmap.
 std::unique_ptr<Bitmap> LoadResourceBitmap(int id);

@@ -166,7 +166,8 @@ bool FileChoiceAllowed(const OpenFileRequest& request, const std::string& path) 
   }
   if (!matches) return false;
   if (request.pathMustExist && !info.absoluteDir().exists()) return false;
-  if (request.fileMustExist && !info.isFile()) return false;
+  // Whatever is there may be named (a FIFO, a device), but a folder is opened, not chosen.
+  if (request.fileMustExist && (!info.exists() || info.isDir())) return false;
   return true;
 }
 

@@ -1,12 +1,11 @@
 // Looking up the resource script: the menus, accelerator tables, dialog templates and
 // strings that resources/ defines, by number.
 //
-// resources/resource_script.cpp holds the program's own resources. A dialog added later
-// brings its template, and the strings it uses, in a header of its own,
-// resources/dialog_<id>.h, which defines
+// resources/resource_script.cpp holds the program's own resources. Each dialog brings its
+// template, and the strings it uses, in a header of its own, resources/dialog_<id>.h,
+// which defines
 //   inline constexpr kelto::ResourceSet Dialog<id>Resources{...};
-// (see resources/dialog_500.h for the form); the script picks up the headers of the
-// dialogs it knows of as soon as they exist.
+// (see resources/dialog_500.h for the form); the script includes each of them.
 #pragma once
 
 #include <cstdint>

@@ -604,6 +604,13 @@ Point DesktopSize() {
   return Point{size.width(), size.height()};
 }
 
+Rect DesktopWorkArea() {
+  EnsurePlatform();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  return FromQRect(screen->availableGeometry());
+}
+
 // ---- Showing ----
 
 bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {

@@ -85,6 +85,9 @@ void SetWindowPosition(WindowHandle window, std::int32_t x, std::int32_t y);
 void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height);
 // The size of the desktop (the primary screen).
 Point DesktopSize();
+// The part of the primary screen that windows may cover (without the panels and docks),
+// in screen coordinates.
+Rect DesktopWorkArea();
 
 // Show commands (SW_). Answers whether the window was visible before.
 bool ShowNativeWindow(WindowHandle window, std::int32_t command);

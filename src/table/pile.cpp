@@ -123,6 +123,7 @@ void Pile::Clear() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(PauseUnit);
 }
 
@@ -184,6 +185,7 @@ void Pile::TakeTopCard() {
   GetBounds(after);
   SetBounds(after);
   InvalidateChange(before, after);
+  AfterCardsLeft();
   Delay(2 * PauseUnit);
 }
 
@@ -231,11 +233,11 @@ bool Pile::HasRoomFor(int n) const {
 void Pile::GatherInto(Pile& target) {
   if (&target != this && !target.HasRoomFor(Count())) return;
   Hide();
-  if (stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_) {
-    stack_->MoveAllTo(*target.stack_);
-  }
+  const bool moves = stack_ != nullptr && target.stack_ != nullptr && stack_ != target.stack_;
+  if (moves) stack_->MoveAllTo(*target.stack_);
   Show();
   target.Refresh();
+  if (moves) AfterCardsLeft();
 }
 
 int Pile::CardIndexAt(std::int32_t x, std::int32_t y) const {

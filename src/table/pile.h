@@ -71,6 +71,10 @@ class Pile : public TableItem {
   virtual void BeforePickUp() {}
   // A reserved hook; nothing calls it.
   virtual void SpareHook() {}
+  // Called once cards have left the pile for good: carried off and landed on another
+  // pile, taken off its top, gathered elsewhere or cleared away. Not for cards that are
+  // only carried and may yet come back.
+  virtual void AfterCardsLeft() {}
   virtual void AfterTopCardFlipped() {}
   virtual void TransferTopCardTo(Pile& target);
   // Animated move of the top card.
@@ -219,6 +223,7 @@ class RunPile : public CardPile {
 
   bool RunStart(int i) const;
   void SetRunStart(int i, bool on);
+  void ClearRunStarts() { runStart_.fill(false); }
   // A later non-empty pile on the table overlaps this one. A pile whose card is being
   // carried still covers: its place is held until the card has landed elsewhere.
   bool IsCovered() const;

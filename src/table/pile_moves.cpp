@@ -217,13 +217,17 @@ void Pile::LandDrag(int i) {
                                    MaxInt(MaxInt(bounds.bottom, atAnchor.bottom), rest.bottom)});
     }
     drag.source = nullptr;
-    // The cards left behind spread out again when the run made their fan close up.
-    if (source != this && source->FanStepY(source->FanCount()) != sourceStep) source->Refresh();
+    if (source != this) {
+      // The cards left behind spread out again when the run made their fan close up.
+      if (source->FanStepY(source->FanCount()) != sourceStep) source->Refresh();
+      source->AfterCardsLeft();
+    }
     AfterChange();
   } else {
     drag.source = nullptr;
     if (i > Count()) {
       source->CloseHole();
+      source->AfterCardsLeft();
       AddCard(card);
     } else {
       PutCardAt(i, card);

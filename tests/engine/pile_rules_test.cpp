@@ -89,22 +89,30 @@ TEST(TableauRules, AlternatingDownRule) {
     Card card;
     bool down;
     bool alternating;
+    bool kingSpace;
   };
   const Case cases[] = {
-      {eightOfSpades, MakeCard(6, Hearts), true, true},
-      {eightOfSpades, MakeCard(6, Diamonds), true, true},
-      {eightOfSpades, MakeCard(6, Clubs), true, false},
-      {eightOfSpades, MakeCard(5, Hearts), false, false},
-      {eightOfSpades, MakeCard(7, Hearts), false, false},
-      // A face-down top card, an Ace on top and an empty pile take nothing.
-      {PileWithTop(MakeCard(7, Spades), 3), MakeCard(6, Hearts), false, false},
-      {PileWithTop(Up(Ace, Spades)), MakeCard(King, Hearts), false, false},
-      {EmptyPile(), MakeCard(King, Hearts), false, false},
-      {PileView{52, 52, false, Up(7, Spades)}, MakeCard(6, Hearts), false, false},
+      {eightOfSpades, MakeCard(6, Hearts), true, true, true},
+      {eightOfSpades, MakeCard(6, Diamonds), true, true, true},
+      {eightOfSpades, MakeCard(6, Clubs), true, false, false},
+      {eightOfSpades, MakeCard(5, Hearts), false, false, false},
+      {eightOfSpades, MakeCard(7, Hearts), false, false, false},
+      // A face-down top card, an Ace on top and an empty pile take nothing...
+      {PileWithTop(MakeCard(7, Spades), 3), MakeCard(6, Hearts), false, false, false},
+      {PileWithTop(Up(Ace, Spades)), MakeCard(King, Hearts), false, false, false},
+      {EmptyPile(), MakeCard(11, Hearts), false, false, false},
+      {PileView{52, 52, false, Up(7, Spades)}, MakeCard(6, Hearts), false, false, false},
+      // ...but a space of the King rule takes any King, and only a King.
+      {EmptyPile(), MakeCard(King, Hearts), false, false, true},
+      {EmptyPile(), MakeCard(King, Clubs), false, false, true},
+      {PileWithTop(Up(King, Spades)), MakeCard(11, Diamonds), true, true, true},
+      {PileWithTop(Up(King, Spades)), MakeCard(King, Diamonds), false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DownRuleAccepts(c.pile, c.card), c.down) << int(c.card) << " on " << int(c.pile.top);
     EXPECT_EQ(AlternatingRuleAccepts(c.pile, c.card), c.alternating)
+        << int(c.card) << " on " << int(c.pile.top);
+    EXPECT_EQ(AlternatingOrKingAccepts(c.pile, c.card), c.kingSpace)
         << int(c.card) << " on " << int(c.pile.top);
   }
 }

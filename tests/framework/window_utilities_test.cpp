@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "framework/utilities.h"
 #include "framework_fixture.h"
@@ -101,6 +106,57 @@ TEST_F(BitmapFileTest, AnythingButACompleteBitmapFileLoadsAsNone) {
       {"no path", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadBitmapFile(c.path), nullptr) << c.name;
+}
+
+TEST_F(BitmapFileTest, WhatIsNoRegularFileIsNoneAtOnce) {
+  const std::string good = Write("good.bmp", SmallBmp());
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.bmp");
+  std::filesystem::create_symlink("loop.bmp", folder / "loop.bmp");
+  std::filesystem::create_directory(folder / "folder.bmp");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  std::vector<Case> cases = {
+      {"a device", "/dev/zero"},
+      {"a link to a device", (folder / "zero.bmp").string()},
+      {"a link to itself", (folder / "loop.bmp").string()},
+      {"a folder named .bmp", (folder / "folder.bmp").string()},
+      {"inside a file", good + "/x.bmp"},
+  };
+  // Whoever may read everything reads this too.
+  const std::string locked = Write("locked.bmp", SmallBmp());
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  if (::geteuid() != 0) cases.push_back({"unreadable", locked});
+  for (const Case& c : cases) EXPECT_EQ(LoadBitmapFile(c.path), nullptr) << c.name;
+  EXPECT_NE(LoadBitmapFile(good), nullptr);
+}
+
+TEST_F(BitmapFileTest, AFifoIsNoneWithoutWaitingForAWriter) {
+  const std::string path = (folder / "fifo.bmp").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::promise<void> loaded;
+  std::future<void> done = loaded.get_future();
+  bool released = false;
+  // A loader that waits in open for a writer gets one after five seconds.
+  std::thread writer([&] {
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+    released = true;
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+  });
+  const auto bitmap = LoadBitmapFile(path);
+  loaded.set_value();
+  writer.join();
+  EXPECT_EQ(bitmap, nullptr);
+  EXPECT_FALSE(released) << "the loader waited for a writer";
+}
+
+TEST_F(BitmapFileTest, PathsWithBlanksAndLettersBeyondAsciiLoad) {
+  std::filesystem::create_directories(folder / "Mes images");
+  const auto bitmap = LoadBitmapFile(Write("Mes images/Forêt d'été 2.BMP", SmallBmp()));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 3);
 }
 
 using WindowUtilityTest = FrameworkTest;

@@ -29,12 +29,6 @@ class SolitaireTest : public GameTest {
     SetCards(game->Hand(), {});
     SetCards(game->Waste(), {});
   }
-  // Ace to King of suit, face up.
-  static std::vector<Card> Suit(int suit, int upTo = King) {
-    std::vector<Card> cards;
-    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
-    return cards;
-  }
   // Presses on card i of a fanned pile where it shows, and lets go at once.
   void PressAndRelease(Pile& pile, int i) {
     const Rect r = pile.CardRect(i);

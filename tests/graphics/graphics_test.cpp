@@ -419,6 +419,28 @@ TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
   EXPECT_EQ(LoadResourceBitmap(1), nullptr);
 }
 
+TEST(GraphicsTest, PicturesLargerThanWhatIsHeldAreRefused) {
+  // Complete two-colour files of any size: at most 8192 x 4096 pixels in all, and 32767 a
+  // side, are held.
+  const auto sized = [](std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> b = MakeBmp(8, 1, 1, Red, White, [](int, int) { return true; });
+    const std::uint32_t stride = (width + 31) / 32 * 4;
+    b.resize(14 + 40 + 8 + stride * height, 0);
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 18, width);
+    Put32(b, 22, height);
+    Put32(b, 34, stride * height);
+    return b;
+  };
+  const auto largest = LoadBmp(sized(8192, 4096));
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->Width(), 8192);
+  EXPECT_NE(LoadBmp(sized(32767, 1024)), nullptr);
+  EXPECT_EQ(LoadBmp(sized(8192, 4097)), nullptr);
+  EXPECT_EQ(LoadBmp(sized(32767, 1025)), nullptr);
+  EXPECT_EQ(LoadBmp(sized(32768, 1)), nullptr);
+}
+
 TEST(GraphicsTest, TurnedCopyMirrorsBothAxesAndKeepsTheFormat) {
   const auto glyph =
       LoadBmp(MakeBmp(9, 5, 1, Red, White, [](int x, int y) { return x < 2 && y == 0; }));

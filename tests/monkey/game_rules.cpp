@@ -25,8 +25,15 @@ std::vector<PileRule> SolitairePiles() {
 std::vector<GameRules> MakeRules() {
   return {
       {SolitaireId, "solitaire", 1, SolitairePiles()},
-      // Until a game's own rules are on the table, the factory plays it with Solitaire's.
-      {KlondikeId, "klondike", 1, SolitairePiles()},
+      // Klondike's table is Solitaire's, but its hand turns its top card up where it lies.
+      {KlondikeId,
+       "klondike",
+       1,
+       {{"Tableau", 6 + 13, UnderUp},
+        {"Foundation", 13, Never},
+        {"Hand", 24, UnderUp},
+        {"Waste", 24, Never},
+        PackPile}},
       // Twenty-eight layout places of one card each (a pair is made on a place and put away
       // at once), the hand turned one card at a time, its waste and the discard pile below
       // the table.
@@ -38,6 +45,7 @@ std::vector<GameRules> MakeRules() {
         {"Waste", 24, Never},
         {"Discard", 52, Never},
         PackPile}},
+      // Until a game's own rules are on the table, the factory plays it with Solitaire's.
       {GolfId, "golf", 1, SolitairePiles()},
       {GapsId, "gaps", 1, SolitairePiles()},
       // Ten columns of up to five face-down cards; a row deal puts a card on every column
@@ -46,7 +54,9 @@ std::vector<GameRules> MakeRules() {
        "spider",
        2,
        {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}, PackPile}},
-      {YukonId, "yukon", 1, SolitairePiles()},
+      // Any face-up card moves with every card on it, in order or not, so a column is
+      // bounded only by the pack; the empty pack pile stays on the table.
+      {YukonId, "yukon", 1, {{"Tableau", 52, UnderUp}, {"Foundation", 13, Never}, PackPile}},
   };
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDesktopServices>
 #include <QObject>
@@ -84,6 +85,9 @@ TEST_F(DesktopTest, OnlyWebAndMailAddressesAreOpened) {
 
 TEST_F(DesktopTest, TheBitmapFilterMatchesInAnyLetterCaseAndTheFlagsHold) {
   OpenFileRequest request{"Select an Image", "Image (BMP)", "*.BMP", true, true};
+  // What is there may be named, whatever it is; a folder is opened, not chosen.
+  ASSERT_EQ(::mkfifo(Path("fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder.bmp");
   struct Case {
     std::string path;
     bool fileMustExist;
@@ -98,6 +102,8 @@ TEST_F(DesktopTest, TheBitmapFilterMatchesInAnyLetterCaseAndTheFlagsHold) {
       {Path("e.bmp.txt"), true, true, false},
       {Path("missing.bmp"), true, true, false},
       {Path("missing.bmp"), false, true, true},
+      {Path("fifo.bmp"), true, true, true},
+      {Path("folder.bmp"), true, true, false},
       {(folder / "nowhere" / "x.bmp").string(), false, true, false},
       {(folder / "nowhere" / "x.bmp").string(), false, false, true},
       {"", false, false, false},

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,11 +146,19 @@ class GameTest : public HeadlessTableTest {
     return Point{(r.left + r.right) / 2, r.top + (r.bottom - r.top) * 2 / 3};
   }
 
-  // Replaces a pile's cards, bottom first, without hooks.
+  // Replaces a pile's cards, bottom first, without hooks. No card counts as turned up
+  // where it lies: a run may only be dragged from where one is turned up later.
   static void SetCards(Pile& pile, const std::vector<Card>& cards) {
     pile.Stack()->Clear();
     for (Card card : cards) pile.Stack()->Push(card);
+    if (auto* runs = dynamic_cast<RunPile*>(&pile)) runs->ClearRunStarts();
     pile.Refresh();
+  }
+  // Ace to upTo of suit, face up, as a foundation holds them.
+  static std::vector<Card> Suit(int suit, int upTo = King) {
+    std::vector<Card> cards;
+    for (int rank = Ace; rank <= upTo; ++rank) cards.push_back(Up(rank, suit));
+    return cards;
   }
   static std::vector<Card> CardsOf(const Pile& pile) {
     std::vector<Card> cards;
@@ -208,6 +217,83 @@ class GameTest : public HeadlessTableTest {
       text += '\n';
     }
     return text;
+  }
+
+  // Every pile on the table in table order.
+  std::vector<Pile*> Piles() const {
+    std::vector<Pile*> piles;
+    const TableItemList& items = table.Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      if (items.At(i).Kind() == PileKind) piles.push_back(&static_cast<Pile&>(items.At(i)));
+    }
+    return piles;
+  }
+  // Every card on the table, face down and sorted: what a pack check compares.
+  std::vector<Card> CardsOnTable() const {
+    std::vector<Card> cards;
+    for (const Pile* pile : Piles()) {
+      for (Card card : CardsOf(*pile)) cards.push_back(FaceDown(card));
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+  }
+  // Whether the table holds exactly packs whole packs, and no pile more cards than it can.
+  ::testing::AssertionResult HoldsWholePacks(int packs) const {
+    std::vector<Card> expected;
+    for (int pack = 0; pack < packs; ++pack) {
+      for (int suit = Clubs; suit <= Spades; ++suit) {
+        for (int rank = Ace; rank <= King; ++rank) expected.push_back(MakeCard(rank, suit));
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    const std::vector<Card> cards = CardsOnTable();
+    if (cards != expected) {
+      return ::testing::AssertionFailure() << "the table holds " << CardsText(cards);
+    }
+    for (const Pile* pile : Piles()) {
+      if (pile->Count() > pile->Stack()->Capacity()) {
+        return ::testing::AssertionFailure() << pile->Name() << " holds too many cards";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // What the popup of a right click on pile showed; none unless exactly one opened.
+  std::optional<ShownModal> PopupOf(const Pile& pile) {
+    modals.clear();
+    RightClick(TopOf(pile));
+    if (modals.size() != 1) return std::nullopt;
+    return modals[0];
+  }
+  // One input a player might give, at random: a click or a double click on a pile's top
+  // card, or a drag of any of its cards onto another pile, mostly one that takes it.
+  // Answers what it did.
+  template <typename Random>
+  std::string PlayAtRandom(Random& random) {
+    const std::vector<Pile*> piles = Piles();
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Pile& pile = *piles[static_cast<std::size_t>(pick(static_cast<int>(piles.size())))];
+    const std::string name = pile.Name() + '#' + std::to_string(pile.Number());
+    switch (pick(4)) {
+      case 0:
+        Click(TopOf(pile));
+        return "click " + name;
+      case 1:
+        DoubleClick(TopOf(pile));
+        return "double-click " + name;
+      default: {
+        if (pile.Count() == 0) return "nothing";
+        const int i = 1 + pick(pile.Count());
+        std::vector<Pile*> targets;
+        for (Pile* other : piles) {
+          if (other != &pile && other->Accepts(FaceDown(pile.CardAt(i)))) targets.push_back(other);
+        }
+        if (targets.empty() || pick(4) == 0) targets = piles;
+        Pile& to = *targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
+        Drag(pile, i, to);
+        return "drag " + name + ':' + std::to_string(i) + " to " + to.Name() + '#' +
+               std::to_string(to.Number());
+      }
+    }
   }
 
   FrameProbe frame;

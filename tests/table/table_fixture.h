@@ -37,6 +37,7 @@ class ProbePile : public CardPile {
   bool CanDragRun(int i) const override { return runs && i < Count() && IsCardFaceUp(i); }
   void AfterChange() override { ++afterChange; }
   void BeforePickUp() override { ++beforePickUp; }
+  void AfterCardsLeft() override { ++cardsLeft; }
   void OnEmptyClick() override { ++emptyClicks; }
   bool OnTopCardClick() override {
     ++topClicks;
@@ -66,6 +67,7 @@ class ProbePile : public CardPile {
   bool autoTarget = false;
   int afterChange = 0;
   int beforePickUp = 0;
+  int cardsLeft = 0;
   int emptyClicks = 0;
   int topClicks = 0;
   std::vector<int> clickedCards;

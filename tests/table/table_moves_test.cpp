@@ -36,6 +36,7 @@ TEST_F(TableMovesTest, ACardReleasedOverItsOwnPileReturnsToItsHole) {
   EXPECT_FALSE(IsDragging());
   EXPECT_EQ(pile.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1), Up(6, 2)}));
   EXPECT_EQ(pile.afterChange, 0);
+  EXPECT_EQ(pile.cardsLeft, 0);
   EXPECT_EQ(pile.topClicks, 0) << "the release of a drag is no click";
   EXPECT_FALSE(MouseCapture());
 }
@@ -51,6 +52,8 @@ TEST_F(TableMovesTest, ACardDroppedOnAnAcceptingPileMovesThere) {
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(9, 3), Up(5, 1)}));
   EXPECT_EQ(target.afterChange, 1);
   EXPECT_EQ(source.afterChange, 0);
+  EXPECT_EQ(source.cardsLeft, 1);
+  EXPECT_EQ(target.cardsLeft, 0);
   EXPECT_EQ(source.Bounds(), (Rect{50, 50, 50 + W(), 50 + H()}));
   EXPECT_EQ(TheDragState().source, nullptr);
   EXPECT_FALSE(MouseCapture());
@@ -71,6 +74,7 @@ TEST_F(TableMovesTest, ARefusedRunGlidesBackInTheSameOrder) {
   const std::uint32_t took = TimeOf([&] { Release(410, 60); });
   EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(0, 0), Up(9, 0), Up(8, 1), Up(7, 0)}));
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Up(3, 3)}));
+  EXPECT_EQ(source.cardsLeft, 0) << "cards that come back never left";
   EXPECT_FALSE(IsCarryingRun());
   EXPECT_EQ(TheDragState().run, nullptr);
   EXPECT_EQ(took, 16u * FramePause) << "it glides back";
@@ -318,6 +322,7 @@ TEST_F(TableMovesTest, MoveCardsRunsTheHooksAndCanTurnTheCardUp) {
   EXPECT_EQ(pack.beforePickUp, 1);
   EXPECT_EQ(column.afterChange, 1);
   EXPECT_EQ(pack.afterChange, 1) << "the source hears of a program-driven move";
+  EXPECT_EQ(pack.cardsLeft, 1);
   EXPECT_EQ(pack.Cards(), (std::vector<Card>{Down(0, 0)}));
 }
 
@@ -328,7 +333,23 @@ TEST_F(TableMovesTest, MovePileToCarriesEveryCardAndTakesThePileOffTheTable) {
   EXPECT_EQ(stock.Cards(), (std::vector<Card>{Down(9, 1), Down(0, 0), Down(1, 0), Down(2, 0)}));
   EXPECT_EQ(table.Items().IndexOf(&pack), -1);
   EXPECT_EQ(pack.Count(), 0);
+  EXPECT_EQ(pack.cardsLeft, 1);
+  EXPECT_EQ(stock.cardsLeft, 0);
   EXPECT_FALSE(IsCarryingRun());
+}
+
+TEST_F(TableMovesTest, APileHearsWhenCardsLeaveItForGood) {
+  ProbePile& pile = AddPile(10, 10, {Up(0, 0), Up(1, 0), Up(2, 0), Up(3, 0)});
+  ProbePile& other = AddPile(300, 10);
+  pile.TransferTopCardTo(other);
+  EXPECT_EQ(pile.cardsLeft, 1);
+  pile.GatherInto(other);
+  EXPECT_EQ(pile.cardsLeft, 2);
+  pile.GatherInto(pile);
+  other.Clear();
+  EXPECT_EQ(pile.cardsLeft, 2) << "nothing left it";
+  EXPECT_EQ(other.cardsLeft, 1);
+  EXPECT_EQ(other.Count(), 0);
 }
 
 TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
@@ -347,6 +368,7 @@ TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
   source.MoveTopCardTo(target);
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Down(0, 0), Down(1, 0), Down(4, 0)}));
   EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(2, 0), Down(3, 0)}));
+  EXPECT_EQ(source.cardsLeft, 1) << "only the one card that moved";
   EXPECT_EQ(TheDragState().source, nullptr);
 }
 

@@ -1,11 +1,18 @@
 #include "driver.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QImage>
 #include <QObject>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "app/program.h"
@@ -69,9 +76,62 @@ Point Centre(const Rect& r) {
   return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+constexpr std::string_view FilesName = "@FILES@";
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+bool WriteFile(const std::string& path, const QByteArray& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.constData(), bytes.size());
+  return static_cast<bool>(file);
+}
+
 }  // namespace
 
-Driver::Driver(DriverOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+void MaskingBuffer::Mask(std::string text, std::string shownAs) {
+  masked_ = std::move(text);
+  shownAs_ = std::move(shownAs);
+}
+
+MaskingBuffer::int_type MaskingBuffer::overflow(int_type ch) {
+  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+  line_ += traits_type::to_char_type(ch);
+  if (ch == '\n') Emit();
+  return ch;
+}
+
+int MaskingBuffer::sync() {
+  Emit();
+  target_.flush();
+  return target_ ? 0 : -1;
+}
+
+void MaskingBuffer::Emit() {
+  ReplaceAll(line_, masked_, shownAs_);
+  target_ << line_;
+  line_.clear();
+}
+
+Driver::Driver(DriverOptions options, std::ostream& out)
+    : options_(std::move(options)), outBuffer_(out), out_(&outBuffer_) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kelto-drive-XXXXXX").string();
+  if (::mkdtemp(folder.data()) != nullptr) {
+    filesFolder_ = folder;
+    outBuffer_.Mask(filesFolder_, std::string(FilesName));
+  }
   SetVirtualClock(!options_.realTime);
   StartProgramModules();
   InstallSoundRecorder(this);
@@ -92,10 +152,17 @@ Driver::~Driver() {
         QString::fromUtf8(scheme.data(), static_cast<int>(scheme.size())));
   }
   InstallSoundRecorder(nullptr);
+  out_.flush();
+  if (!filesFolder_.empty()) {
+    std::error_code error;
+    std::filesystem::remove_all(filesFolder_, error);
+  }
 }
 
 void Driver::RunLine(const std::string& line) {
-  const ParseResult parsed = ParseLine(line);
+  std::string expanded = line;
+  if (!filesFolder_.empty()) ReplaceAll(expanded, FilesName, filesFolder_);
+  const ParseResult parsed = ParseLine(expanded);
   if (parsed.error) {
     Error(line);
   } else if (parsed.command && !Execute(*parsed.command)) {
@@ -157,6 +224,8 @@ bool Driver::Execute(const Command& command) {
     }
     return true;
   }
+  if (command.kind == CommandKind::Picture) return MakePicture(command.file, command.a, command.b);
+  if (command.kind == CommandKind::BadPicture) return MakeBadPicture(command.file, command.value);
   if (command.kind == CommandKind::Resize && !app_) {
     if (command.a <= 0 || command.b <= 0) return false;
     pendingSize_ = std::make_pair(command.a, command.b);
@@ -377,6 +446,8 @@ bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {
     // Some stacks turn what they receive; the script says exactly what lies there.
     stack.CardRef(static_cast<int>(i) + 1) = cards[i];
   }
+  // Nor did any of them come to lie there by being turned up.
+  if (auto* runs = dynamic_cast<RunPile*>(pile)) runs->ClearRunStarts();
   pile->Refresh();
   TableWindow* table = Table();
   if (table != nullptr) {
@@ -471,6 +542,41 @@ bool Driver::Shot(const std::string& file) {
   return ImageOf(*pixels).save(QString::fromStdString(file), "PNG");
 }
 
+bool Driver::MakePicture(const std::string& path, std::int32_t width, std::int32_t height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  const QRgb quarters[2][2] = {{qRgb(200, 40, 40), qRgb(40, 160, 60)},
+                               {qRgb(40, 60, 200), qRgb(230, 200, 40)}};
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = quarters[y >= height / 2][x >= width / 2];
+  }
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  return WriteFile(path, Encoded(image, "BMP"));
+}
+
+bool Driver::MakeBadPicture(const std::string& path, const std::string& kind) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(qRgb(128, 128, 128));
+  const QByteArray bmp = Encoded(image, "BMP");
+  if (kind == "empty") return WriteFile(path, {});
+  if (kind == "truncated") return WriteFile(path, bmp.left(bmp.size() / 2));
+  if (kind == "pastend") {
+    // Twice the rows the file holds, in a header that gives the file's size right.
+    QByteArray taller = bmp;
+    taller[22] = static_cast<char>(2 * 48);
+    return WriteFile(path, taller);
+  }
+  if (kind == "png") return WriteFile(path, Encoded(image, "PNG"));
+  if (kind == "fifo") return ::mkfifo(path.c_str(), 0600) == 0;
+  if (kind == "folder") return std::filesystem::create_directory(path, error);
+  if (kind == "device") return ::symlink("/dev/zero", path.c_str()) == 0;
+  return false;
+}
+
 bool Driver::Pixel(std::int32_t x, std::int32_t y) {
   TableWindow* table = Table();
   if (table == nullptr) return false;
@@ -557,16 +663,28 @@ void Driver::OnModal(ModalView& modal) {
   out_.flush();
 }
 
-void Driver::AnswerDialog(ModalView& modal) {
-  out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << '\n';
+void Driver::PrintControls(const ModalView& modal, bool all) {
   for (const ModalControl& control : modal.Controls()) {
     // An icon's text names its picture; it shows no text.
-    if (control.text.empty() || !control.visible || control.kind == ControlKind::Icon) continue;
-    out_ << "  " << control.id << ' ' << Quoted(control.text);
-    if (IsCheckable(control.kind) && control.checked) out_ << " [x]";
+    if (!control.visible || control.kind == ControlKind::Icon) continue;
+    if (!all && control.id == -1) continue;
+    if (control.kind == ControlKind::HorizontalScrollBar) {
+      out_ << "  " << control.id << " bar " << control.scrollPosition << " (" << control.scrollMin
+           << ".." << control.scrollMax << ')';
+    } else {
+      // An empty text shows nothing, unless the control is one the program fills in.
+      if (control.text.empty() && control.id == -1) continue;
+      out_ << "  " << control.id << ' ' << Quoted(control.text);
+      if (IsCheckable(control.kind) && control.checked) out_ << " [x]";
+    }
     if (!control.enabled) out_ << " [grey]";
     out_ << '\n';
   }
+}
+
+void Driver::AnswerDialog(ModalView& modal) {
+  out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << '\n';
+  PrintControls(modal, true);
   if (const auto answer = TakeAnswer(AnswerKind::Modal, modal.TemplateId())) {
     for (const ModalAction& action : answer->actions) {
       if (!modal.IsOpen()) {
@@ -585,7 +703,18 @@ void Driver::AnswerDialog(ModalView& modal) {
           done = modal.SetChecked(action.control, false);
           break;
         case ModalAction::Kind::Scroll:
-          done = modal.Scroll(action.control, SB_THUMBPOSITION, action.position);
+          done = modal.Scroll(action.control, action.code, action.position);
+          break;
+        case ModalAction::Kind::Show:
+          out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << " now\n";
+          PrintControls(modal, false);
+          done = true;
+          break;
+        case ModalAction::Kind::Window:
+          done = WindowState();
+          break;
+        case ModalAction::Kind::Pixel:
+          done = Pixel(action.x, action.y);
           break;
         case ModalAction::Kind::Enter:
           done = modal.PressEnter();
@@ -628,7 +757,9 @@ void Driver::AnswerMessageBox(ModalView& modal) {
 }
 
 void Driver::AnswerFileChooser(ModalView& modal) {
-  out_ << "filechooser " << Quoted(modal.Caption()) << " -> ";
+  const std::vector<ModalControl> controls = modal.Controls();
+  out_ << "filechooser " << Quoted(modal.Caption()) << ' '
+       << Quoted(controls.empty() ? std::string() : controls.front().text) << " -> ";
   const auto answer = TakeAnswer(AnswerKind::FileChooser, 0);
   if (answer && answer->path) {
     if (modal.ChooseFile(*answer->path)) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <streambuf>
 #include <string>
 
 #include "platform/input_simulation.h"
@@ -31,7 +32,30 @@ struct DriverOptions {
   bool realTime = false;
 };
 
-// Runs one script's commands against the program.
+// Hands what is written on to target a line at a time, with every occurrence of one text
+// shown as a name for it: the driver's files folder shows as "@FILES@", so that what it
+// prints does not depend on where the folder was made.
+class MaskingBuffer : public std::streambuf {
+ public:
+  explicit MaskingBuffer(std::ostream& target) : target_(target) {}
+  void Mask(std::string text, std::string shownAs);
+
+ protected:
+  int_type overflow(int_type ch) override;
+  int sync() override;
+
+ private:
+  void Emit();
+
+  std::ostream& target_;
+  std::string line_;
+  std::string masked_;
+  std::string shownAs_;
+};
+
+// Runs one script's commands against the program. In every line "@FILES@" stands for a
+// folder of the driver's own, made empty for the run and removed after it, where the
+// picture commands make their files.
 class Driver : public SoundRecorder {
  public:
   Driver(DriverOptions options, std::ostream& out);
@@ -88,6 +112,13 @@ class Driver : public SoundRecorder {
   bool WindowState();
   bool Settings();
   bool Shot(const std::string& file);
+  // A width x height bitmap file of four coloured quarters: red top left, green top right,
+  // blue bottom left, yellow bottom right.
+  bool MakePicture(const std::string& path, std::int32_t width, std::int32_t height);
+  // Something at path that is no picture: "empty", "truncated", "pastend" (the rows run
+  // past the end of the file), "png" (a PNG picture), "fifo", "folder" or "device" (a link
+  // to /dev/zero).
+  bool MakeBadPicture(const std::string& path, const std::string& kind);
   // The red, green and blue of the table's pixel at (x, y).
   bool Pixel(std::int32_t x, std::int32_t y);
 
@@ -103,11 +134,16 @@ class Driver : public SoundRecorder {
   void AnswerDialog(ModalView& modal);
   void AnswerMessageBox(ModalView& modal);
   void AnswerFileChooser(ModalView& modal);
+  // Every control that shows something as it is now; all false leaves out those that
+  // nothing addresses (the fixed labels).
+  void PrintControls(const ModalView& modal, bool all);
   // The next queued answer when it is of kind (and, for dialogs, for templateId).
   std::optional<Answer> TakeAnswer(AnswerKind kind, std::int32_t templateId);
 
   DriverOptions options_;
-  std::ostream& out_;
+  MaskingBuffer outBuffer_;
+  std::ostream out_;
+  std::string filesFolder_;
   std::unique_ptr<SolitaireApplication> app_;
   std::unique_ptr<QObject> addressHandler_;
   std::deque<Answer> answers_;

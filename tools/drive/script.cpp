@@ -27,19 +27,51 @@ std::optional<std::pair<ItemRef, std::int32_t>> ParseItemPosition(std::string_vi
   return std::make_pair(*item, *position);
 }
 
-// A modal answer's actions: click/check/uncheck <id>, scroll <id> <position>.
+// The scroll requests a scroll action names; a number is where the thumb is let go.
+const std::map<std::string, std::uint16_t>& ScrollSteps() {
+  static const std::map<std::string, std::uint16_t> steps = {
+      {"LINELEFT", SB_LINELEFT},
+      {"LINERIGHT", SB_LINERIGHT},
+      {"PAGELEFT", SB_PAGELEFT},
+      {"PAGERIGHT", SB_PAGERIGHT},
+  };
+  return steps;
+}
+
+// A modal answer's actions: click/check/uncheck <id>, scroll <id> <position or step>,
+// track <id> <position> (the thumb dragged there, not yet let go), enter, escape,
+// closebox, show (prints the controls the program addresses, as they are now), pixel <x>
+// <y> (the table's) and window (the frame's placement and the table's size).
 bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
                        std::vector<ModalAction>& actions) {
   std::size_t i = from;
+  const auto number = [&words](std::size_t at) -> std::optional<std::int32_t> {
+    if (at >= words.size()) return std::nullopt;
+    return ParseNumber(words[at]);
+  };
   while (i < words.size()) {
     const std::string verb = Upper(words[i]);
     ModalAction action;
-    if (verb == "ENTER" || verb == "ESCAPE" || verb == "CLOSEBOX") {
-      action.kind = verb == "ENTER"    ? ModalAction::Kind::Enter
-                    : verb == "ESCAPE" ? ModalAction::Kind::Escape
-                                       : ModalAction::Kind::CloseBox;
+    static const std::map<std::string, ModalAction::Kind> bare = {
+        {"ENTER", ModalAction::Kind::Enter},       {"ESCAPE", ModalAction::Kind::Escape},
+        {"CLOSEBOX", ModalAction::Kind::CloseBox}, {"SHOW", ModalAction::Kind::Show},
+        {"WINDOW", ModalAction::Kind::Window},
+    };
+    if (const auto it = bare.find(verb); it != bare.end()) {
+      action.kind = it->second;
       actions.push_back(action);
       ++i;
+      continue;
+    }
+    if (verb == "PIXEL") {
+      const auto x = number(i + 1);
+      const auto y = number(i + 2);
+      if (!x || !y) return false;
+      action.kind = ModalAction::Kind::Pixel;
+      action.x = *x;
+      action.y = *y;
+      actions.push_back(action);
+      i += 3;
       continue;
     }
     if (verb == "CLICK") {
@@ -48,21 +80,26 @@ bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
       action.kind = ModalAction::Kind::Check;
     } else if (verb == "UNCHECK") {
       action.kind = ModalAction::Kind::Uncheck;
-    } else if (verb == "SCROLL") {
+    } else if (verb == "SCROLL" || verb == "TRACK") {
       action.kind = ModalAction::Kind::Scroll;
+      action.code = verb == "SCROLL" ? SB_THUMBPOSITION : SB_THUMBTRACK;
     } else {
       return false;
     }
-    if (i + 1 >= words.size()) return false;
-    const auto control = ParseNumber(words[i + 1]);
+    const auto control = number(i + 1);
     if (!control) return false;
     action.control = *control;
     i += 2;
     if (action.kind == ModalAction::Kind::Scroll) {
       if (i >= words.size()) return false;
-      const auto position = ParseNumber(words[i]);
-      if (!position) return false;
-      action.position = *position;
+      const auto step = ScrollSteps().find(Upper(words[i]));
+      if (verb == "SCROLL" && step != ScrollSteps().end()) {
+        action.code = step->second;
+      } else {
+        const auto position = ParseNumber(words[i]);
+        if (!position) return false;
+        action.position = *position;
+      }
       ++i;
     }
     actions.push_back(action);
@@ -366,6 +403,23 @@ ParseResult ParseLine(std::string_view line) {
   } else if (verb == "SHOT" && given == 1) {
     command.kind = CommandKind::Shot;
     command.file = (*words)[1];
+    result.command = std::move(command);
+    return result;
+  } else if (verb == "PICTURE" && given == 3) {
+    const auto width = ParseNumber((*words)[2]);
+    const auto height = ParseNumber((*words)[3]);
+    if (width && height && *width > 0 && *height > 0) {
+      command.kind = CommandKind::Picture;
+      command.file = (*words)[1];
+      command.a = *width;
+      command.b = *height;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "BADPICTURE" && given == 2) {
+    command.kind = CommandKind::BadPicture;
+    command.file = (*words)[1];
+    command.value = (*words)[2];
     result.command = std::move(command);
     return result;
   }

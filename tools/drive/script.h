@@ -41,7 +41,9 @@ enum class CommandKind {
   Settings,
   Store,  // store SECTION/NAME VALUE
   Shot,
-  Pixel,  // pixel X Y: the table's colour there
+  Pixel,       // pixel X Y: the table's colour there
+  Picture,     // picture PATH W H: writes a W x H bitmap file
+  BadPicture,  // badpicture PATH KIND: makes something at PATH that is no picture
   Quit,
   Close,  // the frame's close box
 };
@@ -50,12 +52,16 @@ enum class CommandKind {
 enum class AnswerKind { Modal, MessageBox, FileChooser };
 
 // One action worked on a modal dialog: on a control, or a key (Enter, Escape) or the
-// close box.
+// close box; or a look, while it is open, at its controls, at a pixel of the table or at
+// the frame's placement.
 struct ModalAction {
-  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox };
+  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox, Show, Pixel, Window };
   Kind kind = Kind::Click;
   std::int32_t control = 0;
-  std::int32_t position = 0;  // Scroll
+  std::uint16_t code = 0;     // Scroll: the SB_ request
+  std::int32_t position = 0;  // Scroll: the thumb's position
+  std::int32_t x = 0;         // Pixel
+  std::int32_t y = 0;
 };
 
 // An answer waiting for the next modal of its kind.
@@ -97,10 +103,10 @@ struct Command {
   Answer answer;
   std::vector<Card> cards;
   std::vector<ItemRef> items;  // Dump, Cards: none for every item
-  std::string file;            // Shot
+  std::string file;            // Shot, Picture, BadPicture
   std::string section;         // Store
   std::string name;
-  std::string value;
+  std::string value;  // Store; BadPicture: the kind
 };
 
 // What parsing a line gives: nothing for a blank or comment line, a command, or an error.

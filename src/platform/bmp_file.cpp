@@ -1,0 +1,174 @@
+// Windows bitmap files: the header checks that decide whether a picture can be decoded
+// honestly, decoding from memory, and reading a picture file that may be anything at all.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <cerrno>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/graphics_qt.h"
+
+namespace kelto {
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+// The header fields read below all lie in the first 38 bytes.
+constexpr std::size_t FieldsEnd = FileHeaderSize + 24;
+// Rows and columns are 16-bit quantities everywhere a picture goes.
+constexpr std::int64_t MaxSide = 32767;
+// A picture is held as 32-bit pixels: 128 MiB is the most we hold for one (8192 x 4096).
+constexpr std::int64_t MaxPixels = 32LL * 1024 * 1024;
+// Larger than any complete picture within MaxPixels, and small enough to read at once.
+constexpr std::int64_t MaxFileSize = 512LL * 1024 * 1024;
+
+std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
+}
+std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
+  return ReadU16(b, at) | ReadU16(b, at + 2) << 16;
+}
+
+// The facts of a BMP header that the decoded picture must agree with.
+struct BmpHeader {
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // absolute: top-down files give a negative height
+  std::uint32_t bitCount = 0;
+};
+
+// Checks the header at the start of a file of fileSize bytes (head may hold only the
+// start of it): a file cut short would otherwise decode with whatever follows in memory
+// as its pixels, and a picture too large to hold is refused before anything is read.
+bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, BmpHeader& header) {
+  if (head.size() < FileHeaderSize + 12 || head[0] != 'B' || head[1] != 'M') return false;
+  // A file shorter than its header says it is was cut off on the way.
+  const std::uint64_t declaredSize = ReadU32(head, 2);
+  if (declaredSize != 0 && declaredSize > fileSize) return false;
+  const std::uint64_t offBits = ReadU32(head, 10);
+  const std::uint64_t infoSize = ReadU32(head, 14);
+  if (infoSize < 12 || fileSize < FileHeaderSize + infoSize) return false;
+  if (head.size() < std::min<std::uint64_t>(FieldsEnd, FileHeaderSize + infoSize)) return false;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t bitCount = 0;
+  std::uint32_t compression = 0;
+  std::uint64_t sizeImage = 0;
+  const bool os2 = infoSize < 40 || infoSize == 64;
+  if (infoSize == 12) {
+    width = ReadU16(head, 18);
+    height = ReadU16(head, 20);
+    bitCount = ReadU16(head, 24);
+  } else {
+    if (infoSize < 16) return false;
+    width = static_cast<std::int32_t>(ReadU32(head, 18));
+    height = static_cast<std::int32_t>(ReadU32(head, 22));
+    bitCount = ReadU16(head, 28);
+    if (infoSize >= 20) compression = ReadU32(head, 30);
+    if (infoSize >= 24) sizeImage = ReadU32(head, 34);
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) return false;
+  if (width * height > MaxPixels) return false;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32) {
+    return false;
+  }
+  if (offBits < FileHeaderSize + infoSize || offBits > fileSize) return false;
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+  switch (compression) {
+    case 0:  // plain rows
+      break;
+    case 1:  // run-length encoded, 8 bits
+    case 2:  // run-length encoded, 4 bits
+      if (bitCount != (compression == 1 ? 8u : 4u) || sizeImage == 0) return false;
+      if (offBits + sizeImage > fileSize) return false;
+      break;
+    case 3:  // bit fields
+    case 6:
+      if (os2 || (bitCount != 16 && bitCount != 32)) return false;
+      break;
+    default:  // embedded JPEG or PNG, or an OS/2 coding: not bitmaps we decode
+      return false;
+  }
+  if (compression != 1 && compression != 2) {
+    if (offBits + stride * static_cast<std::uint64_t>(height) > fileSize) return false;
+  }
+  header = BmpHeader{width, height, bitCount};
+  return true;
+}
+
+// Closes a file descriptor when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Fills bytes from the file's current position; false when the file ends first.
+bool ReadFully(int fd, std::span<std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
+  BmpHeader header;
+  if (!ReadBmpHeader(bytes, bytes.size(), header)) return nullptr;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return nullptr;
+  if (image.width() != header.width || image.height() != header.height) return nullptr;
+  if (header.bitCount == 1) {
+    if (image.format() != QImage::Format_Mono && image.format() != QImage::Format_MonoLSB) {
+      image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    }
+  } else if (header.bitCount == 24) {
+    image = image.convertToFormat(QImage::Format_RGB888);
+  } else {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  return BitmapFromImage(std::move(image));
+}
+
+std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  // Opened without blocking, and looked at only once it is open: a FIFO would otherwise
+  // wait for a writer, and a path checked before opening can be swapped for one.
+  const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Descriptor() < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(file.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const std::int64_t size = info.st_size;
+  if (size <= 0 || size > MaxFileSize) return nullptr;
+
+  // The header first: what it describes must fit the file and be small enough to hold.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(size, 64)));
+  BmpHeader header;
+  if (!ReadFully(file.Descriptor(), bytes) ||
+      !ReadBmpHeader(bytes, static_cast<std::uint64_t>(size), header)) {
+    return nullptr;
+  }
+  const std::size_t headSize = bytes.size();
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!ReadFully(file.Descriptor(), std::span(bytes).subspan(headSize))) return nullptr;
+  return LoadBmp(bytes);
+}
+
+}  // namespace kelto
