@@ -22,10 +22,10 @@ struct DialogControls {
   std::vector<int> controls;
 };
 const std::array<DialogControls, 4> Dialogs{{
-    {500, {1, 101}},                  // Information
-    {509, {1, 2}},                    // pile information
-    {9800, {1, 2, 201, 202, 1001}},   // variation
-    {502, {1, 2, 3, 101, 102, 103}},  // table background
+    {500, {1, 101}},                 // Information
+    {509, {1, 2}},                   // pile information
+    {9800, {1, 2, 201, 202, 1001}},  // variation
+    {502, {1, 2, 1000, 1001}},       // table background
 }};
 
 constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",
@@ -155,6 +155,9 @@ std::string InputMaker::CommandLine() {
 
 std::string InputMaker::AnswerLine() {
   if (Chance(0.3)) return "answer messagebox " + std::to_string(Between(1, 2));
+  // The background's file chooser: nothing chosen, or a file that is not there.
+  if (Chance(0.1))
+    return Chance(0.5) ? "answer filechooser cancel" : "answer filechooser missing.bmp";
   const DialogControls& dialog = Dialogs[static_cast<std::size_t>(Below(Dialogs.size()))];
   std::string line = "answer modal " + std::to_string(dialog.templateId);
   const int actions = Between(1, 3);
