@@ -127,8 +127,11 @@ void Pile::PickUpRun(int i) {
   const int count = Count();
   // Room for every carried card, so that even a long run is never cut short.
   const auto capacity = static_cast<std::uint16_t>(std::max(52, count - i + 1));
-  drag.run = std::make_unique<CardStack>(capacity);
-  for (int k = i; k <= count; ++k) drag.run->Push(CardAt(k));
+  // The run becomes the drag's only once its cards are off the stack: a carried run counts
+  // in the fan, and counted twice it would close the fan up and draw the image with
+  // smaller steps than the cards it covers.
+  auto run = std::make_unique<CardStack>(capacity);
+  for (int k = i; k <= count; ++k) run->Push(CardAt(k));
 
   drag.mask = std::make_unique<Bitmap>(w, h);
   drag.image = std::make_unique<Bitmap>(w, h);
@@ -137,16 +140,17 @@ void Pile::PickUpRun(int i) {
     maskDc.FillRect(Rect{0, 0, w, h}, WhiteBrush());
     DeviceContext imageDc(*drag.image);
     const std::unique_ptr<Bitmap> cardMask = NewCardMask();
-    for (int k = 1; k <= drag.run->Count(); ++k) {
+    for (int k = 1; k <= run->Count(); ++k) {
       const std::int32_t y = CardOffsetY(i + k - 1) - CardOffsetY(i);
       if (cardMask) maskDc.CopyBitmap(0, y, *cardMask, RasterOp::And);
-      DrawCardImage(imageDc, drag.run->CardAt(k), 0, y);
+      DrawCardImage(imageDc, run->CardAt(k), 0, y);
     }
   }
+  drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
   if (Stack() != nullptr) {
     for (int k = count; k >= i; --k) Stack()->TakeTop();
   }
-  drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
+  drag.run = std::move(run);
   drag.under = std::make_unique<Bitmap>(w, h);
   TableWindow* table = Table();
   if (table != nullptr) {
