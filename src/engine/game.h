@@ -105,8 +105,6 @@ class CardGame : public TableGame {
     piles_.push_back(std::move(pile));
     return made;
   }
-  // How many packs Start shuffles together; the catalogue's count unless a game says so.
-  void SetPacksDealt(std::uint16_t packs) { packs_ = packs; }
   // Called by the end-of-game boxes: the judgement has been shown.
   void JudgementShown() { judgementPending_ = false; }
 

@@ -49,10 +49,7 @@ void SolitaireHand::OnEmptyClick() {
 }
 
 SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table)
-    : SolitaireGame(variation, table, SolitaireId) {}
-
-SolitaireGame::SolitaireGame(std::int32_t variation, TableWindow& table, int gameId)
-    : KlondikeBase(table, gameId), hand_(MakePile<SolitaireHand>(*this)) {
+    : KlondikeBase(table, SolitaireId), hand_(MakePile<SolitaireHand>(*this)) {
   SetVariation(variation);
   LayTable<SolitaireTableau, SolitaireFoundation>(hand_);
 }

@@ -57,10 +57,6 @@ class SolitaireGame : public KlondikeBase {
   // How many cards one click on the hand turns over.
   int CardsPerTurn() const;
 
- protected:
-  // A game of another catalogue id played by Solitaire's rules and table.
-  SolitaireGame(std::int32_t variation, TableWindow& table, int gameId);
-
  private:
   SolitaireHand& hand_;
 };

@@ -4,7 +4,6 @@
 
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
-#include "games/solitaire.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
@@ -315,7 +314,8 @@ TEST(GameFactory, MakesEachCatalogueGame) {
   };
   const Case cases[] = {
       {SolitaireId, 1, 1, 1}, {SolitaireId, 0, 0, 1}, {SolitaireId, 5, 0, 1},
-      {KlondikeId, 1, 0, 0},  {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
+      {KlondikeId, 1, 0, 0},  {PyramidId, 0, 0, 0},   {GolfId, 1, 0, 0},
+      {GapsId, 0, 0, 0},      {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::unique_ptr<PatienceGame> game = CreateGame(table, c.id, c.variation);
@@ -330,21 +330,6 @@ TEST(GameFactory, MakesEachCatalogueGame) {
   EXPECT_EQ(CreateGame(table, 7, 0), nullptr);
   EXPECT_EQ(CreateGame(table, -1, 0), nullptr);
   SetVirtualClock(false);
-}
-
-TEST_F(NewGameTest, AGameNotWrittenYetIsDealtAsSolitaireUnderItsOwnId) {
-  NewGame(table, GapsId, 0);
-  PatienceGame* game = CurrentGame();
-  ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->GameIdOf(), GapsId);
-  EXPECT_EQ(game->GameName(), "Gaps");
-  // Solitaire's pack is dealt, and the game is won when its 52 cards are home.
-  EXPECT_EQ(game->Pack()->Capacity(), 52);
-  EXPECT_EQ(game->CardsLeft(), 52);
-  auto* solitaire = dynamic_cast<SolitaireGame*>(game);
-  ASSERT_NE(solitaire, nullptr);
-  EXPECT_EQ(solitaire->Hand().Count(), 24);
-  EXPECT_EQ(solitaire->Tableau(7).Count(), 7);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/window.h"
 #include "platform/modal_responder.h"
 #include "table/pile.h"
+#include "table/pile_info_dialog.h"
 #include "tests/support/headless.h"
 
 namespace kelto::testing {
@@ -154,6 +155,21 @@ class GameTest : public HeadlessTableTest {
     if (auto* runs = dynamic_cast<RunPile*>(&pile)) runs->ClearRunStarts();
     pile.Refresh();
   }
+  // Cards from their text, "5H+ KS-"; a word that names no card fails the test.
+  static std::vector<Card> CardsFrom(std::string_view text) {
+    std::vector<Card> cards;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      if (end > at) {
+        const std::optional<Card> card = ParseCard(text.substr(at, end - at));
+        EXPECT_TRUE(card.has_value()) << text.substr(at, end - at);
+        if (card) cards.push_back(*card);
+      }
+      at = end + 1;
+    }
+    return cards;
+  }
   // Ace to upTo of suit, face up, as a foundation holds them.
   static std::vector<Card> Suit(int suit, int upTo = King) {
     std::vector<Card> cards;
@@ -172,6 +188,29 @@ class GameTest : public HeadlessTableTest {
     return n;
   }
 
+  // A right click on pile opens its popup, and only that: the title, the count line and
+  // the rules text.
+  void ExpectPopup(const Pile& pile, std::string_view title, std::string_view count,
+                   std::string_view rules) {
+    modals.clear();
+    RightClick(TopOf(pile));
+    ASSERT_EQ(modals.size(), 1u) << title;
+    EXPECT_EQ(modals[0].templateId, PileInfoDialogId);
+    EXPECT_EQ(modals[0].caption, title);
+    EXPECT_EQ(modals[0].Text(PileInfoCountId), count);
+    EXPECT_EQ(modals[0].Text(PileInfoRulesId), rules);
+  }
+
+  // The end of the game was judged once and shown in one box, followed by one new deal.
+  void ExpectEndShownOnce(std::uint32_t judgement, std::string_view caption, std::string_view text,
+                          std::string_view icon) const {
+    EXPECT_EQ(frame.judgements, std::vector<std::uint32_t>{judgement});
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].caption, caption);
+    EXPECT_EQ(modals[0].Text(-1), text);
+    EXPECT_EQ(modals[0].Icon(), icon);
+    EXPECT_EQ(frame.commands, std::vector<std::uint16_t>{NewGameCommand});
+  }
   // The win was announced once, with sound on: one won message, one clap played to its
   // end, one box, then one new deal asked for.
   void ExpectWonOnce(const SoundLog& log) const {

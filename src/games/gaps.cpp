@@ -1,0 +1,199 @@
+#include "games/gaps.h"
+
+#include "engine/catalogue.h"
+#include "platform/dialogs.h"
+#include "table/layout.h"
+#include "table/table_window.h"
+
+namespace kelto {
+
+namespace {
+
+constexpr int TwoKey = 2;
+constexpr int KingKey = 13;
+
+constexpr int RankKeyOf(int key) {
+  return key % 16;
+}
+constexpr int SuitKeyOf(int key) {
+  return key / 16;
+}
+
+// Whether the card of key belongs at position, whatever lies there now.
+bool FitsAt(const GapsBoard& board, int position, int key) {
+  if (IsRowStart(position)) return RankKeyOf(key) == TwoKey;
+  const int left = board.At(position - 1);
+  return left != 0 && RankKeyOf(key) == RankKeyOf(left) + 1 && SuitKeyOf(key) == SuitKeyOf(left);
+}
+
+}  // namespace
+
+bool IsRowStart(int position) {
+  return (position - 1) % GapsColumns == 0;
+}
+
+bool CanFillGap(const GapsBoard& board, int position, int key) {
+  return board.At(position) == 0 && FitsAt(board, position, key);
+}
+
+int RunInPlace(const GapsBoard& board, int row) {
+  int run = 0;
+  for (int column = 1; column <= GapsColumns; ++column) {
+    const int position = GapsPosition(row, column);
+    const int key = board.At(position);
+    if (key == 0 || !FitsAt(board, position, key)) break;
+    ++run;
+  }
+  return run;
+}
+
+bool IsBlockedBoard(const GapsBoard& board) {
+  int gaps = 0;
+  for (const std::uint8_t key : board.keys) gaps += key == 0 ? 1 : 0;
+  int afterKings = 0;
+  for (int row = 1; row <= GapsRows; ++row) {
+    int column = 1;
+    while (column < GapsColumns) {
+      const int key = board.At(GapsPosition(row, column));
+      ++column;
+      if (key == 0 || RankKeyOf(key) != KingKey) continue;
+      while (column <= GapsColumns && board.At(GapsPosition(row, column)) == 0) {
+        ++afterKings;
+        ++column;
+      }
+    }
+  }
+  return gaps > 0 && afterKings == gaps;
+}
+
+GapPile::GapPile(GapsGame& game, std::int16_t position) : game_(game) {
+  SetName("Gap");
+  SetNumber(position);
+  SetRulesText(
+      "Into each space move the next higher in suit to the card at the left of the space.");
+  AppendRulesText("A space at the extreme left of a row may be filled by any deuce.");
+  AppendRulesText("No card may be moved into a space to the right of a king.");
+}
+
+std::int32_t GapPile::Relayout(std::int32_t tableWidth, std::int32_t tableHeight) {
+  const CardGrid grid = CardGrid::Centred(game_, GapsColumns, GapsRows, tableWidth, tableHeight);
+  const int index = Number() - 1;
+  return PlacePileAt(*this, grid.ColumnX(index % GapsColumns + 1),
+                     grid.RowY(index / GapsColumns + 1), tableWidth, tableHeight);
+}
+
+bool GapPile::Accepts(Card card) const {
+  return HasRoomFor(1) && CanFillGap(game_.Board(), Number(), FaceKeyOf(card));
+}
+
+void GapPile::AfterChange() {
+  if (!game_.Redealing()) game_.CheckState();
+}
+
+GapsGame::GapsGame(TableWindow& table)
+    : PatienceGame(table, GapsId), outOfPlay_(MakePile<DiscardPile>()) {
+  // First on the table, so that it lies under every position and never counts as
+  // covering one.
+  outOfPlay_.Hide();
+  Table().AddItem(outOfPlay_);
+  for (int position = 1; position <= GapsPositions; ++position) {
+    auto& pile = MakePile<GapPile>(*this, static_cast<std::int16_t>(position));
+    positions_[static_cast<std::size_t>(position - 1)] = &pile;
+    AddPile(pile);
+  }
+}
+
+GapsBoard GapsGame::Board() const {
+  GapsBoard board;
+  for (int position = 1; position <= GapsPositions; ++position) {
+    const GapPile& pile = Position(position);
+    // The place a card is being carried from holds a NoCard placeholder: a gap for now.
+    board.Set(position, static_cast<std::uint8_t>(pile.IsEmpty() ? 0 : FaceKeyOf(pile.TopCard())));
+  }
+  return board;
+}
+
+bool GapsGame::IsGameOver() const {
+  return IsBlocked() && redealsLeft_ == 0;
+}
+
+bool GapsGame::IsBlocked() const {
+  return IsBlockedBoard(Board());
+}
+
+std::uint16_t GapsGame::CardsLeft() const {
+  const GapsBoard board = Board();
+  int inPlace = 0;
+  for (int row = 1; row <= GapsRows; ++row) inPlace += RunInPlace(board, row);
+  const int left = CatalogueCards() - inPlace;
+  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+}
+
+void GapsGame::Deal() {
+  PackPile* pack = PackPileOf();
+  if (pack == nullptr) return;
+  redealing_ = true;
+  for (GapPile* position : positions_) {
+    if (pack->IsEmpty()) break;
+    pack->DealTopCardTo(*position, true);
+  }
+  for (GapPile* position : positions_) {
+    if (!TopIsFaceUpAce(*position)) continue;
+    outOfPlay_.AddCard(position->TopCard());
+    position->Clear();
+  }
+  redealing_ = false;
+  redealsLeft_ = 1;
+  // The first deal may already be blocked.
+  CheckState();
+}
+
+void GapsGame::ShowBlocked() {
+  if (redealsLeft_ == 0) {
+    ShowGameOver();
+    return;
+  }
+  // The judgement is answered here: the next blocked position is judged again.
+  JudgementShown();
+  ShowMessageBox(FrameWindowOf(Table()),
+                 "All open spaces are to the right of Kings. One redeal is permitted.",
+                 "Play is Blocked", MessageIcon::Warning);
+  --redealsLeft_;
+  redealing_ = true;
+
+  // Every row keeps its run in place; the cards after it are gathered.
+  FaceDownStack gathered(GapsPositions);
+  const GapsBoard board = Board();
+  for (int row = 1; row <= GapsRows; ++row) {
+    for (int column = RunInPlace(board, row) + 1; column <= GapsColumns; ++column) {
+      GapPile& position = Position(GapsPosition(row, column));
+      if (!position.IsEmpty()) gathered.Push(position.RemoveTopCard());
+    }
+  }
+  // They are dealt again after the gap that each row keeps right after its run.
+  if (gathered.Count() > 0) gathered.Shuffle();
+  auto layDown = [&gathered](GapPile& position) {
+    position.AddCard(gathered.Pop());
+    position.FlipTopCardSlowly();
+  };
+  for (int row = 1; row <= GapsRows && gathered.Count() > 0; ++row) {
+    int gap = 1;
+    while (gap <= GapsColumns && !Position(GapsPosition(row, gap)).IsEmpty()) ++gap;
+    for (int column = gap + 1; column <= GapsColumns && gathered.Count() > 0; ++column) {
+      layDown(Position(GapsPosition(row, column)));
+    }
+  }
+  // Only a board that did not hold four gaps has cards over: they fill gaps from the top
+  // left, so that none is lost.
+  for (GapPile* position : positions_) {
+    if (gathered.Count() == 0) break;
+    if (position->IsEmpty()) layDown(*position);
+  }
+  redealing_ = false;
+}
+
+std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t) {
+  return std::make_unique<GapsGame>(table);
+}
+
+}  // namespace kelto

@@ -1,0 +1,99 @@
+// Gaps: the pack dealt face up in four rows of thirteen with the Aces taken out; a gap
+// takes the next higher card in suit of the card on its left, a gap at a row's left end
+// any Two. One redeal when play is blocked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/game.h"
+#include "engine/standard_piles.h"
+
+namespace kelto {
+
+class GapsGame;
+
+inline constexpr int GapsRows = 4;
+inline constexpr int GapsColumns = 13;
+inline constexpr int GapsPositions = GapsRows * GapsColumns;
+
+// The board as the rules see it: for each position 1..52 (row by row, left to right) the
+// face key of the card lying there, 0 for a gap.
+struct GapsBoard {
+  std::array<std::uint8_t, GapsPositions> keys{};
+
+  std::uint8_t At(int position) const { return keys[static_cast<std::size_t>(position - 1)]; }
+  void Set(int position, std::uint8_t key) { keys[static_cast<std::size_t>(position - 1)] = key; }
+};
+
+// Position p lies in the first column of its row.
+bool IsRowStart(int position);
+// The position of a row and column, both counted from 1.
+constexpr int GapsPosition(int row, int column) {
+  return (row - 1) * GapsColumns + column;
+}
+// Whether the gap at position takes the card of key: a Two at a row start, elsewhere the
+// next higher card in suit of the card on the left. Nothing goes right of a King or of
+// another gap, and nothing onto a card.
+bool CanFillGap(const GapsBoard& board, int position, int key);
+// How many cards of a row (1..4) lie in place: a Two in the first column, then each card
+// one higher in suit than the one on its left, unbroken.
+int RunInPlace(const GapsBoard& board, int row);
+// Every gap lies in an unbroken stretch of gaps that begins right after a King: no card
+// can move. A board without gaps is not blocked.
+bool IsBlockedBoard(const GapsBoard& board);
+
+// One place of the board, holding one card or none.
+class GapPile : public RunPile {
+ public:
+  GapPile(GapsGame& game, std::int16_t position);
+
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+  bool Accepts(Card card) const override;
+  // Has the game judged after every change outside the deal and the redeal.
+  void AfterChange() override;
+
+ private:
+  GapsGame& game_;
+};
+
+// Gaps: won when each row reads Two to King of one suit from its left end.
+class GapsGame : public PatienceGame {
+ public:
+  explicit GapsGame(TableWindow& table);
+
+  std::uint16_t LayoutRows() const override { return 4; }
+  std::uint16_t LayoutColumns() const override { return 14; }
+  std::uint16_t CardGap() const override { return 3; }
+  bool IsGameOver() const override;
+  bool IsBlocked() const override;
+  std::uint16_t CardsLeft() const override;
+  void Deal() override;
+  // The first time: the warning, then the cards not in place are shuffled and dealt again.
+  // With no redeal left: the game-over box.
+  void ShowBlocked() override;
+
+  GapPile& Position(int position) const {
+    return *positions_[static_cast<std::size_t>(position - 1)];
+  }
+  // The four Aces out of play: a pile that is never shown and takes no input, so that the
+  // table still holds the whole pack.
+  DiscardPile& OutOfPlay() const { return outOfPlay_; }
+  // The top card of every position as the rules see it.
+  GapsBoard Board() const;
+  int RedealsLeft() const { return redealsLeft_; }
+  // While the deal or the redeal moves cards, nothing is judged.
+  bool Redealing() const { return redealing_; }
+
+ private:
+  std::array<GapPile*, GapsPositions> positions_{};
+  DiscardPile& outOfPlay_;
+  int redealsLeft_ = 1;
+  bool redealing_ = false;
+};
+
+// The game factory's maker for Gaps.
+std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t variation);
+
+}  // namespace kelto

@@ -1,0 +1,102 @@
+// Golf: seven columns of five face-up cards played one by one onto a single foundation,
+// one rank up or down regardless of suit, with a stock turned onto it a card a click.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/game.h"
+#include "engine/standard_piles.h"
+
+namespace kelto {
+
+class GolfGame;
+
+// Whether a foundation whose top card is top takes card: one rank above, or one below
+// unless top is an Ace; nothing on a King, no wrap between Ace and King, suits ignored.
+// An empty foundation takes nothing.
+bool GolfFoundationTakes(Card top, Card card);
+
+// A column of the layout: a click on its top card plays it to the foundation when it fits.
+// No card is ever dragged off it. The columns and the stock act in OnTopCardClick, which
+// runs once for each click a release ends (not on the press, not on the second press of a
+// double click): rapid clicks each act, and a double click acts twice.
+class GolfColumnPile : public RunPile {
+ public:
+  GolfColumnPile(GolfGame& game, std::int16_t column);
+
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+  bool CanDragCard(int i) const override;
+  bool OnTopCardClick() override;
+  bool TopClickIsFinal() const override { return true; }
+
+ private:
+  GolfGame& game_;
+};
+
+// The stock under column 3: each click turns its top card onto the foundation, whatever
+// the columns hold.
+class GolfStockPile : public StockPile {
+ public:
+  explicit GolfStockPile(GolfGame& game);
+
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+  bool OnTopCardClick() override;
+  bool TopClickIsFinal() const override { return true; }
+
+ private:
+  GolfGame& game_;
+};
+
+// The one foundation, centred under the columns. The player never acts on it: it stays
+// disabled, so clicks, drops and right clicks pass over it.
+class GolfFoundationPile : public DiscardPile {
+ public:
+  explicit GolfFoundationPile(GolfGame& game);
+
+  std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
+  bool Accepts(Card card) const override;
+  // Turns an arriving card face up, then has the game judged.
+  void AfterChange() override;
+
+ private:
+  GolfGame& game_;
+};
+
+// Golf: all 52 cards to the foundation to win; over once the stock is empty and no
+// column card fits.
+class GolfGame : public PatienceGame {
+ public:
+  static constexpr int ColumnCount = 7;
+  static constexpr int CardsPerColumn = 5;
+
+  explicit GolfGame(TableWindow& table);
+
+  std::uint16_t LayoutRows() const override { return 4; }
+  std::uint16_t LayoutColumns() const override { return 8; }
+  bool IsBlocked() const override;
+  std::uint16_t CardsLeft() const override;
+  void Deal() override;
+
+  GolfColumnPile& Column(int column) const {
+    return *columns_[static_cast<std::size_t>(column - 1)];
+  }
+  GolfStockPile& Stock() const { return stock_; }
+  GolfFoundationPile& Foundation() const { return foundation_; }
+  // Where the piles lie for a table of this size: the block of columns with the row of
+  // stock and foundation below it, centred together.
+  CardGrid ColumnGrid(std::int32_t tableWidth, std::int32_t tableHeight) const;
+  // The top of the row of stock and foundation.
+  std::int32_t StockRowY(std::int32_t tableWidth, std::int32_t tableHeight) const;
+
+ private:
+  std::array<GolfColumnPile*, ColumnCount> columns_{};
+  GolfStockPile& stock_;
+  GolfFoundationPile& foundation_;
+};
+
+// The game factory's maker for Golf.
+std::unique_ptr<PatienceGame> MakeGolf(TableWindow& table, std::int32_t variation);
+
+}  // namespace kelto
