@@ -53,7 +53,8 @@ void CheckPack(const drive::TableView& view, const GameRules& rules, std::vector
 void CheckPile(const drive::PileView& pile, const drive::TableView& view, const GameRules& rules,
                std::vector<Violation>& out) {
   const int count = static_cast<int>(pile.cards.size());
-  const PileRule* rule = rules.Find(pile.name);
+  const PileRule pack = rules.Pack();
+  const PileRule* rule = pile.pack ? &pack : rules.Find(pile.name);
   if (rule == nullptr) {
     out.push_back({"pile", pile.ref + " is no pile of " + std::string(rules.name)});
   }

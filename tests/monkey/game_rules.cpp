@@ -8,23 +8,17 @@ namespace {
 
 using enum FaceDownRule;
 
-// The pack pile has no name; it lies on the table, face down, while a game is dealt, and
-// some games leave it there empty.
-constexpr PileRule PackPile{"", 104, Always};
-
-// Seven columns of up to six face-down cards under a King-to-Ace run, four foundations,
-// the hand of 24 and its waste.
-std::vector<PileRule> SolitairePiles() {
-  return {{"Tableau", 6 + 13, UnderUp},
-          {"Foundation", 13, Never},
-          {"Hand", 24, Always},
-          {"Waste", 24, Never},
-          PackPile};
-}
-
 std::vector<GameRules> MakeRules() {
   return {
-      {SolitaireId, "solitaire", 1, SolitairePiles()},
+      // Seven columns of up to six face-down cards under a King-to-Ace run, four
+      // foundations, the hand of 24 and its waste.
+      {SolitaireId,
+       "solitaire",
+       1,
+       {{"Tableau", 6 + 13, UnderUp},
+        {"Foundation", 13, Never},
+        {"Hand", 24, Always},
+        {"Waste", 24, Never}}},
       // Klondike's table is Solitaire's, but its hand turns its top card up where it lies.
       {KlondikeId,
        "klondike",
@@ -32,8 +26,7 @@ std::vector<GameRules> MakeRules() {
        {{"Tableau", 6 + 13, UnderUp},
         {"Foundation", 13, Never},
         {"Hand", 24, UnderUp},
-        {"Waste", 24, Never},
-        PackPile}},
+        {"Waste", 24, Never}}},
       // Twenty-eight layout places of one card each (a pair is made on a place and put away
       // at once), the hand turned one card at a time, its waste and the discard pile below
       // the table.
@@ -43,20 +36,22 @@ std::vector<GameRules> MakeRules() {
        {{"Tableau", 1, Never},
         {"Hand", 24, UnderUp},
         {"Waste", 24, Never},
-        {"Discard", 52, Never},
-        PackPile}},
-      // Until a game's own rules are on the table, the factory plays it with Solitaire's.
-      {GolfId, "golf", 1, SolitairePiles()},
-      {GapsId, "gaps", 1, SolitairePiles()},
+        {"Discard", 52, Never}}},
+      // Seven columns of five (named by nothing but their number) played off onto one
+      // foundation, the rest of the pack its stock.
+      {GolfId, "golf", 1, {{"", 5, Never}, {"Stock", 16, Always}, {"Discard", 52, Never}}},
+      // Fifty-two places of one card each, and the four Aces out of play on a pile never
+      // shown.
+      {GapsId, "gaps", 1, {{"Gap", 1, Never}, {"Discard", 4, Never}}},
       // Ten columns of up to five face-down cards; a row deal puts a card on every column
       // whatever lies there, so a column is bounded only by the two packs.
       {SpiderId,
        "spider",
        2,
-       {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}, PackPile}},
+       {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}}},
       // Any face-up card moves with every card on it, in order or not, so a column is
       // bounded only by the pack; the empty pack pile stays on the table.
-      {YukonId, "yukon", 1, {{"Tableau", 52, UnderUp}, {"Foundation", 13, Never}, PackPile}},
+      {YukonId, "yukon", 1, {{"Tableau", 52, UnderUp}, {"Foundation", 13, Never}}},
   };
 }
 

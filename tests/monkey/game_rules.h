@@ -1,5 +1,6 @@
 // What random play knows of each game: how many packs lie on its table, and for every
-// pile name how many cards such a pile may ever hold and where its face-down cards may lie.
+// pile name how many cards such a pile may ever hold and where its face-down cards may lie
+// (the game's pack pile aside, which every game deals from face down).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct GameRules {
 
   // The rule for piles of this name; none for a name the game does not have.
   const PileRule* Find(std::string_view pileName) const;
+  // The rule of the pack pile.
+  PileRule Pack() const { return {"", packs * 52, FaceDownRule::Always}; }
 };
 
 // The rules of game id gameId (0..6); none for another id.

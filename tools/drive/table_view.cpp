@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/game.h"
 #include "platform/graphics.h"
 #include "platform/graphics_qt.h"
 #include "platform/window_system.h"
@@ -32,6 +33,7 @@ TableView ReadTable(const TableWindow& table) {
     out.ref = item.Name() + "#" + std::to_string(number);
     out.capacity = pile->Stack() != nullptr ? pile->Stack()->Capacity() : 0;
     out.shown = pile->IsShown();
+    out.pack = dynamic_cast<const PackPile*>(pile) != nullptr;
     for (int c = 1; c <= pile->Count(); ++c) out.cards.push_back(pile->CardAt(c));
     if (pile == drag.source) view.source = i;
   }

@@ -24,6 +24,9 @@ struct PileView {
   std::string name;  // "Tableau"
   int capacity = 0;  // of its stack; 0 when it has none
   bool shown = false;
+  // The game's face-down pack pile, which lies on the table while a game is dealt (and,
+  // emptied, after it in some games).
+  bool pack = false;
   std::vector<Card> cards;  // bottom card first
 };
 
