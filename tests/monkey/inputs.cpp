@@ -8,6 +8,7 @@
 #include "app/solitaire_application.h"
 #include "driver.h"
 #include "engine/game.h"
+#include "table/drag.h"
 #include "table/pile.h"
 #include "table/table_window.h"
 #include "table_view.h"
@@ -40,7 +41,8 @@ constexpr std::array<int, 8> TableCommands{CmdNewGame,   CmdNewVariation, CmdSou
 
 }  // namespace
 
-InputMaker::InputMaker(std::uint32_t seed, int game) : random_(seed), game_(game) {}
+InputMaker::InputMaker(std::uint32_t seed, int game, bool steadyDrags)
+    : random_(seed), game_(game), steadyDrags_(steadyDrags) {}
 
 int InputMaker::Below(int n) {
   return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_);
@@ -75,6 +77,7 @@ std::string InputMaker::Next(const drive::Driver& driver) {
   if (roll < 975) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
   if (roll < 985) return "command " + std::to_string(FirstGameCommand + Below(GameCommandCount));
   if (roll < 988) return Chance(0.5) ? "quit" : "close";
+  if (steadyDrags_ && IsDragging()) return MouseLine(driver);
   return WindowLine();
 }
 

@@ -16,7 +16,9 @@ namespace kelto::monkey {
 // other games now and then and comes back soon after.
 class InputMaker {
  public:
-  InputMaker(std::uint32_t seed, int game);
+  // With steadyDrags, the window is never resized, minimized, maximized or restored while
+  // the mouse holds cards.
+  InputMaker(std::uint32_t seed, int game, bool steadyDrags = false);
 
   // The first inputs of every session: a window of a usual size, the start, the game.
   std::vector<std::string> Opening() const;
@@ -36,6 +38,7 @@ class InputMaker {
 
   std::mt19937 random_;
   int game_;
+  bool steadyDrags_;
 };
 
 }  // namespace kelto::monkey
