@@ -136,6 +136,8 @@ void Pile::TurnOver() {
 void Pile::AfterCardFlipped(int) {}
 
 void Pile::TransferTopCardTo(Pile& target) {
+  // A card the target could not hold would be lost.
+  if (IsEmpty() || &target == this || !target.HasRoomFor(1)) return;
   target.AddCard(RemoveTopCard());
 }
 

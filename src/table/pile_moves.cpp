@@ -125,11 +125,10 @@ void Pile::PickUpRun(int i) {
   const std::int32_t w = TheCardMetrics().CardWidth();
   const std::int32_t h = bounds.bottom - (anchorY_ + CardOffsetY(i));
   const int count = Count();
-  // Room for every carried card, so that even a long run is never cut short.
+  // Room for every carried card, so that even a long run is never cut short. The run
+  // becomes the drag's only once its cards are off the pile: until then the fan counts
+  // them where they lie, and the image shows them as the pile does.
   const auto capacity = static_cast<std::uint16_t>(std::max(52, count - i + 1));
-  // The run becomes the drag's only once its cards are off the stack: a carried run counts
-  // in the fan, and counted twice it would close the fan up and draw the image with
-  // smaller steps than the cards it covers.
   auto run = std::make_unique<CardStack>(capacity);
   for (int k = i; k <= count; ++k) run->Push(CardAt(k));
 
@@ -146,11 +145,11 @@ void Pile::PickUpRun(int i) {
       DrawCardImage(imageDc, run->CardAt(k), 0, y);
     }
   }
-  drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
   if (Stack() != nullptr) {
     for (int k = count; k >= i; --k) Stack()->TakeTop();
   }
   drag.run = std::move(run);
+  drag.position = Point{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
   drag.under = std::make_unique<Bitmap>(w, h);
   TableWindow* table = Table();
   if (table != nullptr) {

@@ -366,6 +366,7 @@ TEST_F(TableMovesTest, AProgramDrivenMoveNeverOverfillsItsTarget) {
   ASSERT_EQ(target.Count(), 3);
   source.DealTopCardTo(target, true);
   source.MoveTopCardTo(target);
+  source.TransferTopCardTo(target);
   EXPECT_EQ(target.Cards(), (std::vector<Card>{Down(0, 0), Down(1, 0), Down(4, 0)}));
   EXPECT_EQ(source.Cards(), (std::vector<Card>{Down(2, 0), Down(3, 0)}));
   EXPECT_EQ(source.cardsLeft, 1) << "only the one card that moved";

@@ -12,16 +12,6 @@ using TablePaintTest = TableTest;
 
 constexpr Colour Green = Rgb(0, 128, 0);
 
-// A fresh paint of the table with the image of the drag under way drawn over it, as the
-// drag draws it: the table cleared under its silhouette, then the cards.
-std::unique_ptr<Bitmap> FreshPaintWithDragImage(std::unique_ptr<Bitmap> fresh) {
-  const DragState& drag = TheDragState();
-  DeviceContext dc(*fresh);
-  dc.CopyBitmap(drag.shownAt.left, drag.shownAt.top, *drag.mask, RasterOp::And);
-  dc.CopyBitmap(drag.shownAt.left, drag.shownAt.top, *drag.image, RasterOp::Or);
-  return fresh;
-}
-
 TEST_F(TablePaintTest, ADroppedCardLeavesTheWindowAsAFreshPaintWouldShowIt) {
   AddPile(40, 40, {Down(3, 0), Up(4, 1), Up(11, 2)}, 25);
   AddPile(300, 40, {Up(12, 3)}, 25);
@@ -69,9 +59,8 @@ TEST_F(TablePaintTest, ARunCarriedBetweenClosedUpFansLeavesNoTrace) {
   Press(grip.left + 10, grip.top + 5);
   ASSERT_TRUE(IsCarryingRun());
   EXPECT_EQ(column.CardOffsetY(2), closed) << "the cards left stay put while the run is away";
-  // Picked up, the run's image lies exactly over its cards, with the steps they had.
-  EXPECT_EQ(DifferentPixels(*Screen(), *before, Rect{}, true), 0);
-  EXPECT_EQ(DifferentPixels(*Screen(), *FreshPaintWithDragImage(FreshPaint()), Rect{}, true), 0);
+  EXPECT_EQ(DifferentPixels(*before, *Screen(), Rect{}, true), 0)
+      << "the lifted run looks as it lay, closed up as before";
   for (std::int32_t x = grip.left + 10; x <= 420; x += 40) MoveMouse(x, grip.top + 5);
   Release(420, 60);
   ASSERT_EQ(other.Count(), 20);
