@@ -7,8 +7,11 @@
 #include "cards/card_text.h"
 #include "checks.h"
 #include "driver.h"
+#include "engine/catalogue.h"
 #include "game_rules.h"
+#include "inputs.h"
 #include "monkey.h"
+#include "script.h"
 #include "shrink.h"
 #include "table/pile.h"
 #include "table/table_window.h"
@@ -151,6 +154,24 @@ TEST(MonkeyShrink, LeavesOnlyTheInputsTheFailureNeeds) {
     return a != list.end() && std::find(a, list.end(), "line 150") != list.end();
   };
   EXPECT_EQ(Shrink(inputs, fails), (Inputs{"line 17", "line 150"}));
+}
+
+// A pass is played again from its seed alone, and every input it makes is a line the
+// driver reads (a line it could not read would do nothing and test nothing).
+TEST(MonkeyPass, TheSeedMakesThePassAndEveryInputIsADriverLine) {
+  PassOptions options;
+  options.game = SpiderId;
+  options.seed = 7;
+  options.inputs = 200;
+  options.checkPixels = false;
+  const PassResult first = RunPass(options);
+  ASSERT_FALSE(first.failure) << first.failure->violation.text;
+  EXPECT_EQ(RunPass(options).inputs, first.inputs);
+  for (const std::string& line : first.inputs) {
+    const drive::ParseResult parsed = drive::ParseLine(line);
+    EXPECT_TRUE(!parsed.error && parsed.command) << line;
+  }
+  EXPECT_GT(first.inputsByGame.at(SpiderId), 130u);
 }
 
 // Whole-program checks: the pixel check sees a pixel the table did not paint, and keeps
