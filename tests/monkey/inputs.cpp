@@ -33,12 +33,6 @@ constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "E
                                                 "SPACE",  "F1",     "F2",     "TAB",
                                                 "ALT+F4", "N",      "DELETE", "LEFT"};
 
-// Commands of the menus that keep to the game: New, New Variation, the toggles, the
-// dialogs and the two addresses.
-constexpr std::array<int, 8> TableCommands{CmdNewGame,   CmdNewVariation, CmdSoundEffects,
-                                           CmdAnimation, CmdBackground,   CmdInformation,
-                                           CmdHomePage,  CmdDonation};
-
 }  // namespace
 
 InputMaker::InputMaker(std::uint32_t seed, int game, bool steadyDrags)
@@ -70,13 +64,12 @@ std::string InputMaker::Next(const drive::Driver& driver) {
   const int roll = Below(1000);
   if (roll < 420) return MouseLine(driver);
   if (roll < 820) return PileLine(driver);
-  if (roll < 900) return CommandLine();
+  if (roll < 900) return CommandLine(driver);
   if (roll < 950) return AnswerLine();
   if (roll < 965)
     return std::string("key ") + std::string(Keys[static_cast<std::size_t>(Below(Keys.size()))]);
-  if (roll < 975) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
-  if (roll < 985) return "command " + std::to_string(FirstGameCommand + Below(GameCommandCount));
-  if (roll < 988) return Chance(0.5) ? "quit" : "close";
+  if (roll < 980) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
+  if (roll < 983) return Chance(0.5) ? "quit" : "close";
   if (steadyDrags_ && IsDragging()) return MouseLine(driver);
   return WindowLine();
 }
@@ -149,11 +142,16 @@ std::string InputMaker::PileLine(const drive::Driver& driver) {
   return "rtap " + pile.ref;
 }
 
-std::string InputMaker::CommandLine() {
-  const int command = TableCommands[static_cast<std::size_t>(Below(TableCommands.size()))];
-  // New comes often; the dialogs and addresses seldom.
+std::string InputMaker::CommandLine(const drive::Driver& driver) {
+  // New comes often; any other command of the menus as they stand (every game, the
+  // variations, the toggles, the dialogs, the addresses, and what else they offer), and
+  // now and then one that no menu holds.
   if (Chance(0.4)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
-  return "command " + std::to_string(command);
+  const std::vector<std::uint16_t> commands = driver.MenuCommands();
+  if (commands.empty() || Chance(0.03)) return "command " + std::to_string(Between(0, 1500));
+  return "command " +
+         std::to_string(
+             commands[static_cast<std::size_t>(Below(static_cast<int>(commands.size())))]);
 }
 
 std::string InputMaker::AnswerLine() {

@@ -32,7 +32,7 @@ class InputMaker {
 
   std::string MouseLine(const drive::Driver& driver);
   std::string PileLine(const drive::Driver& driver);
-  std::string CommandLine();
+  std::string CommandLine(const drive::Driver& driver);
   std::string AnswerLine();
   std::string WindowLine();
 

@@ -75,6 +75,8 @@ class Driver : public SoundRecorder {
   bool Running() const { return app_ != nullptr; }
   TableWindow* Table() const;
   bool FrameMinimized() const;
+  // Every command of the frame's menus, as they stand.
+  std::vector<std::uint16_t> MenuCommands() const;
 
   // The sound service's report.
   void OnPlay(std::string_view name, SoundMode mode) override;
