@@ -10,10 +10,11 @@ KELTO_PACKAGES=(
   fonts-liberation2
 )
 
-# What ./test adds: a virtual X display and screenshot tools for looking at the program,
-# and clang with its libFuzzer runtime for the fuzzing targets.
+# What ./test adds: a virtual X display with a window manager for the tests of the
+# program's windows (openbox, and xprop to see it has started), screenshot tools for
+# looking at the program, and clang with its libFuzzer runtime for the fuzzing targets.
 KELTO_TEST_PACKAGES=(
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils openbox imagemagick
   clang-14 libclang-rt-14-dev
 )
 

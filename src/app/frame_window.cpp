@@ -63,17 +63,63 @@ std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int1
   return AppWindow::OnSize(kind, width, height);
 }
 
+namespace {
+
+// What a window's position and sides can be: 16-bit values (and a side at least 1).
+constexpr std::int32_t Largest16 = 32767;
+
+bool PlausibleSide(std::int32_t side) {
+  return side > 0 && side <= Largest16;
+}
+bool PlausiblePosition(std::int32_t at) {
+  return at >= -Largest16 - 1 && at <= Largest16;
+}
+std::int64_t AreaOf(const Rect& r) {
+  return std::int64_t{RectWidth(r)} * RectHeight(r);
+}
+
+}  // namespace
+
+WindowPlacement UsablePlacement(WindowPlacement p, Point screen,
+                                const std::vector<Rect>& workAreas) {
+  if (!PlausibleSide(p.w) || !PlausibleSide(p.h)) {
+    p.w = DefaultFrameWidth;
+    p.h = DefaultFrameHeight;
+  }
+  const bool placed = PlausiblePosition(p.x) && PlausiblePosition(p.y);
+  // Each value fits in 16 bits now, so the rectangle's edges cannot overflow.
+  const auto shownOn = [&p](const Rect& area) {
+    Rect part;
+    return Intersect(RectFromExtent(p.x, p.y, p.w, p.h), area, part) ? AreaOf(part) : 0;
+  };
+  // The work area the window lies on most; the primary screen's when it lies on none.
+  const Rect* area = workAreas.empty() ? nullptr : &workAreas.front();
+  if (placed) {
+    std::int64_t most = 0;
+    for (const Rect& candidate : workAreas) {
+      if (shownOn(candidate) > most) {
+        most = shownOn(candidate);
+        area = &candidate;
+      }
+    }
+  }
+  if (area != nullptr && !area->IsEmpty()) {
+    p.w = MinInt(p.w, RectWidth(*area));
+    p.h = MinInt(p.h, RectHeight(*area));
+  }
+  std::int64_t shown = 0;
+  if (placed) {
+    for (const Rect& candidate : workAreas) shown += shownOn(candidate);
+  }
+  if (!placed || (!workAreas.empty() && 2 * shown < std::int64_t{p.w} * p.h)) {
+    p.x = CentreIn(p.w, 0, screen.x);
+    p.y = CentreIn(p.h, 0, screen.y);
+  }
+  return p;
+}
+
 FrameWindow::FrameWindow() {
-  WindowPlacement& placement = Placement();
-  if (placement.w == NotStored || placement.h == NotStored) {
-    placement.w = DefaultFrameWidth;
-    placement.h = DefaultFrameHeight;
-  }
-  if (placement.x == NotStored || placement.y == NotStored) {
-    const Point screen = DesktopSize();
-    placement.x = CentreIn(placement.w, 0, screen.x);
-    placement.y = CentreIn(placement.h, 0, screen.y);
-  }
+  Placement() = UsablePlacement(Placement(), DesktopSize(), ScreenWorkAreas());
 }
 
 std::int32_t FrameWindow::OnCommand(std::uint16_t id) {

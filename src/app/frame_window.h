@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/window.h"
 #include "platform/graphics.h"
@@ -43,7 +44,8 @@ class TableFrame : public AppWindow {
 // has no background brush, since the table paints the whole client area.
 class FrameWindow : public TableFrame {
  public:
-  // The stored placement, with 800 x 600 centred on the screen for what is not stored.
+  // The stored placement where it is usable (UsablePlacement), else 800 x 600 centred on
+  // the screen.
   FrameWindow();
 
   std::optional<Brush> BackgroundBrush() override { return std::nullopt; }
@@ -53,6 +55,15 @@ class FrameWindow : public TableFrame {
   virtual std::int32_t ToggleAnimation();
   virtual std::int32_t EditTableBackground();
 };
+
+// Where the frame is made, from the stored placement (NotStored where nothing is): a
+// stored side that is no window's (not positive, or beyond 16 bits) or a position beyond
+// 16 bits counts as missing, and a missing size is the default one; a side larger than
+// the work area of the screen it lies on is cut to it; a missing position, or one that
+// would leave the window mostly (more than half of it) off every screen, centres it on
+// the screen of that size as on a first start.
+WindowPlacement UsablePlacement(WindowPlacement stored, Point screen,
+                                const std::vector<Rect>& workAreas);
 
 // Makes the frame's window: titled with the application's name, overlapped and visible,
 // at the frame's placement, with menu bar 101.

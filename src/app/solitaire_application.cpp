@@ -3,10 +3,12 @@
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
+#include "framework/utilities.h"
 #include "framework/window_utilities.h"
 #include "platform/menus.h"
 #include "platform/window_system.h"
 #include "product_settings.h"
+#include "table/layout.h"
 #include "table/table_window.h"
 
 namespace kelto {
@@ -48,7 +50,24 @@ void SolitaireFrame::StartGame(int id) {
   TableWindow* table = TableWindowOf(MainHost());
   if (table == nullptr || TheApplication == nullptr) return;
   NewGame(*table, id, ReadVariation(*TheApplication, id));
+  // Another grid, another smallest frame: one smaller than that grows.
+  UpdateMinimumSize(Handle());
   UpdateTitle();
+}
+
+Point SolitaireFrame::SmallestFrame() const {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr || !Handle()) return Point{};
+  const Point table = SmallestTableFor(*game);
+  return OuterSizeForClient(Handle(), table.x, table.y);
+}
+
+std::int32_t SolitaireFrame::MinTrackHeight() const {
+  return MaxInt(250, SmallestFrame().y);
+}
+
+std::int32_t SolitaireFrame::MinTrackWidth() const {
+  return MaxInt(320, SmallestFrame().x);
 }
 
 void SolitaireFrame::UpdateTitle() {

@@ -24,8 +24,10 @@ class SolitaireFrame : public FrameWindow {
  public:
   std::int32_t OnCommand(std::uint16_t id) override;
   std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
-  std::int32_t MinTrackHeight() const override { return 250; }
-  std::int32_t MinTrackWidth() const override { return 320; }
+  // At least 320 x 250, and as large as the current game's grid needs with the smallest
+  // cards, so that every pile can always be seen and reached.
+  std::int32_t MinTrackHeight() const override;
+  std::int32_t MinTrackWidth() const override;
 
   // A new game of id with its stored variation, then the title.
   void StartGame(int id);
@@ -35,6 +37,8 @@ class SolitaireFrame : public FrameWindow {
 
  private:
   void NewVariation();
+  // The smallest outer size for the current game's table.
+  Point SmallestFrame() const;
   void UpkeepGameMenu(MenuHandle gameMenu);
   void CompleteStartUp();
 

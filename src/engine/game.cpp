@@ -31,6 +31,7 @@ CardGame::CardGame(TableWindow& table, int gameId)
       packs_(CataloguePacks(gameId)),
       sizer_(std::make_unique<CardSizer>()) {
   table_.SetGame(this);
+  table_.HoldLayout(true);
   table_.AddItem(*sizer_);
   SetVariation(0);
 }
@@ -106,6 +107,15 @@ void CardGame::Start() {
 void CardGame::AddPile(Pile& pile) {
   table_.AddItem(pile);
   pile.Enable();
+}
+
+void CardGame::LayOutTable() {
+  table_.HoldLayout(false);
+  // As after a resize, followed by a paint of the whole table.
+  const std::int32_t width = table_.ClientWidthOf();
+  const std::int32_t height = table_.ClientHeightOf();
+  table_.OnSize(SIZE_RESTORED, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
+  table_.InvalidateArea(Rect{0, 0, width, height});
 }
 
 void CardGame::CheckState() {
@@ -199,13 +209,7 @@ void NewGame(TableWindow& table, int gameId, std::int32_t variation) {
   PatienceGame& made = *game;
   OwnedCurrentGame() = std::move(game);
   SetCurrentGame(TheApplication, &made);
-  // Laid out as after a resize, and like a resize followed by a paint of the whole table:
-  // the new piles may lie elsewhere and be of another card size than where they were
-  // first put on it.
-  const std::int32_t width = table.ClientWidthOf();
-  const std::int32_t height = table.ClientHeightOf();
-  table.OnSize(SIZE_RESTORED, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
-  table.InvalidateArea(Rect{0, 0, width, height});
+  made.LayOutTable();
   made.Start();
   made.DealQuietly();
 }

@@ -45,7 +45,9 @@ class PackPile : public PlainPile {
 // variation, makes and shuffles the pack, and judges the end of the game.
 class CardGame : public TableGame {
  public:
-  // Binds the game to table and puts the game's CardSizer on it as the first item.
+  // Binds the game to table and puts the game's CardSizer on it as the first item. The
+  // table's layout is held meanwhile: the sizer, and what the game puts on the table while
+  // it is made, are placed by LayOutTable.
   CardGame(TableWindow& table, int gameId);
   // Releases the pack, the pack pile, the sizer and every pile the game made. The table
   // must have been emptied first (RemovePiles); the destructor does not touch it.
@@ -78,6 +80,11 @@ class CardGame : public TableGame {
 
   // Puts pile on the table and enables it.
   void AddPile(Pile& pile);
+  // Lays the table out for the whole game, once it is made: the card size for its grid,
+  // every item at its place, then the whole table painted. Until then the game's grid is
+  // not its own (its constructor has not finished), so nothing was placed or painted
+  // before: each pile is placed once, at the game's own card size.
+  void LayOutTable();
   // Posts won, game over or blocked to the frame window, at most once until the end of
   // the game has been shown or the game is dealt again.
   void CheckState();

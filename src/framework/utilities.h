@@ -1,7 +1,9 @@
 // Small numeric, text, rectangle and timing helpers used everywhere.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,13 @@ constexpr std::int32_t MakeLong(std::uint16_t low, std::int16_t high) {
                                    low);
 }
 constexpr std::uint16_t MakeOdd(std::uint16_t n) { return static_cast<std::uint16_t>(n | 1); }
-// Centres size in the inclusive range lo..hi.
+// Centres size in the inclusive range lo..hi. Worked out in 64 bits and kept within 32, so
+// that no size or range, however large (a window's stored size is outside input), overflows.
 constexpr std::int32_t CentreIn(std::int32_t size, std::int32_t lo, std::int32_t hi) {
-  return lo + (hi - lo + 1 - size) / 2;
+  const std::int64_t at =
+      std::int64_t{lo} + (std::int64_t{hi} - std::int64_t{lo} + 1 - std::int64_t{size}) / 2;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      at, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string IntText(std::int32_t n);

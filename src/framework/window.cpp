@@ -148,7 +148,12 @@ PlacedWindow::PlacedWindow()
   }
   const bool hasPlacement = placement_.x != NotStored || placement_.y != NotStored ||
                             placement_.w != NotStored || placement_.h != NotStored;
-  const bool maximized = store != nullptr && store->ReadBool(PlacementSection, "Maximized", false);
+  const std::int32_t storedMaximized =
+      store != nullptr ? store->ReadInteger(PlacementSection, "Maximized", NotStored) : NotStored;
+  const bool maximized = storedMaximized != NotStored && storedMaximized != 0;
+  stored_.rect = placement_;
+  if (storedMaximized != NotStored) stored_.maximized = maximized;
+  noted_ = stored_;
   if (maximized) {
     StartupShowState = SW_SHOWMAXIMIZED;
   } else if (hasPlacement) {
@@ -158,33 +163,61 @@ PlacedWindow::PlacedWindow()
   }
 }
 
-PlacedWindow::~PlacedWindow() = default;
+// At exit: the last move or resize may not have been reported as ended.
+PlacedWindow::~PlacedWindow() {
+  StorePlacement();
+}
+
+std::int32_t PlacedWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == WM_EXITSIZEMOVE) {
+    StorePlacement();
+    return 0;
+  }
+  return TopWindow::WindowProc(message, wParam, lParam);
+}
 
 std::int32_t PlacedWindow::OnMove(std::int16_t, std::int16_t) {
   const WindowHandle handle = Handle();
-  if (TheApplication == nullptr || kelto::IsMaximized(handle) || kelto::IsMinimized(handle)) {
-    return 0;
-  }
-  if (keeper_->savePosition) {
-    TheApplication->WriteInteger(keeper_->Section(), "X", OuterLeft(handle));
-    TheApplication->WriteInteger(keeper_->Section(), "Y", OuterTop(handle));
-  }
+  if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle)) return 0;
+  // The outer rectangle on the screen, not the message's client origin.
+  noted_.rect.x = OuterLeft(handle);
+  noted_.rect.y = OuterTop(handle);
   return 0;
 }
 
 std::int32_t PlacedWindow::OnSize(std::int32_t kind, std::int16_t, std::int16_t) {
-  if (TheApplication == nullptr) return 0;
   const WindowHandle handle = Handle();
   if (kind == SIZE_RESTORED) {
-    if (keeper_->saveSize) {
-      TheApplication->WriteInteger(keeper_->Section(), "W", OuterWidth(handle));
-      TheApplication->WriteInteger(keeper_->Section(), "H", OuterHeight(handle));
-    }
-    TheApplication->WriteBool(keeper_->Section(), "Maximized", false);
+    // The outer size, not the message's client size.
+    noted_.rect.w = OuterWidth(handle);
+    noted_.rect.h = OuterHeight(handle);
+    noted_.maximized = false;
   } else if (kind == SIZE_MAXIMIZED) {
-    TheApplication->WriteBool(keeper_->Section(), "Maximized", true);
+    noted_.maximized = true;
   }
   return 0;
+}
+
+void PlacedWindow::StorePlacement() {
+  if (TheApplication == nullptr) return;
+  const std::string& section = keeper_->Section();
+  const auto store = [&](const char* key, std::int32_t noted, std::int32_t& stored) {
+    if (noted == NotStored || noted == stored) return;
+    TheApplication->WriteInteger(section, key, noted);
+    stored = noted;
+  };
+  if (keeper_->savePosition) {
+    store("X", noted_.rect.x, stored_.rect.x);
+    store("Y", noted_.rect.y, stored_.rect.y);
+  }
+  if (keeper_->saveSize) {
+    store("W", noted_.rect.w, stored_.rect.w);
+    store("H", noted_.rect.h, stored_.rect.h);
+  }
+  if (noted_.maximized && noted_.maximized != stored_.maximized) {
+    TheApplication->WriteBool(section, "Maximized", *noted_.maximized);
+    stored_.maximized = noted_.maximized;
+  }
 }
 
 // ---- Operations on windows and controls ----

@@ -117,18 +117,23 @@ struct WindowPlacement {
 };
 
 // A top-level window whose outer position and size (in the normal state) and maximized
-// state are written to the settings on every move and resize, and read back when the next
-// one is constructed. Reads and writes go through TheApplication.
+// state are kept in the settings and read back when the next one is constructed. They are
+// written when a move or resize ends (WM_EXITSIZEMOVE) and when the object goes, not at
+// every step of a drag of the frame, and only what changed. Reads and writes go through
+// TheApplication.
 class PlacedWindow : public TopWindow {
  public:
   // Reads the placement from the section PlacementSection and sets StartupShowState.
   PlacedWindow();
+  // Stores what changed since the last time.
   ~PlacedWindow() override;
 
-  // Stores the outer left and top when the window is neither maximized nor minimized.
+  // At the end of a move or resize, stores what changed.
+  std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  // Notes the outer left and top when the window is neither maximized nor minimized.
   std::int32_t OnMove(std::int16_t x, std::int16_t y) override;
-  // Restored: stores the outer width and height and Maximized false; maximized: stores
-  // Maximized true; anything else stores nothing.
+  // Restored: notes the outer width and height and Maximized false; maximized: notes
+  // Maximized true; anything else notes nothing.
   std::int32_t OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) override;
 
   WindowPlacement& Placement() { return placement_; }
@@ -136,8 +141,20 @@ class PlacedWindow : public TopWindow {
   WindowPlacementKeeper& Keeper() { return *keeper_; }
 
  private:
+  // Writes what was noted and differs from what was stored last.
+  void StorePlacement();
+
+  // The outer rectangle in the normal state and the state; NotStored, none: unknown.
+  struct Kept {
+    WindowPlacement rect;
+    std::optional<bool> maximized;
+  };
+
   WindowPlacement placement_;
   std::unique_ptr<WindowPlacementKeeper> keeper_;
+  // As the window now is, and as it was last stored.
+  Kept noted_;
+  Kept stored_;
 };
 
 // Operations on windows (a Window object) and controls (a handle).

@@ -497,7 +497,7 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
     const WindowHandle handle = session.handle;
     const bool answered = RespondToModal(view, [handle] { EndModalDialog(handle, IDCANCEL); });
     if (!answered && widget) {
-      ModalLoopScope waiting;
+      ModalLoopScope waiting(widget);
       session.running = true;
       widget->exec();
       session.running = false;

@@ -108,6 +108,10 @@ inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 515;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 516;
 inline constexpr std::uint32_t WM_RBUTTONUP = 517;
 inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 518;
+// A move or resize of a top-level window has ended: sent once its place and size have
+// stayed put for a moment (the player dragging its frame), or at once when the program
+// moved or sized it itself.
+inline constexpr std::uint32_t WM_EXITSIZEMOVE = 562;
 // The first number free for the program's own messages (1024 "game over", ...).
 inline constexpr std::uint32_t WM_USER = 1024;
 

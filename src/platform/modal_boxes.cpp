@@ -148,7 +148,7 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);
-  ModalLoopScope waiting;
+  ModalLoopScope waiting(&box);
   box.exec();
   return IDOK;
 }
@@ -183,7 +183,7 @@ std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRe
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setNameFilter(QtText(request.filterName) + " (" +
                        QtText(request.filterPattern).replace(';', ' ') + ")");
-  ModalLoopScope waiting;
+  ModalLoopScope waiting(&dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.size() != 1) return std::nullopt;

@@ -3,6 +3,7 @@
 // holds a surface under an optional menu bar.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/messages.h"
@@ -32,11 +33,18 @@ class SurfaceWidget : public QWidget {
 };
 
 // A top-level window: the menu bar (if any) above the surface. The close box posts
-// WM_CLOSE; moves and show-state changes are reported to the window procedure.
+// WM_CLOSE; moves and show-state changes are reported to the window procedure, and so is
+// the end of a run of them (WM_EXITSIZEMOVE).
 class TopLevelWidget : public QWidget {
  public:
   explicit TopLevelWidget(WindowHandle handle);
   WindowHandle Handle() const { return handle_; }
+
+  // The window moved, changed size or show state: the change ends once that has stopped
+  // for a moment.
+  void GeometryChanged();
+  // The program changed the window itself: a change noted ends now.
+  void EndGeometryChange();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -47,6 +55,7 @@ class TopLevelWidget : public QWidget {
 
  private:
   WindowHandle handle_;
+  QTimer settled_;
 };
 
 }  // namespace kelto

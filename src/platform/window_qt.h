@@ -53,9 +53,9 @@ struct NativeWindow {
   std::shared_ptr<QImage> framebuffer;
   QRegion invalid;
   bool erase = false;
-  // The last WM_SIZE sent, so that one change is not reported twice.
   // The outer size asked for at creation, until the window has shown with it.
   QSize pendingOuterSize;
+  // The last WM_SIZE sent, so that one change is not reported twice.
   std::int32_t lastSizeKind = -1;
   QSize lastSize;
 
@@ -100,13 +100,19 @@ QRegion InvalidRegionOf(WindowHandle handle);
 
 // Marks a modal dialog, message box or file chooser waiting for the user. While one does,
 // windows that need painting are painted whenever the desktop has nothing else to deliver,
-// as the program's own loop would; posted messages wait for that loop.
+// as the program's own loop would; posted messages wait for that loop. Neither the modal
+// nor the window it belongs to stays minimized meanwhile: some window managers offer to
+// minimize a dialog whatever it asks for, and take its owner along, which would leave the
+// program out of sight with the dialog still waiting.
 class ModalLoopScope {
  public:
-  ModalLoopScope();
+  explicit ModalLoopScope(QWidget* modal);
   ~ModalLoopScope();
   ModalLoopScope(const ModalLoopScope&) = delete;
   ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+
+ private:
+  std::unique_ptr<QObject> keeper_;
 };
 
 // Key-state flags (MK_) of Qt's buttons and modifiers.

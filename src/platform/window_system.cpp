@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics_qt.h"
 #include "platform/surface_widgets.h"
@@ -98,17 +100,21 @@ void SettleTopLevel(const NativeWindow& window) {
   }
 }
 
-// Some desktops tell a window's frame only once it shows: then the outer size asked for
-// at creation is restored with the frame known.
+// Some desktops tell a window's frame only once it shows (a window manager adds its frame
+// when it maps the window, and says how large it is a moment later): until then the outer
+// size asked for at creation is the inner size, and once the frame is known it becomes
+// the outer size, as asked.
 void KeepAskedOuterSize(NativeWindow& window) {
   if (!window.pendingOuterSize.isValid() || !IsTopLevel(window)) return;
   QWidget* outer = window.outer;
   if (!outer->isVisible()) return;
   // Shown maximized first: the size applies once the window is restored.
   if (outer->isMaximized() || outer->isMinimized()) return;
+  const QRect frame = outer->frameGeometry();
+  // No frame known yet: it may still come.
+  if (frame.size() == outer->size()) return;
   const QSize asked = window.pendingOuterSize;
   window.pendingOuterSize = QSize();
-  const QRect frame = outer->frameGeometry();
   if (frame.size() == asked) return;
   outer->resize(std::max(1, asked.width() - (frame.width() - outer->width())),
                 std::max(1, asked.height() - (frame.height() - outer->height())));
@@ -136,10 +142,22 @@ void ApplyMinMaxInfo(NativeWindow& window) {
   if (outer->minimumSize() != minimum) outer->setMinimumSize(minimum);
 }
 
+TopLevelWidget* TopLevelOf(const NativeWindow& window) {
+  return IsTopLevel(window) ? dynamic_cast<TopLevelWidget*>(window.outer.data()) : nullptr;
+}
+
+// After the program moved, sized or showed a window itself.
+void EndGeometryChange(WindowHandle handle) {
+  if (NativeWindow* window = FindNative(handle); window != nullptr) {
+    if (TopLevelWidget* top = TopLevelOf(*window)) top->EndGeometryChange();
+  }
+}
+
 void SendMoveMessage(NativeWindow& window) {
   if (!window.surface) return;
   QPoint origin = window.surface->pos();
   if (IsTopLevel(window)) origin = window.surface->mapToGlobal(QPoint(0, 0));
+  if (TopLevelWidget* top = TopLevelOf(window)) top->GeometryChanged();
   SendWindowMessage(window.handle, WM_MOVE, 0, PointParam(origin.x(), origin.y()));
 }
 
@@ -294,6 +312,23 @@ TopLevelWidget::TopLevelWidget(WindowHandle handle) : QWidget(nullptr), handle_(
   TagWidget(this, handle);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Long enough to see a player's drag of the frame as one move, short enough to end soon
+  // after the button is let go.
+  settled_.setSingleShot(true);
+  settled_.setInterval(400);
+  QObject::connect(&settled_, &QTimer::timeout, this, [this] {
+    if (FindNative(handle_) != nullptr) SendWindowMessage(handle_, WM_EXITSIZEMOVE, 0, 0);
+  });
+}
+
+void TopLevelWidget::GeometryChanged() {
+  settled_.start();
+}
+
+void TopLevelWidget::EndGeometryChange() {
+  if (!settled_.isActive()) return;
+  settled_.stop();
+  SendWindowMessage(handle_, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event) {
@@ -324,7 +359,11 @@ void TopLevelWidget::changeEvent(QEvent* event) {
 }
 
 void TopLevelWidget::moveEvent(QMoveEvent*) {
-  if (NativeWindow* window = FindNative(handle_); window != nullptr) SendMoveMessage(*window);
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  // A window manager's frame moves the window's inside: the frame is known now.
+  KeepAskedOuterSize(*window);
+  if (NativeWindow* still = FindNative(handle_); still != nullptr) SendMoveMessage(*still);
 }
 
 void TopLevelWidget::keyPressEvent(QKeyEvent* event) {
@@ -342,6 +381,7 @@ void SendSizeMessage(NativeWindow& window) {
   if (kind == window.lastSizeKind && size == window.lastSize) return;
   window.lastSizeKind = kind;
   window.lastSize = size;
+  if (TopLevelWidget* top = TopLevelOf(window)) top->GeometryChanged();
   SendWindowMessage(window.handle, WM_SIZE, static_cast<WParam>(kind),
                     MakeLParam(static_cast<std::uint16_t>(size.width()),
                                static_cast<std::uint16_t>(size.height())));
@@ -549,8 +589,14 @@ Point ClientOrigin(WindowHandle handle) {
 Point OuterSizeForClient(WindowHandle handle, std::int32_t width, std::int32_t height) {
   const Rect outer = WindowRect(handle);
   const Rect client = ClientRect(handle);
-  return Point{width + (outer.right - outer.left - client.right),
-               height + (outer.bottom - outer.top - client.bottom)};
+  // Summed in 64 bits and kept within 32: the client size asked for may be anything.
+  const auto add = [](std::int32_t size, std::int64_t extra) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(size + extra, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+  };
+  return Point{add(width, std::int64_t{outer.right} - outer.left - client.right),
+               add(height, std::int64_t{outer.bottom} - outer.top - client.bottom)};
 }
 
 void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -571,6 +617,7 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
     window->pendingOuterSize = QSize();
     if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
     SettleTopLevel(*window);
+    EndGeometryChange(handle);
   } else {
     outer->setGeometry(x, y, width, height);
   }
@@ -582,6 +629,16 @@ void SetWindowPosition(WindowHandle handle, std::int32_t x, std::int32_t y) {
   if (window == nullptr || !window->outer) return;
   window->outer->move(x, y);
   SettleTopLevel(*window);
+  EndGeometryChange(handle);
+}
+
+void UpdateMinimumSize(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !IsTopLevel(*window)) return;
+  // The widget grows by itself when it is smaller than its new minimum.
+  ApplyMinMaxInfo(*window);
+  if (NativeWindow* still = FindNative(handle); still != nullptr) SettleTopLevel(*still);
+  EndGeometryChange(handle);
 }
 
 void SetWindowSize(WindowHandle handle, std::int32_t width, std::int32_t height) {
@@ -604,11 +661,20 @@ Point DesktopSize() {
   return Point{size.width(), size.height()};
 }
 
-Rect DesktopWorkArea() {
+std::vector<Rect> ScreenWorkAreas() {
   EnsurePlatform();
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return {};
-  return FromQRect(screen->availableGeometry());
+  std::vector<Rect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas.push_back(FromQRect(primary->availableGeometry()));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) areas.push_back(FromQRect(screen->availableGeometry()));
+  }
+  return areas;
+}
+
+Rect DesktopWorkArea() {
+  const std::vector<Rect> areas = ScreenWorkAreas();
+  return areas.empty() ? Rect{} : areas.front();
 }
 
 // ---- Showing ----
@@ -645,6 +711,7 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
   }
   SettleTopLevel(*window);
   if (NativeWindow* shown = FindNative(handle); shown != nullptr) KeepAskedOuterSize(*shown);
+  EndGeometryChange(handle);
   return wasVisible;
 }
 
@@ -809,9 +876,52 @@ void PaintWhileModal() {
     DispatchWindowMessage(paint);
   }
 }
+
+// Puts a modal, or the window it belongs to, back from minimized while the modal waits.
+class ModalKeeper : public QObject {
+ public:
+  explicit ModalKeeper(QWidget* modal) {
+    Watch(modal);
+    QWidget* owner = modal != nullptr ? modal->parentWidget() : nullptr;
+    if (owner != nullptr) Watch(owner->window());
+  }
+  ~ModalKeeper() override {
+    for (const QPointer<QWidget>& widget : watched_) {
+      if (widget) widget->removeEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && widget->isMinimized()) {
+      // Once the desktop has finished minimizing it.
+      QPointer<QWidget> target = widget;
+      QMetaObject::invokeMethod(
+          this,
+          [target] {
+            if (target && target->isMinimized()) {
+              target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Watch(QWidget* widget) {
+    if (widget == nullptr) return;
+    widget->installEventFilter(this);
+    watched_.push_back(widget);
+  }
+
+  std::vector<QPointer<QWidget>> watched_;
+};
+
 }  // namespace
 
-ModalLoopScope::ModalLoopScope() {
+ModalLoopScope::ModalLoopScope(QWidget* modal) : keeper_(std::make_unique<ModalKeeper>(modal)) {
   static bool connected = false;
   if (!connected) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();

@@ -6,7 +6,8 @@
 // window's device context changes it and shows at once. Mouse, key, menu and close-box
 // input only enqueue messages; nothing is handled until the loop fetches it. WM_SIZE,
 // WM_MOVE, WM_GETMINMAXINFO and WM_INITMENUPOPUP are sent to the window procedure when
-// they happen.
+// they happen, and WM_EXITSIZEMOVE when a run of moves and sizes of a top-level window has
+// ended.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/graphics.h"
@@ -83,8 +85,14 @@ void MoveNativeWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::
                       std::int32_t height, bool repaint = true);
 void SetWindowPosition(WindowHandle window, std::int32_t x, std::int32_t y);
 void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height);
+// Asks a top-level window for its minimum tracking size again (WM_GETMINMAXINFO), for when
+// what it answers has changed: a window now smaller than that grows to it.
+void UpdateMinimumSize(WindowHandle window);
 // The size of the desktop (the primary screen).
 Point DesktopSize();
+// The work area (the screen less the desktop's panels and docks) of every screen, in
+// desktop coordinates, the primary screen's first.
+std::vector<Rect> ScreenWorkAreas();
 // The part of the primary screen that windows may cover (without the panels and docks),
 // in screen coordinates.
 Rect DesktopWorkArea();

@@ -138,12 +138,14 @@ void CancelDrag() {
   EndDragImage();
   drag.source->DropAt(drag.shownAt.left, drag.shownAt.top);
   drag.dragging = false;
+  drag.swallowRelease = true;
 }
 
 void AbandonDrag() {
   DragState& drag = TheDragState();
   TableWindow* table = drag.table;
   EndDragImage();
+  if (drag.dragging) drag.swallowRelease = true;
   drag.dragging = false;
   drag.source = nullptr;
   drag.table = nullptr;
@@ -154,6 +156,21 @@ void AbandonDrag() {
   drag.mask.reset();
   drag.under.reset();
   if (table != nullptr) table->ReleaseMouse();
+}
+
+void KeepDragImageOver(const TableWindow& table, DeviceContext& dc, const Rect& area) {
+  DragState& drag = TheDragState();
+  if (drag.table != &table || !drag.workDc) return;
+  const Rect& shown = drag.shownAt;
+  Rect overlap;
+  if (!Intersect(shown, area, overlap)) return;
+  const std::int32_t w = RectWidth(overlap);
+  const std::int32_t h = RectHeight(overlap);
+  const Point inDc{overlap.left - area.left, overlap.top - area.top};
+  const Point inImage{overlap.left - shown.left, overlap.top - shown.top};
+  drag.underDc->Copy(inImage.x, inImage.y, w, h, dc, inDc.x, inDc.y);
+  dc.Copy(inDc.x, inDc.y, w, h, *drag.maskDc, inImage.x, inImage.y, RasterOp::And);
+  dc.Copy(inDc.x, inDc.y, w, h, *drag.imageDc, inImage.x, inImage.y, RasterOp::Or);
 }
 
 }  // namespace kelto

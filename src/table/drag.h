@@ -39,6 +39,9 @@ void PlayCardSound();
 struct DragState {
   // The mouse is dragging the image: from the start of the drag to the button's release.
   bool dragging = false;
+  // A drag was ended for the player while the button was still down (a new deal, say):
+  // the release that follows belongs to that drag and is no click on what now lies there.
+  bool swallowRelease = false;
   Pile* source = nullptr;
   // The table the cards are carried on: where the image is drawn and the mouse captured.
   TableWindow* table = nullptr;
@@ -87,10 +90,16 @@ void ImageStep(const Rect& from, const Rect& to);
 std::int16_t LandingFrames(Point from, Point to);
 // Glides the image from one point to another, one step and one frame pause a frame.
 void AnimateImage(Point from, Point to);
-// Ends a drag the mouse is still doing: the cards go back to their source. Call it
-// before the piles of a game are cleared or taken off the table.
+// Ends a drag the mouse is still doing: the cards go back to their source, and the
+// release that follows is swallowed. Call it before the piles of a game are cleared or
+// taken off the table.
 void CancelDrag();
 // Forgets the move in progress without landing it: for a source that is going away.
 void AbandonDrag();
+// Part of table has just been painted into dc (whose origin stands for area's top-left)
+// while the image follows the mouse over it: what the image covers is saved anew from dc,
+// and the image is drawn into dc again. So a repaint during a drag (a resize, say) leaves
+// the image showing and what it will uncover true to the table as it now is.
+void KeepDragImageOver(const TableWindow& table, DeviceContext& dc, const Rect& area);
 
 }  // namespace kelto

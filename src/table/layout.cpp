@@ -93,6 +93,15 @@ CardMetrics& TheCardMetrics() {
   return metrics;
 }
 
+Point SmallestTableFor(const TableGame& game) {
+  const CardRenderer& renderer = TheCardRenderer();
+  const auto span = [&game](std::int32_t count, std::int32_t size) {
+    return count * size + game.CardGap() * (count - 1) + 2 * TableMargin;
+  };
+  return Point{span(game.LayoutColumns(), renderer.CardWidthAt(1)),
+               span(game.LayoutRows(), renderer.CardHeightAt(1))};
+}
+
 void StartTableModule() {
   TheCardMetrics();
 }

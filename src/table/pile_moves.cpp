@@ -235,6 +235,13 @@ void Pile::LandDrag(int i) {
     } else {
       PutCardAt(i, card);
     }
+    // The cards became smaller while this one was carried (the window shrank): the card
+    // painted in its place does not cover all of the image that came to rest there.
+    const bool larger =
+        imageWidth > TheCardMetrics().CardWidth() || imageHeight > TheCardMetrics().CardHeight();
+    if (larger && Table() != nullptr) {
+      Table()->InvalidateArea(RectFromExtent(landing.x, landing.y, imageWidth, imageHeight));
+    }
   }
   if (table != nullptr) table->ReleaseMouse();
 }

@@ -55,6 +55,7 @@ TableWindow::~TableWindow() {
 
 std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   if (message == WM_LBUTTONDBLCLK) {
+    TheDragState().swallowRelease = false;
     const auto bits = static_cast<std::uintptr_t>(lParam);
     return OnLeftDoubleClick(static_cast<std::int32_t>(wParam), SignedLowWord(bits),
                              SignedHighWord(bits));
@@ -72,6 +73,8 @@ TableItem* TableWindow::ItemAt(std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t TableWindow::OnLeftButtonDown(std::int32_t, std::int16_t x, std::int16_t y) {
+  // A new press: the release of a drag ended earlier came where we did not see it.
+  TheDragState().swallowRelease = false;
   TableItem* item = ItemAt(x, y);
   if (item == nullptr) return 0;
   const Rect& bounds = item->Bounds();
@@ -79,12 +82,16 @@ std::int32_t TableWindow::OnLeftButtonDown(std::int32_t, std::int16_t x, std::in
 }
 
 std::int32_t TableWindow::OnLeftButtonUp(std::int32_t, std::int16_t x, std::int16_t y) {
+  DragState& drag = TheDragState();
+  if (drag.swallowRelease) {
+    drag.swallowRelease = false;
+    return 0;
+  }
   if (TableItem* item = ItemAt(x, y)) {
     const Rect& bounds = item->Bounds();
     item->OnMouseUp(x - bounds.left, y - bounds.top);
   }
   // Released over nothing, or over an item that takes no cards: they go back.
-  DragState& drag = TheDragState();
   if (drag.dragging && drag.source != nullptr) {
     MoveDragImage(x - drag.grab.x, y - drag.grab.y);
     EndDragImage();
@@ -131,6 +138,7 @@ void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
   {
     DeviceContext memoryDc(memory);
     PaintItems(memoryDc, r);
+    KeepDragImageOver(*this, memoryDc, r);
   }
   dc.CopyBitmap(r.left, r.top, memory);
 }
@@ -192,6 +200,10 @@ std::unique_ptr<Bitmap> TableWindow::MakeBackground(std::int32_t width, std::int
 
 void TableWindow::AddItem(TableItem& item) {
   item.SetTable(this);
+  if (layoutHeld_) {
+    items_.Append(item);
+    return;
+  }
   const Point at = UnpackPosition(item.Relayout(ClientWidthOf(), ClientHeightOf()));
   items_.Append(item);
   item.MoveTo(at.x, at.y);
@@ -211,6 +223,8 @@ void TableWindow::RemoveAllItems() {
   CancelDrag();
   items_.ForEach([](TableItem& item) { item.SetTable(nullptr); });
   items_.Clear();
+  // Nothing is left waiting for a layout.
+  layoutHeld_ = false;
 }
 
 void TableWindow::SetBackground(Colour colour, const Bitmap* picture, bool usePicture) {

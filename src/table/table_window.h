@@ -90,13 +90,17 @@ class TableWindow : public Window {
   // Fills the client area with the table colour, then stretches the picture over it.
   virtual void PaintBackground(DeviceContext& dc);
 
-  // Puts item on the table where its Relayout wants it, and paints it.
+  // Puts item on the table where its Relayout wants it, and paints it; while the layout
+  // is held, only puts it on the table, for the next layout (OnSize) to place.
   void AddItem(TableItem& item);
+  // Holds the layout while a game is being made: its grid, and so the card size, are not
+  // known before it is whole, so nothing is placed or painted until then.
+  void HoldLayout(bool held) { layoutHeld_ = held; }
   void AddItemWithLayout(TableItem& item, std::int32_t mode);
   // Takes item off the table (used when a pile's cards all went elsewhere).
   void RemoveItem(TableItem& item);
-  // Empties the item list without touching the items; a drag still going on ends first,
-  // its cards back on their source.
+  // Empties the item list without touching the items, and holds the layout no more; a
+  // drag still going on ends first, its cards back on their source.
   void RemoveAllItems();
   // New colour and picture; a new background bitmap. The caller repaints.
   void SetBackground(Colour colour, const Bitmap* picture, bool usePicture);
@@ -131,6 +135,7 @@ class TableWindow : public Window {
   bool usePicture_ = false;
   WindowHandle parent_;
   const Bitmap* picture_ = nullptr;
+  bool layoutHeld_ = false;
 };
 
 // The handle of the one table window made with Create; none before.

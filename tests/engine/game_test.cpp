@@ -43,6 +43,7 @@ class GameBaseTest : public GameTest {
  protected:
   ProbeGame& MakeProbe(int gameId = SolitaireId) {
     ownGame = std::make_unique<ProbeGame>(table, gameId);
+    ownGame->LayOutTable();
     return static_cast<ProbeGame&>(*ownGame);
   }
   int PackPilesOnTable() const {
@@ -60,6 +61,53 @@ TEST_F(GameBaseTest, ConstructionPutsTheSizerFirstAndBindsTheTable) {
   EXPECT_TRUE(game.column->IsEnabled());
   EXPECT_EQ(game.Pack(), nullptr);
   EXPECT_EQ(game.CurrentVariation(), 0);
+}
+
+// A game on a grid of its own (ten columns ask for smaller cards than the default six)
+// with two outlined places whose piles note the card width whenever they are placed or
+// painted: one put on the table as a pile, one as a plain item.
+class WideGame : public PatienceGame {
+ public:
+  class NotingPile : public RunPile {
+   public:
+    std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override {
+      widths.push_back(CardWidth());
+      return RunPile::Relayout(tableWidth, tableHeight);
+    }
+    void Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) override {
+      widths.push_back(CardWidth());
+      RunPile::Draw(dc, x, y);
+    }
+    std::vector<std::int32_t> widths;
+  };
+
+  explicit WideGame(TableWindow& table) : PatienceGame(table, SolitaireId) {
+    for (NotingPile*& place : places) {
+      place = &MakePile<NotingPile>();
+      place->SetOutlined(true);
+      place->MoveTo(place == places[0] ? 100 : 300, 200);
+    }
+    AddPile(*places[0]);
+    Table().AddItem(*places[1]);
+  }
+  std::uint16_t LayoutColumns() const override { return 10; }
+
+  NotingPile* places[2] = {};
+};
+
+TEST_F(GameBaseTest, APileIsPlacedAndPaintedOnlyAtItsGamesOwnCardSize) {
+  const std::uint16_t own = TheCardMetrics().FitCardWidth(10, DefaultLayoutRows, DefaultCardGap,
+                                                          Width, Height, TableMargin);
+  ASSERT_NE(own, TheCardMetrics().FitCardWidth(DefaultLayoutColumns, DefaultLayoutRows,
+                                               DefaultCardGap, Width, Height, TableMargin));
+  ownGame = std::make_unique<WideGame>(table);
+  auto& game = static_cast<WideGame&>(*ownGame);
+  game.LayOutTable();
+  EXPECT_EQ(CardWidth(), own);
+  for (const WideGame::NotingPile* place : game.places) {
+    ASSERT_FALSE(place->widths.empty());
+    for (const std::int32_t width : place->widths) EXPECT_EQ(width, own);
+  }
 }
 
 TEST_F(GameBaseTest, StartTwiceLeavesOneFullFaceDownPack) {

@@ -55,15 +55,13 @@ TEST_F(AboutTest, TheInformationBoxShowsNameVersionAndCopyrightCentredOverTheFra
 TEST_F(AboutTest, TheCloseButtonAndEscapeEndTheBox) {
   TestApplication app;
   app.Start();
-  for (auto press : {&ModalView::PressEnter, &ModalView::PressEscape}) {
-    std::int32_t result = 0;
-    SetModalResponder([&](ModalView& modal) {
-      (modal.*press)();
-      result = modal.Result();
-    });
+  // Enter presses the default button, Close (IDOK); Esc cancels.
+  const std::pair<bool (ModalView::*)(), std::int32_t> cases[] = {
+      {&ModalView::PressEnter, IDOK}, {&ModalView::PressEscape, IDCANCEL}};
+  for (const auto& [press, expected] : cases) {
+    SetModalResponder([press = press](ModalView& modal) { EXPECT_TRUE((modal.*press)()); });
     AboutDialog dialog(app.Frame(), app);
-    Execute(dialog);
-    EXPECT_TRUE(result == IDOK || result == IDCANCEL);
+    EXPECT_EQ(Execute(dialog), expected);
   }
   SetModalResponder([&](ModalView& modal) { EXPECT_TRUE(modal.Press(1)); });
   AboutDialog dialog(app.Frame(), app);

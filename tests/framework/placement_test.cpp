@@ -57,32 +57,76 @@ TEST_F(PlacementTest, TheNextWindowStartsFromWhatIsStored) {
   }
 }
 
-TEST_F(PlacementTest, MovesAndSizesStoreTheOuterRectangleNotTheMessagesValues) {
-  TestApplication app;
-  app.Start();
-  Settle();
-  SettingsStore& store = app;
-  const WindowHandle frame = app.Frame();
-  store.Backend().Set("Frame", "X", "-1");
-  const Rect outer = WindowRect(frame);
+// Settings the test keeps beyond the application's life, counting the values stored.
+class CountingSettings : public SettingsBackend {
+ public:
+  CountingSettings(MemorySettings& kept, int& writes) : kept_(kept), writes_(writes) {}
+  std::optional<std::string> Get(std::string_view section, std::string_view name) override {
+    return kept_.Get(section, name);
+  }
+  void Set(std::string_view section, std::string_view name, std::string_view value) override {
+    ++writes_;
+    kept_.Set(section, name, value);
+  }
+  std::vector<std::pair<std::string, std::string>> All() override { return kept_.All(); }
 
-  SendWindowMessage(frame, WM_MOVE, 0, PointParam(1, 2));
-  EXPECT_EQ(store.ReadInteger("Frame", "X", 0), outer.left);
-  EXPECT_EQ(store.ReadInteger("Frame", "Y", 0), outer.top);
+ private:
+  MemorySettings& kept_;
+  int& writes_;
+};
 
-  SendWindowMessage(frame, WM_SIZE, SIZE_RESTORED, PointParam(3, 4));
-  EXPECT_EQ(store.ReadInteger("Frame", "W", 0), RectWidth(outer));
-  EXPECT_EQ(store.ReadInteger("Frame", "H", 0), RectHeight(outer));
-  EXPECT_EQ(store.ReadInteger("Frame", "Maximized", -1), 0);
+TEST_F(PlacementTest, AMoveOrResizeIsStoredOnceItEndsAndWhatIsLeftWhenTheWindowGoes) {
+  MemorySettings kept;
+  int writes = 0;
+  {
+    TestApplication app(std::make_unique<CountingSettings>(kept, writes));
+    app.Start();
+    Settle();
+    const WindowHandle frame = app.Frame();
 
-  store.Backend().Set("Frame", "W", "111");
-  SendWindowMessage(frame, WM_SIZE, SIZE_MAXIMIZED, PointParam(3, 4));
-  EXPECT_EQ(store.ReadInteger("Frame", "Maximized", -1), 1);
-  EXPECT_EQ(store.ReadInteger("Frame", "W", 0), 111) << "maximizing keeps the restored size";
+    // Its steps (moves and sizes, with the client's origin and size) write nothing; its
+    // end writes the outer rectangle, each value once.
+    std::vector<int> writesAtSteps;
+    app.frame->onMessage = [&](std::uint32_t message) {
+      if (message == WM_MOVE || message == WM_SIZE || message == WM_EXITSIZEMOVE) {
+        writesAtSteps.push_back(writes);
+      }
+    };
+    writes = 0;
+    const std::size_t ends = app.frame->Count(WM_EXITSIZEMOVE);
+    MoveNativeWindow(frame, 33, 44, 500, 400);
+    app.frame->onMessage = nullptr;
+    ASSERT_GE(writesAtSteps.size(), 3u);
+    EXPECT_EQ(writesAtSteps, std::vector<int>(writesAtSteps.size(), 0));
+    EXPECT_EQ(app.frame->Count(WM_EXITSIZEMOVE), ends + 1);
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(app.ReadInteger("Frame", "X", 0), 33);
+    EXPECT_EQ(app.ReadInteger("Frame", "Y", 0), 44);
+    EXPECT_EQ(app.ReadInteger("Frame", "W", 0), 500);
+    EXPECT_EQ(app.ReadInteger("Frame", "H", 0), 400);
 
-  const auto before = store.Backend().All();
-  SendWindowMessage(frame, WM_SIZE, SIZE_MINIMIZED, 0);
-  EXPECT_EQ(store.Backend().All(), before) << "minimizing stores nothing";
+    // What did not change is not written again.
+    SendWindowMessage(frame, WM_MOVE, 0, PointParam(1, 2));
+    SendWindowMessage(frame, WM_SIZE, SIZE_RESTORED, PointParam(3, 4));
+    SendWindowMessage(frame, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(writes, 4);
+
+    // Maximizing stores only the state, keeping the restored size; minimizing nothing.
+    kept.Set("Frame", "W", "111");
+    SendWindowMessage(frame, WM_SIZE, SIZE_MAXIMIZED, PointParam(3, 4));
+    SendWindowMessage(frame, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(app.ReadInteger("Frame", "Maximized", -1), 1);
+    EXPECT_EQ(app.ReadInteger("Frame", "W", 0), 111);
+    const auto before = kept.All();
+    SendWindowMessage(frame, WM_SIZE, SIZE_MINIMIZED, 0);
+    SendWindowMessage(frame, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(kept.All(), before);
+
+    // A change whose end was not seen yet waits for the window to go.
+    SendWindowMessage(frame, WM_SIZE, SIZE_RESTORED, PointParam(3, 4));
+    EXPECT_EQ(kept.Get("Frame", "Maximized"), "1");
+  }
+  EXPECT_EQ(kept.Get("Frame", "Maximized"), "0");
 }
 
 TEST_F(PlacementTest, APlacementSurvivesToTheNextRunMaximizedOrNot) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/utilities.h"
 #include "platform/clock.h"
 
@@ -10,8 +12,15 @@ TEST(Numeric, CentreInTreatsTheRangeAsInclusive) {
   struct Case {
     int size, lo, hi, expected;
   };
-  for (const Case& c : {Case{5, 10, 20, 13}, Case{6, 10, 20, 12}, Case{30, 0, 19, -5},
-                        Case{800, 0, 1024, 112}, Case{1000, 0, 800, -99}}) {
+  constexpr int Least = std::numeric_limits<int>::min();
+  constexpr int Most = std::numeric_limits<int>::max();
+  for (const Case& c :
+       {Case{5, 10, 20, 13}, Case{6, 10, 20, 12}, Case{30, 0, 19, -5}, Case{800, 0, 1024, 112},
+        Case{1000, 0, 800, -99},
+        // Sizes and ranges at the ends of 32 bits: no overflow on the way,
+        // and an answer beyond 32 bits stops at the end.
+        Case{Most, 0, 1023, -1073741311}, Case{Least, 0, 1023, 1073742336}, Case{0, Least, Most, 0},
+        Case{Least, Most, Most, Most}, Case{Most, Least, Least, Least}}) {
     EXPECT_EQ(CentreIn(c.size, c.lo, c.hi), c.expected) << c.size << " in " << c.lo << ".." << c.hi;
   }
 }

@@ -171,13 +171,16 @@ TEST_F(WindowUtilityTest, CentringUsesBothOuterRectangles) {
   Settle();
   MoveNativeWindow(app.Frame(), 100, 50, 640, 480);
   Settle();
+  const Rect before = WindowRect(other);
   CentreWindowOver(other, app.Frame());
   Settle();
   const Rect frame = WindowRect(app.Frame());
   const Rect moved = WindowRect(other);
-  EXPECT_EQ(moved.left, CentreIn(RectWidth(moved), frame.left, frame.right));
-  EXPECT_EQ(moved.top, CentreIn(RectHeight(moved), frame.top, frame.bottom));
-  EXPECT_EQ(RectWidth(moved), RectWidth(WindowRect(other))) << "size kept";
+  EXPECT_EQ(moved.left, CentreIn(RectWidth(before), frame.left, frame.right));
+  EXPECT_EQ(moved.top, CentreIn(RectHeight(before), frame.top, frame.bottom));
+  EXPECT_EQ(RectWidth(moved), RectWidth(before)) << "size kept";
+  EXPECT_EQ(RectHeight(moved), RectHeight(before)) << "size kept";
+  EXPECT_NE(moved.left, before.left) << "it did move";
   DestroyNativeWindow(other);
 }
 

@@ -139,7 +139,7 @@ TEST_F(SolitaireTest, ClickingTheEmptyHandWithAnEmptyWasteOnlyPauses) {
   Deal();
   SetCards(game->Hand(), {});
   const std::uint32_t took = TimeOf([this] { Click(TopOf(game->Hand())); });
-  EXPECT_GE(took, 6u * PauseUnit);
+  EXPECT_EQ(took, 6u * PauseUnit);
   EXPECT_EQ(game->Hand().Count(), 0);
   EXPECT_EQ(game->Waste().Count(), 0);
   EXPECT_TRUE(game->Hand().IsMarkerLit());
@@ -173,6 +173,26 @@ TEST_F(SolitaireTest, AnyFaceUpCardMovesWithTheCardsOnIt) {
   EXPECT_EQ(to.Count(), 4);
 }
 
+TEST_F(SolitaireTest, LettingGoOfADragThatANewDealEndedTurnsNoCard) {
+  // New (Ctrl+N), or another deal chosen, while the mouse holds a card: the card goes back
+  // before the table is dealt again, and the release over the hand is no click on it.
+  frame.answering = true;
+  for (const bool chosen : {false, true}) {
+    Deal();
+    Press(ShowingPartOf(game->Tableau(7), 7));
+    MoveMouse(TopOf(game->Hand()));
+    ASSERT_TRUE(IsDragging());
+    if (chosen) {
+      Deal(SolitaireGame::DealSingles);
+    } else {
+      frame.OnCommand(NewGameCommand);
+    }
+    Release(TopOf(game->Hand()));
+    EXPECT_EQ(game->Hand().Count(), 24) << chosen;
+    EXPECT_EQ(game->Waste().Count(), 0) << chosen;
+  }
+}
+
 TEST_F(SolitaireTest, SpacesTakeOnlyKings) {
   Deal();
   ClearTable();
@@ -199,7 +219,7 @@ TEST_F(SolitaireTest, ClickingAFaceDownTopCardTurnsItSlowlyWithASound) {
   SoundLog log;
   SetSoundOn(true);
   const std::uint32_t took = TimeOf([&] { Click(TopOf(tableau)); });
-  EXPECT_GE(took, 6u * PauseUnit);
+  EXPECT_EQ(took, 6u * PauseUnit);
   EXPECT_EQ(log.Plays(), (std::vector<SoundLog::Entry>{{"CARD_FLICK", SoundMode::Async}}));
   // A turned-up Ace stays where it is.
   EXPECT_EQ(CardsOf(tableau), (std::vector<Card>{Up(5, Clubs), Up(Ace, Hearts)}));

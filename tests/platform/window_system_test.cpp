@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <chrono>
+#include <limits>
+#include <thread>
+
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
+#include "platform/window_qt.h"
 #include "platform_fixture.h"
 
 namespace kelto::testing {
@@ -275,6 +281,49 @@ TEST_F(WindowTest, SizeAndMoveReachTheProcedureAndTheMinimumTrackingSizeHolds) {
   const Rect client = ClientRect(top);
   EXPECT_EQ(lastSize->lParam, PointParam(client.right, client.bottom)) << "the client size";
   EXPECT_GE(CountOf(WM_MOVE, top), 1u);
+}
+
+TEST_F(WindowTest, ARunOfMovesFromTheDesktopEndsOnceAndAMoveByTheProgramAtOnce) {
+  const WindowHandle top = TopLevel(400, 300);
+  Settle();
+  const auto waitForEnd = [top] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (CountOf(WM_EXITSIZEMOVE, top) == 0 && std::chrono::steady_clock::now() < until) {
+      ProcessDesktopEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  waitForEnd();
+  Log().clear();
+  // The player drags the frame: the desktop moves and sizes the window step by step.
+  QWidget* outer = FindNative(top)->outer;
+  for (int step = 1; step <= 10; ++step) {
+    outer->move(40 + step, 50);
+    outer->resize(400 + step, 300);
+    ProcessDesktopEvents();
+  }
+  EXPECT_GE(CountOf(WM_MOVE, top), 10u);
+  EXPECT_GE(CountOf(WM_SIZE, top), 10u);
+  EXPECT_EQ(CountOf(WM_EXITSIZEMOVE, top), 0u) << "not while it goes on";
+  waitForEnd();
+  EXPECT_EQ(CountOf(WM_EXITSIZEMOVE, top), 1u);
+  EXPECT_EQ(Log().back().message, WM_EXITSIZEMOVE) << "after the last step";
+
+  Log().clear();
+  MoveNativeWindow(top, 10, 20, 300, 200);
+  EXPECT_EQ(CountOf(WM_EXITSIZEMOVE, top), 1u) << "the program's own change ends as it returns";
+  Log().clear();
+  MoveNativeWindow(top, 10, 20, 300, 200);
+  EXPECT_EQ(CountOf(WM_EXITSIZEMOVE, top), 0u) << "no change, no end of one";
+}
+
+TEST_F(WindowTest, TheOuterSizeForAHugeClientStopsAtTheEndOf32Bits) {
+  const WindowHandle top = TopLevel(400, 300, LoadMenuResource(101));
+  Settle();
+  constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(OuterSizeForClient(top, Most, 1).x, Most);
+  EXPECT_EQ(OuterSizeForClient(top, 1, Most).y, Most);
+  EXPECT_GT(OuterSizeForClient(top, 1, 1).y, 1) << "the menu bar and frame are added";
 }
 
 TEST_F(WindowTest, ChildWindowsGetTheirSizeAndTheirOwnFramebuffer) {

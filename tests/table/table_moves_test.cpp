@@ -393,17 +393,28 @@ TEST_F(TableMovesTest, AutoMoveSendsTheTopCardToTheLastTargetThatAcceptsIt) {
   EXPECT_EQ(source.Count(), 1) << "a face-down top card is not sent";
 }
 
-TEST_F(TableMovesTest, EndingADragFirstSendsTheCardsBack) {
+TEST_F(TableMovesTest, EndingADragFirstSendsTheCardsBackAndSwallowsItsRelease) {
   ProbePile& source = AddPile(50, 50, {Up(0, 0), Up(5, 1)});
-  AddPile(400, 50);
-  Press(60, 60);
-  MoveMouse(410, 60);
-  CancelDrag();
-  EXPECT_FALSE(IsDragging());
-  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
-  EXPECT_FALSE(MouseCapture());
-  Release(410, 60);  // the release that follows finds nothing to drop
-  EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
+  ProbePile& empty = AddPile(400, 50);
+  ProbePile& faceUp = AddPile(600, 50, {Up(7, 2)});
+  // The release that follows the ending is no click on the pile it comes over, whether
+  // that pile is empty or shows a face-up card.
+  for (ProbePile* over : {&empty, &faceUp}) {
+    const Point at{over->Anchor().x + 10, over->Anchor().y + 10};
+    Press(60, 60);
+    MoveMouse(at.x, at.y);
+    CancelDrag();
+    EXPECT_FALSE(IsDragging());
+    EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
+    EXPECT_FALSE(MouseCapture());
+    Release(at.x, at.y);
+    EXPECT_EQ(source.Cards(), (std::vector<Card>{Up(0, 0), Up(5, 1)}));
+    EXPECT_EQ(over->emptyClicks + over->topClicks, 0) << over->Anchor().x;
+  }
+  // Only that one release: the next click is a click again.
+  Press(410, 60);
+  Release(410, 60);
+  EXPECT_EQ(empty.emptyClicks, 1);
 }
 
 TEST_F(TableMovesTest, ClearingTheTableDuringADragReturnsTheCardsFirst) {

@@ -126,6 +126,41 @@ TEST_F(TablePaintTest, TheImageChangesNoPixelOutsideItsRectangle) {
   Release(330, 70);
 }
 
+TEST_F(TablePaintTest, AResizeDuringADragLeavesNothingOfTheOldLayout) {
+  // The window grows, or shrinks, while a card follows the mouse over a pile that the new
+  // layout moves elsewhere (and the card size changes with the window).
+  for (const Point size : {Point{1000, 700}, Point{600, 450}}) {
+    MoveNativeWindow(table.Handle(), 0, 0, Width, Height);
+    ProbePile& source = AddPile(40, 40, {Up(4, 1), Up(9, 3)}, 25);
+    piles.push_back(std::make_unique<ProbePile>());
+    ProbePile& moving = *piles.back();
+    moving.Load({Up(12, 0)});
+    table.AddItemWithLayout(moving, LayoutBottomCentre);
+    PaintAll();
+    const Rect under = moving.Bounds();
+    Press(60, 80);
+    ASSERT_TRUE(IsDragging());
+    MoveMouse(static_cast<std::int16_t>(under.left + 30), static_cast<std::int16_t>(under.top));
+    MoveNativeWindow(table.Handle(), 0, 0, size.x, size.y);
+    UpdateWindowNow(table.Handle());
+    ASSERT_NE(moving.Bounds().left, under.left) << "the pile under the card has moved";
+    EXPECT_TRUE(IsDragging());
+    MoveMouse(300, 200);
+    MoveMouse(320, 210);
+    Release(320, 210);
+    EXPECT_EQ(source.Count(), 2);
+    auto screen = Screen();
+    Bitmap fresh(size.x, size.y);
+    {
+      DeviceContext dc(fresh);
+      table.PaintItems(dc, Rect{0, 0, size.x, size.y});
+    }
+    EXPECT_EQ(DifferentPixels(*screen, fresh, Rect{}, true), 0) << size.x << " x " << size.y;
+    table.RemoveItem(source);
+    table.RemoveItem(moving);
+  }
+}
+
 TEST_F(TablePaintTest, ACardShowsTheTableOutsideItsRoundedCorners) {
   Bitmap surface(W() + 20, H() + 20);
   DeviceContext dc(surface);

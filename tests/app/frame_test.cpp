@@ -1,0 +1,167 @@
+// The frame of the program: where it is made from a stored placement, and the smallest
+// size it keeps so that every pile of the game stays in reach.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/frame_window.h"
+#include "app/program.h"
+#include "app/solitaire_application.h"
+#include "engine/catalogue.h"
+#include "engine/game.h"
+#include "framework/utilities.h"
+#include "platform/clock.h"
+#include "platform/modal_responder.h"
+#include "platform/settings_backend.h"
+#include "platform/window_system.h"
+#include "table/layout.h"
+#include "table/pile.h"
+#include "table/table_window.h"
+
+namespace kelto {
+namespace {
+
+TEST(UsablePlacement, ComesFromTheStoredOneWhereThePlayerCanUseIt) {
+  // A 1024 x 768 screen with a panel along its top, and a second one at its right.
+  const Point screen{1024, 768};
+  const std::vector<Rect> oneScreen{Rect{0, 30, 1024, 768}};
+  const std::vector<Rect> twoScreens{Rect{0, 30, 1024, 768}, Rect{1024, 0, 2304, 1024}};
+  constexpr std::int32_t None = NotStored;
+  struct Case {
+    const char* what;
+    WindowPlacement stored;
+    const std::vector<Rect>& areas;
+    WindowPlacement expected;
+  };
+  const Case cases[] = {
+      {"nothing stored", {None, None, None, None}, oneScreen, {112, 84, 800, 600}},
+      {"on the screen: as stored", {100, 50, 640, 480}, oneScreen, {100, 50, 640, 480}},
+      {"partly off, mostly on: as stored", {-200, 400, 640, 480}, oneScreen, {-200, 400, 640, 480}},
+      {"mostly off the left", {-400, 50, 640, 480}, oneScreen, {192, 144, 640, 480}},
+      {"wholly off", {3000, 2000, 640, 480}, oneScreen, {192, 144, 640, 480}},
+      {"a size alone", {None, None, 640, 480}, oneScreen, {192, 144, 640, 480}},
+      {"larger than the work area", {0, 30, 32767, 32767}, oneScreen, {0, 30, 1024, 738}},
+      {"a side beyond 16 bits", {None, None, 40000, 600}, oneScreen, {112, 84, 800, 600}},
+      {"both beyond", {10, 40, 100000, 100000}, oneScreen, {10, 40, 800, 600}},
+      {"a negative side", {10, 40, -32769, 600}, oneScreen, {10, 40, 800, 600}},
+      {"no side", {10, 40, 640, 0}, oneScreen, {10, 40, 800, 600}},
+      {"a position beyond 16 bits", {40000, 40, 640, 480}, oneScreen, {192, 144, 640, 480}},
+      {"on the second screen", {1200, 100, 1100, 900}, twoScreens, {1200, 100, 1100, 900}},
+      {"cut to the second screen", {1100, 0, 1500, 1500}, twoScreens, {1100, 0, 1280, 1024}},
+      {"off both", {-2000, 100, 640, 480}, twoScreens, {192, 144, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement got = UsablePlacement(c.stored, screen, c.areas);
+    EXPECT_EQ(got.x, c.expected.x) << c.what;
+    EXPECT_EQ(got.y, c.expected.y) << c.what;
+    EXPECT_EQ(got.w, c.expected.w) << c.what;
+    EXPECT_EQ(got.h, c.expected.h) << c.what;
+  }
+}
+
+// The whole program on the offscreen desktop, started on settings the test gives it, the
+// Information box closed at once.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartProgramModules();
+    SetVirtualClock(true, 1000);
+  }
+  void TearDown() override {
+    app.reset();
+    SetModalResponder({});
+    DiscardMessages();
+    SetVirtualClock(false);
+  }
+
+  void Start(std::unique_ptr<SettingsBackend> settings) {
+    PlacementSection.clear();
+    StartupShowState = SW_SHOWNORMAL;
+    SetModalResponder([this](ModalView& modal) {
+      shownBox = WindowRect(modal.Handle());
+      modal.PressEscape();
+    });
+    app = std::make_unique<SolitaireApplication>(std::move(settings));
+    app->Start();
+    Pump();
+  }
+  void Pump() {
+    ProcessDesktopEvents();
+    Message message;
+    for (int guard = 0; guard < 10000 && PeekNextMessage(message); ++guard) {
+      DispatchWindowMessage(message);
+    }
+  }
+  WindowHandle Frame() const { return FrameHandleOf(*app); }
+  TableWindow& Table() const { return *TableWindowOf(MainHost()); }
+
+  // Every pile on the table lies wholly inside it, but one laid below it on purpose
+  // (Pyramid's discards leave the view).
+  void ExpectEveryPileInside(const char* when) {
+    const Rect table{0, 0, Table().ClientWidthOf(), Table().ClientHeightOf()};
+    Table().Items().ForEach([&](TableItem& item) {
+      if (item.Kind() != PileKind || item.Bounds().top >= table.bottom) return;
+      const Rect& bounds = item.Bounds();
+      Rect inside;
+      EXPECT_TRUE(Intersect(bounds, table, inside) && inside == bounds)
+          << when << ": " << item.Name() << " at " << RectText(bounds) << " on " << RectText(table);
+    });
+  }
+
+  std::unique_ptr<SolitaireApplication> app;
+  // Where the Information box of the start was.
+  Rect shownBox;
+};
+
+TEST_F(ProgramTest, AFrameStoredOffTheScreenStartsOnItWithItsInformationBox) {
+  auto settings = std::make_unique<MemorySettings>();
+  settings->Set("Frame", "X", "3000");
+  settings->Set("Frame", "Y", "2000");
+  settings->Set("Frame", "W", "640");
+  settings->Set("Frame", "H", "480");
+  Start(std::move(settings));
+  const Rect screen = ScreenWorkAreas().front();
+  Rect inside;
+  for (const Rect& shown : {WindowRect(Frame()), shownBox}) {
+    ASSERT_FALSE(shown.IsEmpty());
+    EXPECT_TRUE(Intersect(shown, screen, inside) && inside == shown)
+        << RectText(shown) << " on " << RectText(screen);
+  }
+  EXPECT_EQ(RectWidth(WindowRect(Frame())), 640) << "the stored size kept";
+}
+
+TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
+  // A frame stored smaller than the game needs grows once the game is dealt.
+  auto settings = std::make_unique<MemorySettings>();
+  settings->Set("Frame", "W", "320");
+  settings->Set("Frame", "H", "250");
+  Start(std::move(settings));
+  ASSERT_NE(CurrentGame(), nullptr);
+  const Point smallest = SmallestTableFor(*CurrentGame());
+  EXPECT_EQ(Table().ClientWidthOf(), smallest.x);
+  EXPECT_EQ(Table().ClientHeightOf(), smallest.y);
+  ExpectEveryPileInside("stored too small");
+
+  // And the player cannot make it smaller.
+  SetWindowSize(Frame(), 320, 250);
+  Pump();
+  EXPECT_EQ(Table().ClientWidthOf(), smallest.x);
+  EXPECT_EQ(Table().ClientHeightOf(), smallest.y);
+  ExpectEveryPileInside("resized to 320 x 250");
+  EXPECT_EQ(app->ReadInteger("Frame", "W", 0), RectWidth(WindowRect(Frame())));
+
+  // Every game, each on a grid of its own.
+  for (int id = 0; id < GameCount; ++id) {
+    app->Frame()->StartGame(id);
+    SetWindowSize(Frame(), 320, 250);
+    Pump();
+    const Point needed = SmallestTableFor(*CurrentGame());
+    EXPECT_EQ(Table().ClientWidthOf(), needed.x) << CatalogueName(id);
+    EXPECT_EQ(Table().ClientHeightOf(), needed.y) << CatalogueName(id);
+    ExpectEveryPileInside(std::string(CatalogueName(id)).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,192 @@
+// The program under a real window manager (openbox on a virtual X display of its own, set
+// up by run_with_window_manager.sh): a frame that the window manager decorates only once
+// it maps the window, and a minimize button the window manager offers on every dialog.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/program.h"
+#include "app/solitaire_application.h"
+#include "framework/utilities.h"
+#include "framework/window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/input_simulation.h"
+#include "platform/modal_responder.h"
+#include "platform/settings_backend.h"
+#include "platform/window_qt.h"
+#include "platform/window_system.h"
+
+namespace kelto {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes whether a widget it watches was minimized at some time.
+class MinimizeWatch : public QObject {
+ public:
+  void Watch(QWidget* widget) { widget->installEventFilter(this); }
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWidget*>(watched)->isMinimized()) {
+      seen = true;
+    }
+    return false;
+  }
+};
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartProgramModules();
+    SetVirtualClock(true, 1000);
+    folder = std::filesystem::temp_directory_path() /
+             ("kelto-desktop-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    app.reset();
+    SetModalResponder({});
+    DiscardMessages();
+    SetVirtualClock(false);
+    std::filesystem::remove_all(folder);
+  }
+
+  // Starts the program on the settings in folder as the player would, the Information
+  // box closed at once, and lets it deal and the window manager settle the frame.
+  void StartProgram() {
+    PlacementSection.clear();
+    StartupShowState = SW_SHOWNORMAL;
+    DefaultMaximized = false;
+    SetModalResponder([](ModalView& modal) { modal.PressEscape(); });
+    app = std::make_unique<SolitaireApplication>(MakeDesktopSettings(folder.string()));
+    app->Start();
+    SetModalResponder({});
+    Settle();
+  }
+  // The close box, then the program's end.
+  void CloseProgram() {
+    ASSERT_TRUE(SimulateCloseBox(Frame()));
+    Message message;
+    for (int guard = 0; guard < 10000; ++guard) {
+      while (PeekNextMessage(message)) DispatchWindowMessage(message);
+      if (PendingMessages() > 0 && !GetNextMessage(message)) break;
+    }
+    app.reset();
+  }
+  WindowHandle Frame() const { return FrameHandleOf(*app); }
+  std::optional<std::string> Stored(const char* key) const {
+    return MakeDesktopSettings(folder.string())->Get("Frame", key);
+  }
+
+  // Hands the program what is queued until the window manager has left the frame alone
+  // for a moment.
+  void Settle() {
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+    Rect last = WindowRect(Frame());
+    Clock::time_point stillSince = Clock::now();
+    while (Clock::now() < until && Clock::now() - stillSince < std::chrono::milliseconds(600)) {
+      ProcessDesktopEvents();
+      Message message;
+      while (PeekNextMessage(message)) DispatchWindowMessage(message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const Rect now = WindowRect(Frame());
+      if (now != last) {
+        last = now;
+        stillSince = Clock::now();
+      }
+    }
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<SolitaireApplication> app;
+};
+
+TEST_F(WindowManagerTest, TheFrameComesBackWithTheSameOuterRectangle) {
+  // A first start gives the default outer size, decorations included.
+  StartProgram();
+  EXPECT_EQ(RectWidth(WindowRect(Frame())), 800);
+  EXPECT_EQ(RectHeight(WindowRect(Frame())), 600);
+  CloseProgram();
+
+  for (const Point size : {Point{640, 480}, Point{700, 550}, Point{1000, 700}}) {
+    StartProgram();
+    SetWindowSize(Frame(), size.x, size.y);
+    Settle();
+    const Rect placed = WindowRect(Frame());
+    ASSERT_EQ(RectWidth(placed), size.x);
+    ASSERT_EQ(RectHeight(placed), size.y);
+    CloseProgram();
+    EXPECT_EQ(Stored("W"), std::to_string(size.x));
+    EXPECT_EQ(Stored("H"), std::to_string(size.y));
+
+    StartProgram();
+    EXPECT_EQ(WindowRect(Frame()), placed) << size.x << " x " << size.y;
+    CloseProgram();
+    EXPECT_EQ(Stored("W"), std::to_string(size.x)) << "the same again";
+    EXPECT_EQ(Stored("H"), std::to_string(size.y));
+  }
+}
+
+TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) {
+  StartProgram();
+  QWidget* frame = FindNative(Frame())->outer;
+  const std::pair<const char*, std::function<void()>> modals[] = {
+      {"the variation dialog", [this] { app->ChooseVariation(); }},
+      {"a message box",
+       [this] { ShowMessageBox(Frame(), "Play is blocked.", "Blocked!", MessageIcon::Error); }},
+  };
+  for (const auto& [name, run] : modals) {
+    MinimizeWatch watch;
+    watch.Watch(frame);
+    bool onScreen = false;
+    bool focused = false;
+    QTimer poll;
+    Clock::time_point deadline;
+    QPointer<QWidget> modal;
+    // Once the modal shows, the player presses its minimize button; then it waits until
+    // both windows are back, or for long enough to know that they stay away.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!modal) {
+        modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        watch.Watch(modal);
+        deadline = Clock::now() + std::chrono::seconds(4);
+        modal->showMinimized();
+        return;
+      }
+      onScreen = watch.seen && modal->isVisible() && !modal->isMinimized() && frame->isVisible() &&
+                 !frame->isMinimized();
+      if (!onScreen && Clock::now() < deadline) return;
+      focused = QApplication::activeWindow() == modal;
+      poll.stop();
+      modal->close();
+    });
+    poll.start(50);
+    run();
+    EXPECT_TRUE(watch.seen) << name << ": the window manager minimized it";
+    EXPECT_TRUE(onScreen) << name;
+    EXPECT_TRUE(focused) << name << " has the focus again";
+    EXPECT_FALSE(IsMinimized(Frame())) << name;
+  }
+  CloseProgram();
+}
+
+}  // namespace
+}  // namespace kelto
