@@ -8,7 +8,6 @@
 #include "app/solitaire_application.h"
 #include "driver.h"
 #include "engine/game.h"
-#include "table/drag.h"
 #include "table/pile.h"
 #include "table/table_window.h"
 #include "table_view.h"
@@ -35,8 +34,7 @@ constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "E
 
 }  // namespace
 
-InputMaker::InputMaker(std::uint32_t seed, int game, bool steadyDrags)
-    : random_(seed), game_(game), steadyDrags_(steadyDrags) {}
+InputMaker::InputMaker(std::uint32_t seed, int game) : random_(seed), game_(game) {}
 
 int InputMaker::Below(int n) {
   return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_);
@@ -70,7 +68,6 @@ std::string InputMaker::Next(const drive::Driver& driver) {
     return std::string("key ") + std::string(Keys[static_cast<std::size_t>(Below(Keys.size()))]);
   if (roll < 980) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
   if (roll < 983) return Chance(0.5) ? "quit" : "close";
-  if (steadyDrags_ && IsDragging()) return MouseLine(driver);
   return WindowLine();
 }
 

@@ -16,9 +16,7 @@ namespace kelto::monkey {
 // other games now and then and comes back soon after.
 class InputMaker {
  public:
-  // With steadyDrags, the window is never resized, minimized, maximized or restored while
-  // the mouse holds cards.
-  InputMaker(std::uint32_t seed, int game, bool steadyDrags = false);
+  InputMaker(std::uint32_t seed, int game);
 
   // The first inputs of every session: a window of a usual size, the start, the game.
   std::vector<std::string> Opening() const;
@@ -38,7 +36,6 @@ class InputMaker {
 
   std::mt19937 random_;
   int game_;
-  bool steadyDrags_;
 };
 
 }  // namespace kelto::monkey

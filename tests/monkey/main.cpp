@@ -1,5 +1,5 @@
 // kelto-monkey --game NAME [--seed N] [--inputs N] [--seconds S] [--no-pixels]
-//              [--steady-drags] [--log FILE] [--script FILE]
+//              [--log FILE] [--script FILE]
 // kelto-monkey --replay SCRIPT [--seed N] [--no-pixels]
 //
 // Plays a game of the program at random through the scripted driver, checking the table
@@ -7,8 +7,6 @@
 // the shortest script that still shows it, printed (and written to --script FILE) for
 // kelto-drive to play again. --replay plays a script with the checks instead. The exit
 // status is 0 when nothing was found, 1 for a violation, 2 for bad options.
-// --steady-drags keeps the window as it is while the mouse holds cards: a repaint during a
-// drag still loses the drag image (a fix is on its way), and every pass would stop there.
 #include <QByteArray>
 #include <QtGlobal>
 #include <fstream>
@@ -26,7 +24,7 @@ using kelto::monkey::Inputs;
 
 void Usage() {
   std::cerr << "usage: kelto-monkey --game NAME [--seed N] [--inputs N] [--seconds S] "
-               "[--no-pixels] [--steady-drags] [--log FILE] [--script FILE]\n"
+               "[--no-pixels] [--log FILE] [--script FILE]\n"
                "       kelto-monkey --replay SCRIPT [--seed N] [--no-pixels]\n";
 }
 
@@ -88,8 +86,6 @@ int main(int argc, char** argv) {
       options.seconds = *n;
     } else if (arg == "--no-pixels") {
       options.checkPixels = false;
-    } else if (arg == "--steady-drags") {
-      options.steadyDrags = true;
     } else if (arg == "--log" && more) {
       options.log = argv[++i];
     } else if (arg == "--script" && more) {

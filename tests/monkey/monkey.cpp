@@ -71,7 +71,7 @@ std::vector<Violation> Session::Check() {
 
 PassResult RunPass(const PassOptions& options) {
   PassResult result;
-  InputMaker maker(options.seed, options.game, options.steadyDrags);
+  InputMaker maker(options.seed, options.game);
   Session session(options.seed, options.checkPixels);
   std::ofstream log;
   if (!options.log.empty()) log.open(options.log);

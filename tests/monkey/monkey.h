@@ -51,8 +51,7 @@ struct PassOptions {
   std::size_t inputs = 0;  // stop after this many inputs; 0 for no limit
   double seconds = 0;      // stop after this long; 0 for no limit
   bool checkPixels = true;
-  bool steadyDrags = false;  // see InputMaker
-  std::string log;           // a file that gets every input as it is made, for a crash
+  std::string log;  // a file that gets every input as it is made, for a crash
 };
 
 struct Failure {
