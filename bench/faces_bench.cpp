@@ -11,7 +11,7 @@ using namespace kelto;
 
 void BM_MakeCardSet(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  TheCardRenderer();  // pictures loaded outside the timing
+  LoadCardArt();  // pictures loaded outside the timing
   for (auto _ : state) {
     // Each round starts as a size's first use does: nothing stretched for it yet.
     state.PauseTiming();
@@ -36,7 +36,7 @@ BENCHMARK(BM_MakeCardSet)->Arg(80)->Arg(24)->Unit(benchmark::kMillisecond);
 // One face of each kind: the pip card with most pips, a court card, the decorated ace.
 void BM_MakeFace(benchmark::State& state) {
   const int key = static_cast<int>(state.range(0));
-  TheCardRenderer();
+  LoadCardArt();
   SelectCardSize(80);
   for (auto _ : state) {
     auto face = FaceFor(80, key);
@@ -52,6 +52,7 @@ BENCHMARK(BM_MakeFace)
 void BM_LoadPictures(benchmark::State& state) {
   for (auto _ : state) {
     StandardCardRenderer renderer;
+    LoadCardArt();
     benchmark::DoNotOptimize(&renderer);
   }
 }

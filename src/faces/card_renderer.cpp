@@ -1,7 +1,6 @@
 #include "faces/card_renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <tuple>
 
@@ -21,35 +20,30 @@ constexpr Colour BackRed = Rgb(255, 0, 0);
 constexpr Colour BackPink = Rgb(255, 128, 128);
 constexpr Colour CourtFrameBlue = Rgb(0, 0, 255);
 
-// The resource pictures, with the turned copies of glyphs and suit symbols made once so
-// that drawing never rotates anything. A picture that is missing stays none and is not
-// drawn.
-struct CardArt {
-  std::array<std::unique_ptr<Bitmap>, RankCount> blackGlyphs, blackGlyphsTurned;
-  std::array<std::unique_ptr<Bitmap>, RankCount> redGlyphs, redGlyphsTurned;
-  std::array<std::unique_ptr<Bitmap>, 4> suits, suitsTurned;
-  std::array<std::unique_ptr<Bitmap>, 12> courts;
-  std::unique_ptr<Bitmap> aceOfSpades;
+// A resource picture and, for glyphs and suit symbols, its copy turned through 180 degrees
+// (made with it, so that drawing never rotates anything).
+struct ArtPicture {
+  bool loaded = false;
+  std::unique_ptr<Bitmap> upright;
+  std::unique_ptr<Bitmap> turned;
 };
 
-CardArt& Art() {
-  static CardArt art;
+// The resource pictures, each loaded when a face first needs it: the program shows its
+// first window without decoding any, and the cards on a table at first need only a few.
+// A picture that is missing stays none and is not drawn.
+std::map<int, ArtPicture>& Art() {
+  static std::map<int, ArtPicture> art;
   return art;
 }
 
-void LoadArt(CardArt& art) {
-  for (int r = 0; r < RankCount; ++r) {
-    art.blackGlyphs[r] = LoadResourceBitmap(BlackGlyphsId + r);
-    art.blackGlyphsTurned[r] = RotatedBitmap(art.blackGlyphs[r].get());
-    art.redGlyphs[r] = LoadResourceBitmap(RedGlyphsId + r);
-    art.redGlyphsTurned[r] = RotatedBitmap(art.redGlyphs[r].get());
+const ArtPicture& ArtFor(int id) {
+  ArtPicture& picture = Art()[id];
+  if (!picture.loaded) {
+    picture.loaded = true;
+    picture.upright = LoadResourceBitmap(id);
+    if (id < CourtsId && id != AceOfSpadesId) picture.turned = RotatedBitmap(picture.upright.get());
   }
-  for (int s = 0; s < 4; ++s) {
-    art.suits[s] = LoadResourceBitmap(SuitsId + s);
-    art.suitsTurned[s] = RotatedBitmap(art.suits[s].get());
-  }
-  for (int c = 0; c < 12; ++c) art.courts[c] = LoadResourceBitmap(CourtsId + c);
-  art.aceOfSpades = LoadResourceBitmap(AceOfSpadesId);
+  return picture;
 }
 
 // The shared state of the current card size.
@@ -75,16 +69,30 @@ CurrentSize& Current() {
 // Stretches source to width x height at (x, y), as StretchBitmap does, through the
 // current size's store of stretched pictures: the pixels are the same, since a picture
 // stretched apart and copied in equals one stretched in place.
-void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const Bitmap* source,
-                 std::int32_t height, std::int32_t width) {
-  if (source == nullptr || width <= 0 || height <= 0) return;
+//
+// A turned picture shrunk is its upright one shrunk, then turned: averaging weighs each
+// source pixel by how much of a target pixel it covers, which turning both keeps, so the
+// pixels are those of shrinking the turned picture, for half the work.
+const Bitmap* Kept(const Bitmap* source, const Bitmap* uprightOfTurned, std::int32_t height,
+                   std::int32_t width) {
   std::unique_ptr<Bitmap>& kept = Current().stretched[{source, width, height}];
-  if (!kept) {
+  if (!kept && uprightOfTurned != nullptr && width <= uprightOfTurned->Width() &&
+      height <= uprightOfTurned->Height()) {
+    kept = RotatedBitmap(Kept(uprightOfTurned, nullptr, height, width));
+  } else if (!kept) {
     kept = std::make_unique<Bitmap>(width, height);
     DeviceContext keptDc(*kept);
     StretchBitmap(keptDc, 0, 0, source, height, width);
   }
-  BlitBitmap(dc, kept.get(), x, y, RasterOp::Copy);
+  return kept.get();
+}
+
+void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const ArtPicture& art,
+                 bool turned, std::int32_t height, std::int32_t width) {
+  const Bitmap* source = turned ? art.turned.get() : art.upright.get();
+  if (source == nullptr || width <= 0 || height <= 0) return;
+  BlitBitmap(dc, Kept(source, turned ? art.upright.get() : nullptr, height, width), x, y,
+             RasterOp::Copy);
 }
 
 // Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
@@ -130,11 +138,11 @@ PipPlaces PlacePips(const CardMeasures& m) {
 
 // Draws the pips of ranks Ace to Ten (0..9), the lower ones turned, in the order of the
 // layout table.
-void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const Bitmap* upright,
-              const Bitmap* turned, bool aceOfSpades) {
+void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const ArtPicture& suit,
+              bool aceOfSpades) {
   if (rank > 9) return;
   auto put = [&](std::int32_t x, std::int32_t y, bool isTurned) {
-    StretchKept(dc, x, y, isTurned ? turned : upright, m.pipHeight, m.pipWidth);
+    StretchKept(dc, x, y, suit, isTurned, m.pipHeight, m.pipWidth);
   };
   const PipPlaces p = PlacePips(m);
   constexpr bool U = false;
@@ -202,9 +210,10 @@ CardMeasures MeasureCard(int sizeIndex) {
 // --- The renderer ---------------------------------------------------------------------
 
 StandardCardRenderer::StandardCardRenderer() {
-  // Stretched copies are kept by source picture: the old pictures go, so must they.
+  // A new renderer starts from the resources again. Stretched copies are kept by source
+  // picture: the old pictures go, so must they.
   Current().stretched.clear();
-  LoadArt(Art());
+  Art().clear();
 }
 
 std::uint16_t StandardCardRenderer::CardWidthAt(int sizeIndex) const {
@@ -231,32 +240,28 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
   // Not a card of the pack (no joker is ever dealt): a blank face.
   if (faceKey <= 0 || suit < 0 || suit > 3 || rank < 0 || rank >= RankCount) return face;
 
-  const CardArt& art = Art();
   const bool red = suit == 1 || suit == 2;
-  const Bitmap* glyph = (red ? art.redGlyphs : art.blackGlyphs)[rank].get();
-  const Bitmap* glyphTurned = (red ? art.redGlyphsTurned : art.blackGlyphsTurned)[rank].get();
-  const Bitmap* pip = art.suits[suit].get();
-  const Bitmap* pipTurned = art.suitsTurned[suit].get();
+  const ArtPicture& glyphs = ArtFor((red ? RedGlyphsId : BlackGlyphsId) + rank);
+  const ArtPicture& suits = ArtFor(SuitsId + suit);
 
   const std::int32_t farX = w - m.cornerX - m.indexWidth;
-  StretchKept(dc, m.cornerX, m.cornerY, glyph, m.indexHeight, m.indexWidth);
-  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphTurned, m.indexHeight, m.indexWidth);
-  StretchKept(dc, m.cornerX, m.indexDepth, pip, m.suitHeight, m.indexWidth);
-  StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, pipTurned, m.suitHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.cornerY, glyphs, false, m.indexHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphs, true, m.indexHeight, m.indexWidth);
+  StretchKept(dc, m.cornerX, m.indexDepth, suits, false, m.suitHeight, m.indexWidth);
+  StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, suits, true, m.suitHeight, m.indexWidth);
 
   const bool aceOfSpades = rank == 0 && suit == 3;
-  DrawPips(dc, m, rank, pip, pipTurned, aceOfSpades);
+  DrawPips(dc, m, rank, suits, aceOfSpades);
   if (aceOfSpades) {
     StretchBitmap(dc, (w >> 1) - (m.frameWidth >> 1), (h >> 1) - (m.frameHeight >> 1),
-                  art.aceOfSpades.get(), m.frameHeight, m.frameWidth);
+                  ArtFor(AceOfSpadesId).upright.get(), m.frameHeight, m.frameWidth);
   }
   if (rank >= 10) {
     const std::int32_t pw = m.frameWidth - 2;
     const std::int32_t ph = m.frameHeight - 2;
     const std::int32_t x = (w >> 1) - (pw >> 1);
     const std::int32_t y = (h >> 1) - (ph >> 1);
-    StretchBitmap(dc, x, y, art.courts[static_cast<std::size_t>((rank - 10) * 4 + suit)].get(),
-                  ph, pw);
+    StretchBitmap(dc, x, y, ArtFor(CourtsId + (rank - 10) * 4 + suit).upright.get(), ph, pw);
     const Pen oldPen = dc.SelectPen(SolidPen(CourtFrameBlue));
     const Brush oldBrush = dc.SelectBrush(HollowBrush());
     dc.Rectangle(Rect{x - 1, y - 1, x + pw + 1, y + ph + 1});
@@ -296,6 +301,17 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeMask(int sizeIndex) {
   dc.FillRect(Rect{0, 0, CardWidth(), CardHeight()}, WhiteBrush());
   DrawRoundedCard(dc, BlackPen(), BlackBrush(), CardHeight(), CardWidth());
   return mask;
+}
+
+void LoadCardArt() {
+  TheCardRenderer();
+  for (int r = 0; r < RankCount; ++r) {
+    ArtFor(BlackGlyphsId + r);
+    ArtFor(RedGlyphsId + r);
+  }
+  for (int s = 0; s < 4; ++s) ArtFor(SuitsId + s);
+  for (int c = 0; c < 12; ++c) ArtFor(CourtsId + c);
+  ArtFor(AceOfSpadesId);
 }
 
 CardRenderer& TheCardRenderer() {

@@ -66,8 +66,11 @@ class StandardCardRenderer final : public CardRenderer {
   std::uint16_t CardHeightAt(int sizeIndex) const override;
 };
 
-// The one renderer; made, with every resource picture loaded, on first use.
+// The one renderer, made on first use. It loads each resource picture when a face first
+// needs it.
 CardRenderer& TheCardRenderer();
+// Loads now every resource picture faces are drawn from (for measuring drawing alone).
+void LoadCardArt();
 
 // The current card size. Width and height are 65535 until a size is first selected.
 std::uint16_t CardWidth();

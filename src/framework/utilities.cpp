@@ -56,7 +56,10 @@ void Delay(std::int16_t ms) {
   const std::uint32_t start = TickCount();
   if (ms <= 0) return;
   ServeBusyWait(ms);
+  // Nothing is handled during the wait, so it may as well sleep to the tick it ends on:
+  // the same end as spinning on the clock, without holding a processor.
   while (static_cast<std::uint32_t>(TickCount() - start) < static_cast<std::uint32_t>(ms)) {
+    SleepUntilTick(start + static_cast<std::uint32_t>(ms));
   }
 }
 

@@ -14,6 +14,9 @@ void SetVirtualClock(bool on, std::uint32_t start = 0);
 bool IsVirtualClock();
 // Moves the virtual time on by ms (wrapping); nothing happens on the real clock.
 void AdvanceVirtualClock(std::uint32_t ms);
+// Sleeps until the tick count reads tick (taken modulo 2^32, so a tick already passed
+// returns at once), handling nothing meanwhile. Returns at once on the virtual clock.
+void SleepUntilTick(std::uint32_t tick);
 // Called by busy waits on every reading: on the virtual clock a wait of ms is served
 // at once by advancing the time.
 void ServeBusyWait(std::int32_t ms);

@@ -6,6 +6,10 @@
 #include <QPixmap>
 #include <QUrl>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/resources.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
@@ -14,6 +18,12 @@ namespace kelto {
 
 void EnsurePlatform() {
   if (QCoreApplication::instance() != nullptr) return;
+#if defined(__GLIBC__)
+  // Window-sized pixel buffers come and go with every resize. After the first of them is
+  // freed the C library would serve blocks of that size from its heap and keep what they
+  // leave for the rest of the run; a fixed threshold gives each back as it is freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // We draw in software; the desktop's OpenGL integration would only cost memory.
   if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");
@@ -36,7 +46,10 @@ bool PlatformStarted() {
 QIcon ProgramIcon() {
   static const QIcon icon = [] {
     QIcon made;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // Window icons are shown small; large ones (task switchers, menus) come from the
+    // installed icon theme entries, so the window needs no 128 or 256 pixel pictures
+    // decoded before it can show.
+    for (int size : {16, 24, 32, 48, 64}) {
       const std::string name = "icons/mainicon-" + std::to_string(size) + ".png";
       const auto bytes = ResourceBytes(name);
       if (bytes.empty()) continue;
@@ -44,6 +57,7 @@ QIcon ProgramIcon() {
       if (image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
         made.addPixmap(QPixmap::fromImage(image));
       }
+      ReleaseResourcePages(bytes);
     }
     return made;
   }();

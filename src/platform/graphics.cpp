@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,10 @@ struct DeviceContext::Impl {
   Brush brush = WhiteBrush();
   Font font;
   Colour textColour = Rgb(0, 0, 0);
+  // A context composing part of another's pixels: the view of that part (image points at
+  // it), and what shows the part when the composition is done.
+  QImage area;
+  std::function<void()> whenDone;
 };
 
 namespace {
@@ -150,36 +155,125 @@ AxisTaps ShrinkTaps(std::int32_t size, std::int32_t count) {
   return taps;
 }
 
-// Shrinks an RGB32 image to width x height (neither larger than the source) by averaging
-// exactly the source area under each target pixel, the halftone way: a stroke thinner
-// than a target pixel survives as a tint of its colour instead of vanishing between
+// One source row shrunk across to channel averages in 1/256 steps (red, green, blue for
+// each target pixel), reading the channels where the source format keeps them: Bytes a
+// pixel, red at byte Red and blue at byte Blue, green between them.
+template <int Bytes, int Red, int Blue>
+void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
+               std::int32_t width, const std::int32_t* __restrict start,
+               const std::uint32_t* __restrict offset, const std::uint32_t* __restrict weight,
+               std::uint64_t perRow) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 23;
+  for (std::int32_t x = 0; x < width; ++x) {
+    std::uint32_t r = 0, g = 0, b = 0;
+    std::int32_t t = start[x];
+    const std::int32_t end = start[x + 1];
+    // Most target pixels of a picture shrunk by less than half take two source pixels.
+    for (; t + 2 <= end; t += 2) {
+      const std::uint8_t* p = in + offset[t];
+      const std::uint8_t* q = in + offset[t + 1];
+      const std::uint32_t w = weight[t];
+      const std::uint32_t v = weight[t + 1];
+      r += p[Red] * w + q[Red] * v;
+      g += p[1] * w + q[1] * v;
+      b += p[Blue] * w + q[Blue] * v;
+    }
+    if (t < end) {
+      const std::uint8_t* p = in + offset[t];
+      const std::uint32_t w = weight[t];
+      r += p[Red] * w;
+      g += p[1] * w;
+      b += p[Blue] * w;
+    }
+    out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
+    out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
+    out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
+  }
+}
+
+// One two-colour row shrunk across, its pixels given as 0 or 1, one a byte. The weights of a
+// target pixel add up to the source width, so its weight of colour-1 pixels decides it:
+// each channel sum is that of colour 0 times the rest plus that of colour 1 times it, the
+// very sums the pixels spelled out in 32 bits would give.
+void ShrinkTwoColourRow(const std::uint8_t* __restrict bits, std::uint16_t* __restrict out,
+                        std::int32_t width, const std::int32_t* __restrict start,
+                        const std::int32_t* __restrict source,
+                        const std::uint32_t* __restrict weight, std::uint64_t perRow,
+                        std::uint32_t sourceWidth, const std::uint32_t (&colours)[2][3]) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 23;
+  for (std::int32_t x = 0; x < width; ++x) {
+    std::uint32_t ones = 0;
+    for (std::int32_t t = start[x]; t < start[x + 1]; ++t) ones += bits[source[t]] * weight[t];
+    const std::uint32_t zeros = sourceWidth - ones;
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t sum = std::uint64_t{colours[0][c]} * zeros + colours[1][c] * ones;
+      out[3 * x + c] = static_cast<std::uint16_t>((sum * perRow + half) >> 24);
+    }
+  }
+}
+
+// Shrinks an RGB32, RGB888 or two-colour image to width x height (neither larger than the source) by
+// averaging exactly the source area under each target pixel, the halftone way: a stroke
+// thinner than a target pixel survives as a tint of its colour instead of vanishing between
 // samples or turning grey.
 QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height) {
   const std::int32_t sw = source.width();
   const std::int32_t sh = source.height();
   const AxisTaps across = ShrinkTaps(sw, width);
   const AxisTaps down = ShrinkTaps(sh, height);
+  const bool packed = source.format() == QImage::Format_RGB888;
+  const bool lsb = source.format() == QImage::Format_MonoLSB;
+  const bool twoColour = lsb || source.format() == QImage::Format_Mono;
+  // The two colours as Qt would spell them out: a table too short gives black and white.
+  std::uint32_t colours[2][3] = {{0, 0, 0}, {255, 255, 255}};
+  if (twoColour) {
+    const QList<QRgb> table = source.colorTable();
+    for (int i = 0; i < 2 && i < table.size(); ++i) {
+      colours[i][0] = static_cast<std::uint32_t>(qRed(table[i]));
+      colours[i][1] = static_cast<std::uint32_t>(qGreen(table[i]));
+      colours[i][2] = static_cast<std::uint32_t>(qBlue(table[i]));
+    }
+  }
+  std::vector<std::uint8_t> bits(twoColour ? static_cast<std::size_t>(sw) : 0);
+  // The eight pixels of each possible byte, first pixel first.
+  std::array<std::array<std::uint8_t, 8>, 256> spell{};
+  if (twoColour) {
+    for (int b = 0; b < 256; ++b) {
+      for (int k = 0; k < 8; ++k) {
+        spell[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(lsb ? b >> k & 1 : b >> (7 - k) & 1);
+      }
+    }
+  }
+
+  // Where each tap's pixel starts in a source row.
+  std::vector<std::uint32_t> offsets(across.source.size());
+  for (std::size_t t = 0; t < offsets.size(); ++t) {
+    offsets[t] = static_cast<std::uint32_t>(across.source[t]) * (packed ? 3u : 4u);
+  }
   // Every source row first shrinks across, to channel averages in 1/256 steps; then the
   // columns shrink down. Dividing goes by multiplying with a 32-bit reciprocal.
   const std::uint64_t perRow = ((std::uint64_t{1} << 32) + sw / 2) / static_cast<std::uint64_t>(sw);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint16_t> rows(static_cast<std::size_t>(sh) * stride);
   for (std::int32_t y = 0; y < sh; ++y) {
-    const std::uint32_t* in = ConstRowOf(source, y);
+    const std::uint8_t* in = source.constScanLine(y);
     std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
-    for (std::int32_t x = 0; x < width; ++x) {
-      std::uint32_t r = 0, g = 0, b = 0;
-      for (std::int32_t t = across.start[x]; t < across.start[x + 1]; ++t) {
-        const std::uint32_t p = in[across.source[static_cast<std::size_t>(t)]];
-        const std::uint32_t w = across.weight[static_cast<std::size_t>(t)];
-        r += (p >> 16 & 0xFF) * w;
-        g += (p >> 8 & 0xFF) * w;
-        b += (p & 0xFF) * w;
+    if (twoColour) {
+      // Eight pixels a byte, spelled out through a table of all 256 bytes.
+      for (std::int32_t x = 0; x < sw; x += 8) {
+        std::memcpy(bits.data() + x, spell[in[x >> 3]].data(),
+                    std::min<std::size_t>(8, static_cast<std::size_t>(sw - x)));
       }
-      constexpr std::uint64_t half = std::uint64_t{1} << 23;
-      out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
-      out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
-      out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
+      ShrinkTwoColourRow(bits.data(), out, width, across.start.data(), across.source.data(),
+                         across.weight.data(), perRow, static_cast<std::uint32_t>(sw), colours);
+    } else if (packed) {
+      // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
+      ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
+                         across.weight.data(), perRow);
+    } else {
+      ShrinkRow<4, 2, 0>(in, out, width, across.start.data(), offsets.data(),
+                         across.weight.data(), perRow);
     }
   }
   QImage result(width, height, QImage::Format_RGB32);
@@ -187,25 +281,45 @@ QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height
       ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) /
       (256 * static_cast<std::uint64_t>(sh));
   std::vector<std::uint32_t> sums(stride);
+  std::vector<std::uint8_t> channels(stride);
   for (std::int32_t y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    for (std::int32_t t = down.start[y]; t < down.start[y + 1]; ++t) {
-      const std::uint16_t* row =
-          rows.data() + static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
-      const std::uint32_t w = down.weight[static_cast<std::size_t>(t)];
-      std::uint32_t* __restrict sum = sums.data();
-      const std::uint16_t* __restrict from = row;
-      for (std::size_t i = 0; i < stride; ++i) sum[i] += from[i] * w;
+    std::uint32_t* __restrict sum = sums.data();
+    const auto rowOf = [&](std::int32_t t) {
+      return rows.data() +
+             static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
+    };
+    const auto weightOf = [&](std::int32_t t) { return down.weight[static_cast<std::size_t>(t)]; };
+    std::int32_t t = down.start[y];
+    const std::int32_t end = down.start[y + 1];
+    // The first two source rows together, as most target rows take two.
+    if (end - t >= 2) {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint16_t* __restrict b = rowOf(t + 1);
+      const std::uint32_t wa = weightOf(t);
+      const std::uint32_t wb = weightOf(t + 1);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa + b[i] * wb;
+      t += 2;
+    } else {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint32_t wa = weightOf(t);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa;
+      t += 1;
+    }
+    for (; t < end; ++t) {
+      const std::uint16_t* __restrict a = rowOf(t);
+      const std::uint32_t wa = weightOf(t);
+      for (std::size_t i = 0; i < stride; ++i) sum[i] += a[i] * wa;
+    }
+    constexpr std::uint64_t half = std::uint64_t{1} << 31;
+    std::uint8_t* __restrict channel = channels.data();
+    for (std::size_t i = 0; i < stride; ++i) {
+      channel[i] = static_cast<std::uint8_t>(
+          std::min<std::uint64_t>(255, (std::uint64_t{sum[i]} * perColumn + half) >> 32));
     }
     std::uint32_t* out = RowOf(result, y);
-    constexpr std::uint64_t half = std::uint64_t{1} << 31;
     for (std::int32_t x = 0; x < width; ++x) {
-      auto channel = [&](int c) {
-        return std::min<std::uint32_t>(
-            255, static_cast<std::uint32_t>(
-                     (sums[3 * static_cast<std::size_t>(x) + c] * perColumn + half) >> 32));
-      };
-      out[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+      const std::uint8_t* c = channel + 3 * static_cast<std::size_t>(x);
+      out[x] = 0xFF000000u | std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2];
     }
   }
   return result;
@@ -393,7 +507,9 @@ std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
   const std::span<const std::uint8_t> bytes =
       ResourceBytes("bitmaps/" + std::to_string(id) + ".bmp");
   if (bytes.empty()) return nullptr;
-  return LoadBmp(bytes);
+  std::unique_ptr<Bitmap> bitmap = LoadBmp(bytes);
+  ReleaseResourcePages(bytes);
+  return bitmap;
 }
 
 // --- DeviceContext --------------------------------------------------------------------
@@ -410,19 +526,59 @@ void Present(const DeviceContext::Impl& impl, const Rect& r) {
   if (impl.present && !r.IsEmpty()) impl.present(r);
 }
 
-// Draws a figure given by its rows: the selected brush fills it and the selected pen
-// covers a border of the pen's width inside it.
-void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector<Span>& rows) {
+// The rows of a figure with bounds at (0, 0), and inside them what a border of the pen's
+// width leaves (penWidth 0: no border). A table draws the same card outline over and over:
+// the few shapes drawn last are kept rather than worked out again each time. Drawing
+// happens on the window thread only.
+struct FigureShape {
+  std::int32_t width = -1;
+  std::int32_t height = -1;
+  std::int32_t ellipseWidth = -1;
+  std::int32_t ellipseHeight = -1;
+  std::int32_t penWidth = -1;
+  std::vector<Span> rows;
+  std::vector<Span> inner;
+};
+
+const FigureShape& ShapeOf(std::int32_t width, std::int32_t height, std::int32_t ellipseWidth,
+                           std::int32_t ellipseHeight, std::int32_t penWidth) {
+  static std::array<FigureShape, 4> kept;
+  static std::size_t next = 0;
+  for (const FigureShape& shape : kept) {
+    if (shape.width == width && shape.height == height && shape.ellipseWidth == ellipseWidth &&
+        shape.ellipseHeight == ellipseHeight && shape.penWidth == penWidth) {
+      return shape;
+    }
+  }
+  FigureShape& shape = kept[next];
+  next = (next + 1) % kept.size();
+  shape.width = width;
+  shape.height = height;
+  shape.ellipseWidth = ellipseWidth;
+  shape.ellipseHeight = ellipseHeight;
+  shape.penWidth = penWidth;
+  shape.rows = RoundedSpans(Rect{0, 0, width, height}, ellipseWidth, ellipseHeight);
+  shape.inner = penWidth > 0 ? Eroded(shape.rows, penWidth) : shape.rows;
+  return shape;
+}
+
+// Draws the rectangle of bounds with its corners cut by an ellipse ew x eh: the selected
+// brush fills it and the selected pen covers a border of the pen's width inside it.
+void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, std::int32_t ew, std::int32_t eh) {
   QImage& image = *impl.image;
   const bool fill = !impl.brush.hollow;
   const bool outline = !impl.pen.null;
-  if ((!fill && !outline) || rows.empty()) return;
+  if (!fill && !outline) return;
   const Rect changed = ClipTo(bounds, image);
   if (changed.IsEmpty()) return;
+  const FigureShape& shape =
+      ShapeOf(bounds.right - bounds.left, bounds.bottom - bounds.top, ew, eh,
+              outline ? std::max<std::int32_t>(1, impl.pen.width) : 0);
+  const std::vector<Span>& rows = shape.rows;
+  const std::vector<Span>& inner = shape.inner;
   const std::uint32_t brushPixel = ToPixel(impl.brush.colour);
   const std::uint32_t penPixel = ToPixel(impl.pen.colour);
-  const std::vector<Span> inner =
-      outline ? Eroded(rows, std::max<std::int32_t>(1, impl.pen.width)) : rows;
+  const std::int32_t dx = bounds.left;
   const PixelRows pixels(image);
   for (std::size_t j = 0; j < rows.size(); ++j) {
     const std::int32_t y = bounds.top + static_cast<std::int32_t>(j);
@@ -431,13 +587,13 @@ void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, const std::vector
     if (row.IsEmpty()) continue;
     const Span& in = inner[j];
     if (in.IsEmpty()) {
-      if (outline) FillSpan(pixels, y, row.left, row.right, penPixel);
+      if (outline) FillSpan(pixels, y, row.left + dx, row.right + dx, penPixel);
       continue;
     }
-    if (fill) FillSpan(pixels, y, in.left, in.right, brushPixel);
+    if (fill) FillSpan(pixels, y, in.left + dx, in.right + dx, brushPixel);
     if (outline) {
-      FillSpan(pixels, y, row.left, in.left, penPixel);
-      FillSpan(pixels, y, in.right, row.right, penPixel);
+      FillSpan(pixels, y, row.left + dx, in.left + dx, penPixel);
+      FillSpan(pixels, y, in.right + dx, row.right + dx, penPixel);
     }
   }
   Present(impl, changed);
@@ -503,7 +659,9 @@ DeviceContext::DeviceContext(Bitmap& target) : impl(std::make_unique<Impl>()) {
 
 DeviceContext::DeviceContext(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 
-DeviceContext::~DeviceContext() = default;
+DeviceContext::~DeviceContext() {
+  if (impl && impl->whenDone) impl->whenDone();
+}
 
 std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present) {
   MakeRgb32(image);
@@ -563,16 +721,16 @@ void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void DeviceContext::Rectangle(const Rect& r) {
-  DrawFigure(*impl, r, RoundedSpans(r, 0, 0));
+  DrawFigure(*impl, r, 0, 0);
 }
 
 void DeviceContext::RoundRect(const Rect& r, std::int32_t ellipseWidth,
                               std::int32_t ellipseHeight) {
-  DrawFigure(*impl, r, RoundedSpans(r, ellipseWidth, ellipseHeight));
+  DrawFigure(*impl, r, ellipseWidth, ellipseHeight);
 }
 
 void DeviceContext::Ellipse(const Rect& r) {
-  DrawFigure(*impl, r, RoundedSpans(r, r.right - r.left, r.bottom - r.top));
+  DrawFigure(*impl, r, r.right - r.left, r.bottom - r.top);
 }
 
 void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -596,14 +754,24 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const std::int32_t height = target.bottom - target.top;
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
   if (ClipTo(target, *impl->image).IsEmpty()) return;
+  const QImage& own = ImageOf(source);
+  const bool shrinks = width <= own.width() && height <= own.height() && own.height() <= 65535;
+  QImage scaled;
+  // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
+  // A 24-bit or two-colour picture (a court portrait, a glyph) is averaged as it is: no
+  // 32-bit copy of it is made and kept just to be shrunk.
+  if (shrinks && own.format() != QImage::Format_RGB32 &&
+      (width != own.width() || height != own.height())) {
+    scaled = AreaAverage(own, width, height);
+    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+    return;
+  }
   const QImage& rgb = Rgb32ImageOf(source);
   if (width == rgb.width() && height == rgb.height()) {
     CopyImage(*impl, target.left, target.top, width, height, rgb, 0, 0, RasterOp::Copy);
     return;
   }
-  QImage scaled;
-  // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
-  if (width <= rgb.width() && height <= rgb.height() && rgb.height() <= 65535) {
+  if (shrinks) {
     scaled = AreaAverage(rgb, width, height);
   } else {
     // Enlarging: Qt's smooth (bilinear) scaling.
@@ -640,6 +808,22 @@ void DeviceContext::DrawText(std::int32_t x, std::int32_t y, std::string_view te
     painter.drawText(x, y + metrics.ascent(), s);
   }
   Present(*impl, ClipTo(Rect{x, y, x + metrics.horizontalAdvance(s), y + metrics.height()}, image));
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::ComposeArea(const Rect& area) {
+  QImage& image = *impl->image;
+  const Rect r = ClipTo(area, image);
+  auto composer = std::make_unique<Impl>();
+  if (!r.IsEmpty()) {
+    // A view of the rows of r in place: no pixel is copied in or out.
+    const PixelRows rows(image);
+    composer->area = QImage(reinterpret_cast<uchar*>(rows.Row(r.top) + r.left), r.right - r.left,
+                            r.bottom - r.top, image.bytesPerLine(), QImage::Format_RGB32);
+    Impl* owner = impl.get();
+    composer->whenDone = [owner, r] { Present(*owner, r); };
+  }
+  composer->image = &composer->area;
+  return std::make_unique<DeviceContext>(std::move(composer));
 }
 
 Colour DeviceContext::PixelAt(std::int32_t x, std::int32_t y) const {

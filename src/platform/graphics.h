@@ -174,6 +174,13 @@ class DeviceContext {
   Colour PixelAt(std::int32_t x, std::int32_t y) const;
   void SetPixel(std::int32_t x, std::int32_t y, Colour colour);
 
+  // A context for composing area of this one (limited to its pixels) out of sight: it
+  // draws into the same pixels, with area's top-left as its origin, presents nothing while
+  // it draws, and presents the whole area here in one step when it is destroyed. It must
+  // not outlive this context. For a window this is composing off screen without a bitmap
+  // of its own.
+  std::unique_ptr<DeviceContext> ComposeArea(const Rect& area);
+
   Impl& Internal() const { return *impl; }
 
  private:

@@ -2,6 +2,11 @@
 
 #include <cstddef>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace kelto {
 
 struct EmbeddedResource {
@@ -16,6 +21,20 @@ std::span<const std::uint8_t> ResourceBytes(std::string_view name) {
     if (name == r->name) return {r->data, r->size};
   }
   return {};
+}
+
+void ReleaseResourcePages(std::span<const std::uint8_t> bytes) {
+#if defined(__linux__)
+  // Only whole pages inside the bytes: read-only data of the program file, never written,
+  // so the system reads it back from the file if it is touched again.
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + bytes.size()) / page * page;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace kelto

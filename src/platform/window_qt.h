@@ -53,6 +53,11 @@ struct NativeWindow {
   std::shared_ptr<QImage> framebuffer;
   QRegion invalid;
   bool erase = false;
+  // Drawing is not presented at once: the desktop is about to show the whole window
+  // anyway (it is being resized).
+  bool presentLater = false;
+  // A visible child covers the whole client area, so the framebuffer holds one pixel.
+  bool covered = false;
   // The outer size asked for at creation, until the window has shown with it.
   QSize pendingOuterSize;
   // The last WM_SIZE sent, so that one change is not reported twice.

@@ -59,30 +59,68 @@ QColor BackgroundColour(const NativeWindow& window) {
   return QColor(255, 255, 255);
 }
 
+// The window's class asks for the whole window to be redrawn when its size changes.
+bool RedrawsAllOnResize(const NativeWindow& window) {
+  const std::uint32_t classStyle = window.windowClass != nullptr ? window.windowClass->style : 0;
+  return (classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0;
+}
+
+// A visible child window covers the whole client area: nothing of the window's own
+// pixels can show.
+bool CoveredByChild(const NativeWindow& window) {
+  if (!window.surface) return false;
+  const QRect client = window.surface->rect();
+  for (const auto& [id, other] : Natives()) {
+    if (other->kind == NativeKind::Surface && other->parent == window.handle && other->surface &&
+        other->surface->isVisibleTo(window.surface) &&
+        other->surface->geometry().contains(client)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
-// what the window class asks to be redrawn on a size change is invalidated.
-void EnsureFramebuffer(NativeWindow& window) {
-  if (!window.surface) return;
+// what the window class asks to be redrawn on a size change is invalidated. A window that
+// a child covers whole (a frame under its table) keeps a framebuffer of one pixel until it
+// shows again. Answers whether the framebuffer was made anew.
+bool EnsureFramebuffer(NativeWindow& window) {
+  if (!window.surface) return false;
   const QSize client = window.surface->size();
-  const QSize size(std::max(1, client.width()), std::max(1, client.height()));
-  if (window.framebuffer && window.framebuffer->size() == size) return;
+  window.covered = CoveredByChild(window);
+  const QSize size = window.covered
+                         ? QSize(1, 1)
+                         : QSize(std::max(1, client.width()), std::max(1, client.height()));
+  if (window.framebuffer && window.framebuffer->size() == size) return false;
+  const bool redrawAll = RedrawsAllOnResize(window);
   auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
   image->fill(BackgroundColour(window));
   QRect kept;
-  if (window.framebuffer) {
+  // Pixels that are all drawn again need not be carried over.
+  if (window.framebuffer && !redrawAll && !window.covered) {
     QPainter painter(image.get());
     painter.drawImage(0, 0, *window.framebuffer);
     kept = window.framebuffer->rect();
   }
   window.framebuffer = std::move(image);
-  const std::uint32_t classStyle = window.windowClass != nullptr ? window.windowClass->style : 0;
-  if (classStyle & (CS_HREDRAW | CS_VREDRAW) || kept.isNull()) {
+  if (redrawAll || kept.isNull()) {
     window.invalid = QRegion(window.framebuffer->rect());
   } else {
     window.invalid += QRegion(window.framebuffer->rect()).subtracted(QRegion(kept));
   }
   window.invalid &= QRegion(window.framebuffer->rect());
+  if (window.covered) window.invalid = QRegion();
   window.erase = true;
+  return true;
+}
+
+// The parent of a child window that moved, resized, showed or hid may have become covered
+// or uncovered.
+void RecheckParent(const NativeWindow& child) {
+  if (!child.parent) return;
+  if (NativeWindow* parent = FindNative(child.parent); parent != nullptr) {
+    EnsureFramebuffer(*parent);
+  }
 }
 
 std::int32_t SizeKindOf(NativeWindow& window) {
@@ -260,13 +298,34 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
-  EnsureFramebuffer(*window);
+  const bool remade = EnsureFramebuffer(*window);
+  RecheckParent(*window);
+  window = FindNative(handle_);
+  if (window == nullptr) return;
   SendSizeMessage(*window);
+  // Qt shows the whole of a resized widget once the resize is done. Painting what waits
+  // to be painted now, without presenting it, makes that one frame the finished one,
+  // instead of a frame of the new size still empty and then the finished one.
+  window = FindNative(handle_);
+  if (window == nullptr || !remade || !isVisible()) return;
+  window->presentLater = true;
+  UpdateWindowNow(handle_);
+  if (NativeWindow* still = FindNative(handle_); still != nullptr) still->presentLater = false;
 }
 
 void SurfaceWidget::moveEvent(QMoveEvent*) {
   NativeWindow* window = FindNative(handle_);
-  if (window != nullptr && !IsTopLevel(*window)) SendMoveMessage(*window);
+  if (window == nullptr || IsTopLevel(*window)) return;
+  RecheckParent(*window);
+  SendMoveMessage(*window);
+}
+
+void SurfaceWidget::showEvent(QShowEvent*) {
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) RecheckParent(*window);
+}
+
+void SurfaceWidget::hideEvent(QHideEvent*) {
+  if (NativeWindow* window = FindNative(handle_); window != nullptr) RecheckParent(*window);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
@@ -606,6 +665,7 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
   QWidget* outer = window->outer;
   width = std::max(0, width);
   height = std::max(0, height);
+  const QSize clientBefore = window->surface ? window->surface->size() : QSize();
   if (outer->isWindow()) {
     ApplyMinMaxInfo(*window);
     window = FindNative(handle);
@@ -620,6 +680,12 @@ void MoveNativeWindow(WindowHandle handle, std::int32_t x, std::int32_t y, std::
     EndGeometryChange(handle);
   } else {
     outer->setGeometry(x, y, width, height);
+  }
+  // A window that took a new size and redraws it all was painted whole as it resized.
+  window = FindNative(handle);
+  if (window != nullptr && window->surface && window->surface->size() != clientBefore &&
+      window->surface->isVisible() && RedrawsAllOnResize(*window)) {
+    repaint = false;
   }
   if (repaint) InvalidateWindow(handle, nullptr, true);
 }
@@ -787,6 +853,7 @@ void InvalidateWindow(WindowHandle handle, const Rect* area, bool erase) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return;
   EnsureFramebuffer(*window);
+  if (window->covered) return;
   const QRect all = window->framebuffer->rect();
   const QRect r = area != nullptr ? ToQRect(*area).intersected(all) : all;
   if (r.isEmpty()) return;
@@ -813,6 +880,31 @@ void UpdateWindowNow(WindowHandle handle) {
   SendWindowMessage(handle, WM_PAINT, 0, 0);
 }
 
+namespace {
+int presentTogetherDepth = 0;
+// What waits to be shown when the outermost PresentTogether ends, by window.
+std::map<std::uint32_t, QRegion>& HeldPresents() {
+  static std::map<std::uint32_t, QRegion> held;
+  return held;
+}
+}  // namespace
+
+PresentTogether::PresentTogether() {
+  ++presentTogetherDepth;
+}
+
+PresentTogether::~PresentTogether() {
+  if (--presentTogetherDepth > 0) return;
+  std::map<std::uint32_t, QRegion> held;
+  held.swap(HeldPresents());
+  for (const auto& [id, region] : held) {
+    NativeWindow* window = FindNative(WindowHandle{id});
+    if (window != nullptr && window->surface && window->surface->isVisible()) {
+      window->surface->repaint(region);
+    }
+  }
+}
+
 std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return nullptr;
@@ -823,8 +915,12 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   // gone), what it draws no longer shows.
   return MakeImageDeviceContext(*image, [handle, image, surface](const Rect& r) {
     NativeWindow* now = FindNative(handle);
-    if (now == nullptr || now->framebuffer != image || !surface) return;
-    if (surface->isVisible()) surface->repaint(ToQRect(r));
+    if (now == nullptr || now->framebuffer != image || !surface || now->presentLater) return;
+    if (presentTogetherDepth > 0) {
+      HeldPresents()[handle.id] += ToQRect(r);
+    } else if (surface->isVisible()) {
+      surface->repaint(ToQRect(r));
+    }
   });
 }
 

@@ -128,6 +128,15 @@ void EndPaint(WindowHandle window, const PaintInfo& info, std::unique_ptr<Device
 // A context drawing on (and reading from) the window's client area; none for an invalid
 // window. Release it before the window changes size.
 std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle window);
+// While one of these lives, what window contexts draw is shown when the last of them ends,
+// in one step per window: for a change made of parts that must appear together.
+class PresentTogether {
+ public:
+  PresentTogether();
+  ~PresentTogether();
+  PresentTogether(const PresentTogether&) = delete;
+  PresentTogether& operator=(const PresentTogether&) = delete;
+};
 // The context a WM_ERASEBKGND's wParam carries.
 inline DeviceContext* DcFromParam(WParam wParam) {
   return reinterpret_cast<DeviceContext*>(wParam);

@@ -3,60 +3,63 @@
 #include <array>
 
 #include "faces/card_renderer.h"
+#include "framework/utilities.h"
 
 namespace kelto {
 namespace {
 
 constexpr int FacesPerSize = 52;
 
-// Made on first use and kept for the rest of the run, so that every size already shown
-// draws at once when the window returns to it.
+// The pictures of the card size the table shows, each made when first drawn. A new size
+// replaces them all: a window that changes size keeps nothing of the sizes it left, and
+// the few pictures a table shows at once are quickly made again.
 struct CardCaches {
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount> backs;
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount> masks;
-  std::array<std::unique_ptr<Bitmap>, CardSizeCount * FacesPerSize> faces;
+  int sizeIndex = 0;
+  std::unique_ptr<Bitmap> back;
+  std::unique_ptr<Bitmap> mask;
+  std::array<std::unique_ptr<Bitmap>, FacesPerSize> faces;
 };
 
 CardCaches& Caches() {
   static CardCaches caches;
+  const int size = SizeIndexForWidth(CardWidth());
+  if (caches.sizeIndex != size) {
+    caches = CardCaches{};
+    caches.sizeIndex = size;
+  }
   return caches;
 }
 
-std::size_t CurrentSlot() {
-  return static_cast<std::size_t>(SizeIndexForWidth(CardWidth()) - 1);
-}
-
-const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, std::unique_ptr<Bitmap> (*make)(int)) {
-  if (!slot) slot = make(static_cast<int>(CurrentSlot()) + 1);
+const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, int sizeIndex,
+                     std::unique_ptr<Bitmap> (*make)(int)) {
+  if (!slot) slot = make(sizeIndex);
   return *slot;
 }
 
 }  // namespace
 
 const Bitmap& CachedBack() {
-  return Filled(Caches().backs[CurrentSlot()], BackFor);
+  CardCaches& caches = Caches();
+  return Filled(caches.back, caches.sizeIndex, BackFor);
 }
 
 const Bitmap& CachedMask() {
-  return Filled(Caches().masks[CurrentSlot()], MaskFor);
+  CardCaches& caches = Caches();
+  return Filled(caches.mask, caches.sizeIndex, MaskFor);
 }
 
 const Bitmap& CachedFace(Card card) {
   // Only the 52 cards of a pack have faces; anything else shows its back.
   if (IsNoCard(card) || RankOf(card) > King) return CachedBack();
-  const std::size_t size = CurrentSlot();
-  auto& slot =
-      Caches()
-          .faces[size * FacesPerSize + static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
-  if (!slot) slot = FaceFor(static_cast<int>(size) + 1, FaceKeyOf(card));
+  CardCaches& caches = Caches();
+  auto& slot = caches.faces[static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
+  if (!slot) slot = FaceFor(caches.sizeIndex, FaceKeyOf(card));
   return *slot;
 }
 
 int CachedPictureCount() {
-  int count = 0;
   const CardCaches& caches = Caches();
-  for (const auto& bitmap : caches.backs) count += bitmap ? 1 : 0;
-  for (const auto& bitmap : caches.masks) count += bitmap ? 1 : 0;
+  int count = (caches.back ? 1 : 0) + (caches.mask ? 1 : 0);
   for (const auto& bitmap : caches.faces) count += bitmap ? 1 : 0;
   return count;
 }
@@ -67,18 +70,19 @@ std::unique_ptr<Bitmap> NewCardMask() {
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {
   if (IsNoCard(card)) return;
-  Bitmap* scratch = ScratchBitmap();
-  if (scratch == nullptr) return;
+  if (ScratchBitmap() == nullptr) return;
   const Bitmap& mask = CachedMask();
   const Bitmap& picture = IsFaceUp(card) ? CachedFace(card) : CachedBack();
-  const std::int32_t w = CardWidth();
-  const std::int32_t h = CardHeight();
-  DeviceContext work(*scratch);
-  work.Copy(0, 0, w, h, dc, x, y);
-  DrawRoundedCard(work, OutlinePen(), FaceBrush(), h, w);
-  work.CopyBitmap(0, 0, mask, RasterOp::And);
-  work.CopyBitmap(0, 0, picture, RasterOp::Or);
-  dc.Copy(x, y, w, h, work, 0, 0);
+  // The silhouette cleared with the mask, then the picture laid in: the table shows at
+  // the corners. Composed in place, out of sight, and shown in one step. (A rounded white
+  // card drawn first would be cleared again by the mask, pixel for pixel, since both are
+  // the same figure: it is left out.)
+  const std::unique_ptr<DeviceContext> place =
+      dc.ComposeArea(RectFromExtent(x, y, CardWidth(), CardHeight()));
+  const std::int32_t dx = x - MaxInt(x, 0);
+  const std::int32_t dy = y - MaxInt(y, 0);
+  place->CopyBitmap(dx, dy, mask, RasterOp::And);
+  place->CopyBitmap(dx, dy, picture, RasterOp::Or);
 }
 
 }  // namespace kelto

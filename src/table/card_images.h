@@ -10,11 +10,12 @@
 
 namespace kelto {
 
-// The cached pictures of the current card size, made on first use and kept for the run.
+// The cached pictures of the current card size, made on first use and kept while the size
+// stays current.
 const Bitmap& CachedBack();
 const Bitmap& CachedMask();
 const Bitmap& CachedFace(Card card);
-// How many pictures the caches hold now (backs, masks and faces of every size).
+// How many pictures the caches hold for the current size (back, mask and faces).
 int CachedPictureCount();
 
 // A new mask of the current card size, owned by the caller (the drag deletes its own).

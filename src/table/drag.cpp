@@ -4,6 +4,7 @@
 
 #include "framework/utilities.h"
 #include "platform/sound.h"
+#include "platform/window_system.h"
 #include "table/pile.h"
 #include "table/table_window.h"
 
@@ -101,6 +102,9 @@ void ImageStep(const Rect& from, const Rect& to) {
     work.Copy(to.left - u.left, to.top - u.top, w, h, *drag.imageDc, 0, 0, RasterOp::Or);
     window->Copy(u.left, u.top, uw, uh, work, 0, 0);
   } else {
+    // The old place cleared and the new one drawn appear in one step: the image is never
+    // seen gone, nor as its bare silhouette.
+    const PresentTogether together;
     window->Copy(from.left, from.top, w, h, *drag.underDc, 0, 0);
     drag.underDc->Copy(0, 0, w, h, *window, to.left, to.top);
     window->Copy(to.left, to.top, w, h, *drag.maskDc, 0, 0, RasterOp::And);

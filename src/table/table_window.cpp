@@ -64,7 +64,7 @@ std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
 }
 
 std::int32_t TableWindow::OnEraseBackground(DeviceContext&) {
-  if (!background_) background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
+  if (!hasBackground_) MakeBackground(ClientWidthOf(), ClientHeightOf());
   return 1;
 }
 
@@ -117,9 +117,7 @@ std::int32_t TableWindow::OnMouseMove(std::int32_t, std::int16_t x, std::int16_t
 
 std::int32_t TableWindow::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
   if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
-  if (!background_ || background_->Width() != width || background_->Height() != height) {
-    background_ = MakeBackground(width, height);
-  }
+  if (!hasBackground_ || backgroundSize_ != Point{width, height}) MakeBackground(width, height);
   RelayoutItems(width, height);
   return 0;
 }
@@ -132,15 +130,13 @@ void TableWindow::RelayoutItems(std::int32_t width, std::int32_t height) {
 }
 
 void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
-  const Rect& r = info.paintRect;
-  if (r.IsEmpty()) return;
-  Bitmap memory(RectWidth(r), RectHeight(r));
-  {
-    DeviceContext memoryDc(memory);
-    PaintItems(memoryDc, r);
-    KeepDragImageOver(*this, memoryDc, r);
-  }
-  dc.CopyBitmap(r.left, r.top, memory);
+  Rect r;
+  if (!Intersect(info.paintRect, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
+  // Composed out of sight in the window's own pixels and shown in one step, as a
+  // memory bitmap copied over would be, without making and filling one per paint.
+  const std::unique_ptr<DeviceContext> area = dc.ComposeArea(r);
+  PaintItems(*area, r);
+  KeepDragImageOver(*this, *area, r);
 }
 
 WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::int16_t height) {
@@ -172,8 +168,17 @@ void TableWindow::InvalidateArea(const Rect& rect) {
 }
 
 void TableWindow::PaintItems(DeviceContext& dc, const Rect& rect) {
-  if (!background_) background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
-  dc.CopyBitmap(0, 0, RectWidth(rect), RectHeight(rect), *background_, rect.left, rect.top);
+  if (!hasBackground_) MakeBackground(ClientWidthOf(), ClientHeightOf());
+  if (background_) {
+    dc.CopyBitmap(0, 0, RectWidth(rect), RectHeight(rect), *background_, rect.left, rect.top);
+  } else {
+    Rect plain;
+    if (Intersect(rect, Rect{0, 0, backgroundSize_.x, backgroundSize_.y}, plain)) {
+      dc.FillRect(Rect{plain.left - rect.left, plain.top - rect.top, plain.right - rect.left,
+                       plain.bottom - rect.top},
+                  SolidBrush(backgroundColour_));
+    }
+  }
   items_.ForEach([&dc, &rect](TableItem& item) {
     Rect overlap;
     if (item.IsShown() && Intersect(item.Bounds(), rect, overlap)) {
@@ -189,13 +194,19 @@ void TableWindow::PaintBackground(DeviceContext& dc) {
   if (usePicture_ && picture_ != nullptr && !client.IsEmpty()) dc.StretchBitmap(client, *picture_);
 }
 
-std::unique_ptr<Bitmap> TableWindow::MakeBackground(std::int32_t width, std::int32_t height) {
-  auto bitmap = std::make_unique<Bitmap>(width, height);
+void TableWindow::MakeBackground(std::int32_t width, std::int32_t height) {
+  hasBackground_ = true;
+  backgroundSize_ = Point{width, height};
+  backgroundColour_ = tableColour;
+  background_.reset();
+  // A plain table is only its colour: filling it where it is painted gives the pixels a
+  // bitmap of it would, without keeping a client-sized bitmap.
+  if (!usePicture_ || picture_ == nullptr) return;
+  background_ = std::make_unique<Bitmap>(width, height);
   if (width > 0 && height > 0) {
-    DeviceContext dc(*bitmap);
+    DeviceContext dc(*background_);
     PaintBackground(dc);
   }
-  return bitmap;
 }
 
 void TableWindow::AddItem(TableItem& item) {
@@ -231,7 +242,7 @@ void TableWindow::SetBackground(Colour colour, const Bitmap* picture, bool usePi
   usePicture_ = usePicture;
   SetTableColour(colour);
   picture_ = picture;
-  background_ = MakeBackground(ClientWidthOf(), ClientHeightOf());
+  MakeBackground(ClientWidthOf(), ClientHeightOf());
 }
 
 void TableWindow::SetTableColour(Colour colour) {

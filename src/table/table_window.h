@@ -53,7 +53,8 @@ class TableItemList {
 Colour CurrentTableColour();
 
 // The child window showing the card table. It paints double buffered: the background is
-// kept ready in a client-sized bitmap, and each paint is composed off screen first.
+// kept ready (a client-sized bitmap when a picture covers the table), and each paint is
+// composed off screen first.
 class TableWindow : public Window {
  public:
   // The control id of the table window in its frame.
@@ -108,6 +109,8 @@ class TableWindow : public Window {
   Colour TableColour() const { return CurrentTableColour(); }
   const Bitmap* Picture() const { return picture_; }
   bool UsesPicture() const { return usePicture_; }
+  // The background bitmap; none before the first one is made and while the table is a
+  // plain colour, which needs none.
   const Bitmap* Background() const { return background_.get(); }
 
   TableItemList& Items() { return items_; }
@@ -126,11 +129,17 @@ class TableWindow : public Window {
   void ReleaseMouse() const;
 
  private:
-  std::unique_ptr<Bitmap> MakeBackground(std::int32_t width, std::int32_t height);
+  // Makes the background of a table of that size from the colour and picture now set.
+  void MakeBackground(std::int32_t width, std::int32_t height);
   void RelayoutItems(std::int32_t width, std::int32_t height);
 
   TableItemList items_;
   TableGame* game_ = nullptr;
+  // The background as last made, for the client size of then: a bitmap when a picture
+  // covers the table, otherwise only the colour it was made with.
+  bool hasBackground_ = false;
+  Point backgroundSize_;
+  Colour backgroundColour_ = 0;
   std::unique_ptr<Bitmap> background_;
   bool usePicture_ = false;
   WindowHandle parent_;

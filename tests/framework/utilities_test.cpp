@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <limits>
 
@@ -107,6 +108,23 @@ TEST_F(DelayTest, RealClockWaitsAtLeastTheTime) {
   const std::uint32_t start = TickCount();
   Delay(3);
   EXPECT_GE(static_cast<std::uint32_t>(TickCount() - start), 3u);
+}
+
+// The wait ends on the tick it would end on spinning, but sleeps until then: a pause of an
+// animation must not hold a processor for its whole length.
+TEST_F(DelayTest, RealClockWaitSleepsInsteadOfSpinning) {
+  SetVirtualClock(false);
+  auto threadCpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const double cpuBefore = threadCpuMs();
+  const std::uint32_t start = TickCount();
+  for (int i = 0; i < 10; ++i) Delay(6);
+  const auto elapsed = static_cast<std::uint32_t>(TickCount() - start);
+  EXPECT_GE(elapsed, 60u);
+  EXPECT_LT(threadCpuMs() - cpuBefore, 15.0);
 }
 
 }  // namespace

@@ -512,6 +512,103 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
+// 24-bit and two-colour pictures are shrunk from their own pixels: exactly what shrinking a
+// 32-bit copy gives, at sizes that take one, two and several source pixels into a target.
+TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  QImage packed(165, 269, QImage::Format_RGB888);
+  QImage mono(67, 107, QImage::Format_Mono);
+  mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
+  for (QImage* image : {&packed, &mono}) {
+    for (int y = 0; y < image->height(); ++y) {
+      for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
+    }
+  }
+  for (const QImage& image : {packed, mono}) {
+    const auto picture = BitmapFromImage(image);
+    ASSERT_NE(picture->Format(), BitmapFormat::Rgb32);
+    const auto copy = BitmapFromImage(image.convertToFormat(QImage::Format_RGB32));
+    for (const Point size :
+         {Point{image.width(), image.height()}, Point{image.width() - 18, image.height() - 30},
+          Point{image.width() / 3, image.height() / 3}, Point{11, 13}}) {
+      Bitmap a(size.x, size.y);
+      Bitmap b(size.x, size.y);
+      DeviceContext(a).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+      DeviceContext(b).StretchBitmap(Rect{0, 0, size.x, size.y}, *copy);
+      for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+          ASSERT_EQ(a.PixelAt(x, y), b.PixelAt(x, y))
+              << image.format() << " " << size.x << " x " << size.y << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Shrinking and turning through 180 degrees can be done in either order with the same
+// pixels, which lets faces shrink each glyph once for both its corners.
+TEST(GraphicsTest, AShrunkTurnedPictureIsTheTurnedShrunkPicture) {
+  std::uint32_t seed = 777;
+  QImage image(67, 107, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  }
+  const auto picture = BitmapFromImage(image);
+  const auto turned = TurnedCopy(*picture);
+  for (const Point size :
+       {Point{67, 107}, Point{20, 32}, Point{45, 53}, Point{4, 8}, Point{66, 1}}) {
+    Bitmap shrunk(size.x, size.y);
+    Bitmap shrunkTurned(size.x, size.y);
+    DeviceContext(shrunk).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+    DeviceContext(shrunkTurned).StretchBitmap(Rect{0, 0, size.x, size.y}, *turned);
+    const auto turnedShrunk = TurnedCopy(shrunk);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        ASSERT_EQ(shrunkTurned.PixelAt(x, y), turnedShrunk->PixelAt(x, y))
+            << size.x << " x " << size.y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Composing an area draws into the same pixels at the area's offset, shows nothing until
+// the composition is done, and then presents the whole area once.
+TEST(GraphicsTest, AComposedAreaDrawsInPlaceAndPresentsOnceWhenDone) {
+  QImage framebuffer(20, 10, QImage::Format_RGB32);
+  framebuffer.fill(Qt::black);
+  std::vector<Rect> presented;
+  auto dc = MakeImageDeviceContext(framebuffer, [&](const Rect& r) { presented.push_back(r); });
+  {
+    const std::unique_ptr<DeviceContext> area = dc->ComposeArea(Rect{12, 4, 30, 8});
+    EXPECT_EQ(area->Width(), 8) << "limited to the pixels there are";
+    EXPECT_EQ(area->Height(), 4);
+    area->FillRect(Rect{0, 0, 100, 100}, SolidBrush(Rgb(1, 2, 3)));
+    area->SetPixel(1, 2, Rgb(200, 0, 0));
+    EXPECT_EQ(area->PixelAt(1, 2), Rgb(200, 0, 0));
+    EXPECT_TRUE(presented.empty()) << "nothing shows while composing";
+  }
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0], (Rect{12, 4, 20, 8}));
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 12 && y >= 4 && y < 8;
+      const QRgb expected = x == 13 && y == 6 ? qRgb(200, 0, 0)
+                            : inside          ? qRgb(1, 2, 3)
+                                              : qRgb(0, 0, 0);
+      ASSERT_EQ(framebuffer.pixel(x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(dc->ComposeArea(Rect{25, 0, 30, 5})->Width(), 0) << "an area outside draws nothing";
+  EXPECT_EQ(presented.size(), 1u);
+}
+
 // Text needs a GUI application object for its fonts; one lives for the whole run.
 class GuiEnvironment : public testing::Environment {
  public:

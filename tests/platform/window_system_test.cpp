@@ -107,6 +107,7 @@ using DrawingTest = PlatformTest;
 TEST_F(DrawingTest, AContextOnAWindowDrawsIntoItsPixelsAndSurvivesAResize) {
   const WindowHandle w = TopLevel(200, 150);
   Settle();
+  Drain();
   auto dc = WindowDeviceContext(w);
   ASSERT_TRUE(dc);
   dc->FillRect(Rect{0, 0, 10, 10}, SolidBrush(Rgb(1, 2, 3)));
@@ -119,7 +120,10 @@ TEST_F(DrawingTest, AContextOnAWindowDrawsIntoItsPixelsAndSurvivesAResize) {
   dc->FillRect(Rect{0, 0, 50, 50}, SolidBrush(Rgb(9, 9, 9)));
   dc.reset();
   EXPECT_NE(WindowPixels(w)->PixelAt(20, 20), Rgb(9, 9, 9));
-  EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), Rgb(1, 2, 3)) << "what was drawn stays";
+  // The class redraws on a size change: the window was painted whole as it resized.
+  EXPECT_TRUE(UpdateArea(w).IsEmpty());
+  EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), ClassColour);
+  EXPECT_EQ(WindowPixels(w)->PixelAt(290, 240), ClassColour);
 }
 
 using InputTest = PlatformTest;
@@ -333,11 +337,38 @@ TEST_F(WindowTest, ChildWindowsGetTheirSizeAndTheirOwnFramebuffer) {
   Log().clear();
   MoveNativeWindow(child, 0, 0, 250, 120);
   ASSERT_EQ(CountOf(WM_SIZE, child), 1u) << "a child's size change is reported at once";
-  EXPECT_EQ(Log().back().message, WM_SIZE);
+  // ... and what it then asks to be painted is painted before the desktop shows it.
+  const auto size = std::find_if(Log().begin(), Log().end(),
+                                 [child](const Seen& s) { return s.message == WM_SIZE; });
+  EXPECT_NE(std::find_if(size, Log().end(),
+                         [child](const Seen& s) { return s.window == child && s.message == WM_PAINT; }),
+            Log().end());
+
   EXPECT_EQ(ClientRect(child), (Rect{0, 0, 250, 120}));
   EXPECT_EQ(ParentWindow(child), top);
   EXPECT_EQ(ControlIdOf(child), 191);
   EXPECT_EQ(WindowPixels(child)->Width(), 250);
+}
+
+// A window that a child covers whole (the frame under its table) shows nothing of its own:
+// it asks for no painting until the child leaves part of it bare again.
+TEST_F(WindowTest, AWindowCoveredByAChildIsNotPaintedUntilItShowsAgain) {
+  const WindowHandle top = TopLevel(400, 300);
+  Settle();
+  const Rect client = ClientRect(top);
+  const WindowHandle child = Child(top, client);
+  Settle();
+  Drain();
+  InvalidateWindow(top, nullptr, true);
+  EXPECT_TRUE(UpdateArea(top).IsEmpty()) << "nothing of it can show";
+  MoveNativeWindow(child, 0, 0, client.right / 2, client.bottom);
+  EXPECT_EQ(UpdateArea(top), client) << "uncovered: painted whole again";
+  Drain();
+  EXPECT_EQ(WindowPixels(top)->PixelAt(client.right - 5, 5), ClassColour);
+  MoveNativeWindow(child, 0, 0, client.right, client.bottom);
+  ShowNativeWindow(child, SW_HIDE);
+  EXPECT_EQ(UpdateArea(top), client) << "the child hidden";
+  DestroyNativeWindow(child);
 }
 
 }  // namespace

@@ -53,7 +53,11 @@ TEST_F(TableLayoutTest, BottomCentreModePlacesAnItemAboveTheBottomMargin) {
 TEST_F(TableLayoutTest, ResizingRelaysEveryItemAndMinimizingChangesNothing) {
   ProbePile& pack = AddPile(0, 0, {Down(0, 0), Down(1, 0)});
   pack.SetLayoutMode(LayoutBottomCentre);
+  // A plain table keeps no bitmap; a picture needs one of the client size.
   table.OnSize(SIZE_RESTORED, 800, 600);
+  EXPECT_EQ(table.Background(), nullptr);
+  Bitmap picture(4, 4);
+  table.SetBackground(Rgb(0, 128, 0), &picture, true);
   const Bitmap* background = table.Background();
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->Width(), 800);

@@ -178,6 +178,37 @@ TEST_F(TablePaintTest, ACardShowsTheTableOutsideItsRoundedCorners) {
   EXPECT_EQ(surface.PixelAt(10 + W() / 2, 10 + 1), Rgb(255, 255, 255));
 }
 
+// A card is laid over the table as a white rounded card drawn into a scratch copy, its
+// silhouette cleared with the mask, its picture laid in and the copy put back would lay
+// it: the same pixels, also for a card that reaches past the edges.
+TEST_F(TablePaintTest, ACardIsLaidExactlyAsTheFourStepCompositionLaysIt) {
+  const std::int32_t w = W();
+  const std::int32_t h = H();
+  auto composed = [&](Bitmap& target, Card card, std::int32_t x, std::int32_t y) {
+    Bitmap scratch(w, h);
+    DeviceContext work(scratch);
+    DeviceContext dc(target);
+    work.Copy(0, 0, w, h, dc, x, y);
+    DrawRoundedCard(work, OutlinePen(), FaceBrush(), h, w);
+    work.CopyBitmap(0, 0, CachedMask(), RasterOp::And);
+    work.CopyBitmap(0, 0, IsFaceUp(card) ? CachedFace(card) : CachedBack(), RasterOp::Or);
+    dc.Copy(x, y, w, h, work, 0, 0);
+  };
+  for (const Card card : {Up(12, 2), Down(0, 0), Up(0, 3)}) {
+    for (const Point at : {Point{7, 9}, Point{-w / 3, -h / 4}, Point{w / 2, h / 2}}) {
+      Bitmap laid(w + 20, h + 20);
+      Bitmap expected(w + 20, h + 20);
+      for (Bitmap* b : {&laid, &expected}) {
+        DeviceContext(*b).FillRect(Rect{0, 0, w + 20, h + 20}, SolidBrush(Rgb(10, 90, 30)));
+      }
+      DeviceContext dc(laid);
+      DrawCardImage(dc, card, at.x, at.y);
+      composed(expected, card, at.x, at.y);
+      EXPECT_EQ(DifferentPixels(laid, expected, Rect{}, true), 0) << at.x << "," << at.y;
+    }
+  }
+}
+
 TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   struct Case {
     bool outlined, marker, lit;
@@ -213,19 +244,38 @@ TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   }
 }
 
-TEST_F(TablePaintTest, TheCachesKeepOnePictureOfEachKindPerSize) {
+TEST_F(TablePaintTest, TheCachesHoldOnlyTheCurrentSizesPicturesAndMakeThemAgainExactly) {
   AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(7, 2)}, 25);
   PaintAll();
+  const auto first = Screen();
   const int cached = CachedPictureCount();
+  EXPECT_EQ(cached, 4) << "the back, the mask and the two faces shown";
   PaintAll();
   EXPECT_EQ(CachedPictureCount(), cached) << "nothing is made twice";
   table.OnSize(SIZE_RESTORED, 640, 480);
   PaintAll();
-  const int withSecondSize = CachedPictureCount();
-  EXPECT_GT(withSecondSize, cached);
+  EXPECT_EQ(CachedPictureCount(), cached) << "the pictures of the first size are gone";
   table.OnSize(SIZE_RESTORED, Width, Height);
   PaintAll();
-  EXPECT_EQ(CachedPictureCount(), withSecondSize) << "the first size is still cached";
+  EXPECT_EQ(CachedPictureCount(), cached);
+  EXPECT_EQ(DifferentPixels(*Screen(), *first, Rect{}, true), 0)
+      << "pictures made again show the same pixels";
+}
+
+// A resized table is painted whole while it resizes, with pictures of its new card size.
+TEST_F(TablePaintTest, AResizedTableShowsExactlyAFreshPaintOfItsNewSize) {
+  AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(12, 2)}, 25);
+  PaintAll();
+  for (const Point size : {Point{640, 480}, Point{Width, Height}}) {
+    MoveNativeWindow(table.Handle(), 0, 0, size.x, size.y);
+    EXPECT_TRUE(UpdateArea(table.Handle()).IsEmpty()) << "nothing left to paint";
+    Bitmap fresh(size.x, size.y);
+    DeviceContext dc(fresh);
+    table.PaintItems(dc, Rect{0, 0, size.x, size.y});
+    const auto screen = Screen();
+    ASSERT_EQ(screen->Width(), size.x);
+    EXPECT_EQ(DifferentPixels(*screen, fresh, Rect{}, true), 0) << size.x << " x " << size.y;
+  }
 }
 
 TEST_F(TablePaintTest, ThePictureIsStretchedOverTheWholeTable) {

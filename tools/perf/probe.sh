@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Measures Kelto Solitaire as a player sees it, side by side with a bare Qt window: builds
+# the program and the probe, starts a private Xvfb at 1280 x 1024 without a window manager,
+# runs the programs in turn (game, bare window, game with animation off; again and again),
+# and prints the medians and ranges.
+#
+#   tools/perf/probe.sh [-n RUNS] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']...
+#
+# -n RUNS        rounds of runs (default 7)
+# --build DIR    build folder (default build-perf); the game, probe and bare window are built there
+# --program PATH measure this game binary instead of the one built (e.g. an older build)
+# --peer 'NAME=COMMAND'  also measure another program (start-up, memory, resizes), in turn
+#                with the others; may be given more than once
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+runs=7
+build=build-perf
+program=
+peers=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -n) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --program) program=$2; shift 2 ;;
+    --peer) peers+=("$2"); shift 2 ;;
+    *) echo "usage: $0 [-n RUNS] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']..." >&2
+       exit 2 ;;
+  esac
+done
+
+source scripts/deps.sh
+kelto_install_missing "${KELTO_PACKAGES[@]}" xvfb libxcb-damage0-dev libxcb-xtest0-dev
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(kelto_jobs)" --target kelto-solitaire kelto-perf-probe kelto-perf-bare \
+  >/dev/null
+probe=$root/$build/tools/perf/kelto-perf-probe
+bare=$root/$build/tools/perf/kelto-perf-bare
+game=${program:-$root/$build/kelto-solitaire}
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+number=$(cat "$work/display")
+[ -n "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$number
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Each game run starts from no settings (the first start: Solitaire, 800 x 600, animation
+# on) or from settings with animation off.
+run_game() {
+  local animation=$1
+  local config=$work/config
+  rm -rf "$config"
+  mkdir -p "$config/Orvane"
+  if [ "$animation" = off ]; then
+    printf '[Tabletop]\nAnimation=0\n' >"$config/Orvane/Kelto Solitaire.conf"
+  fi
+  local sizes=1280x1024,1024x768
+  [ "$animation" = off ] && sizes=
+  XDG_CONFIG_HOME=$config "$probe" --escape --sizes "$sizes" -- "$game" 2>>"$work/stderr"
+}
+
+results=$work/results
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for ((i = 1; i <= runs; i++)); do
+  printf 'round %d of %d\r' "$i" "$runs" >&2
+  echo "kelto $(run_game on)" >>"$results"
+  echo "bare $("$probe" -- "$bare" 2>>"$work/stderr")" >>"$results"
+  echo "kelto-anim-off $(run_game off)" >>"$results"
+  for peer in "${peers[@]}"; do
+    # shellcheck disable=SC2086 # the peer's command is split into words on purpose
+    echo "${peer%%=*} $(XDG_CONFIG_HOME=$work/peer-config "$probe" -- ${peer#*=} 2>>"$work/stderr")" \
+      >>"$results"
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+echo >&2
+
+echo "Kelto Solitaire against a bare Qt window (tools/perf/bare_window.cpp), Xvfb 1280 x 1024, no window manager"
+echo "$runs interleaved rounds; median (min..max) of each figure"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo "load average (1, 5, 15 min): $load_before before, $load_after after"
+echo "game: $game"
+echo
+
+awk -v peers="$(for p in "${peers[@]}"; do printf '%s ' "${p%%=*}"; done)" '
+function median(list, n,    a, i, j, t) {
+  n = split(list, a, " ")
+  for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
+  if (n == 0) return ""
+  return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+function lo(list, n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 < m + 0) m = a[i]; return m }
+function hi(list, n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > m + 0) m = a[i]; return m }
+{
+  who = $1
+  for (f = 2; f <= NF; f++) {
+    split($f, kv, "=")
+    if (kv[2] == "-") continue
+    v = kv[2]
+    if (kv[1] ~ /_kib$/) { v = sprintf("%.1f", v / 1024); kv[1] = substr(kv[1], 1, length(kv[1]) - 4) "_mib" }
+    values[who, kv[1]] = values[who, kv[1]] " " v
+  }
+}
+END {
+  split("mapped_ms shown_ms start_cpu_ms closed_ms cards_after_close_ms dealt_ms deal_cpu_ms rss_mib idle_cpu_ms_per_s resize_1280x1024_ms resize_1280x1024_cpu_ms resize_1024x768_ms resize_1024x768_cpu_ms rss_resized_mib", names, " ")
+  split("exec -> first window mapped (ms)|exec -> all shown at start painted (ms)|CPU until then (ms)|Escape -> box closed (ms)|box closed -> first frame with cards (ms)|Escape -> deal done (ms)|CPU from Escape to deal done (ms)|resident memory after start / deal (MiB)|CPU while idle (ms per s)|resize to 1280 x 1024 -> repaint done (ms)|CPU of that resize (ms)|resize to 1024 x 768 -> repaint done (ms)|CPU of that resize (ms)|resident memory after the two resizes (MiB)", labels, "|")
+  n = split("kelto kelto-anim-off bare " peers, progs, " ")
+  printf "%-46s", "figure"
+  for (p = 1; p <= n; p++) printf " %-24s", progs[p]
+  printf " %s\n", "kelto / bare"
+  for (k = 1; k <= 14; k++) {
+    printf "%-46s", labels[k]
+    for (p = 1; p <= n; p++) {
+      l = values[progs[p], names[k]]
+      if (l == "") { printf " %-24s", "-"; continue }
+      printf " %-24s", sprintf("%s (%s..%s)", median(l), lo(l), hi(l))
+    }
+    a = values["kelto", names[k]]; b = values["bare", names[k]]
+    if (a != "" && b != "" && median(b) + 0 > 0) printf " %.2f", median(a) / median(b)
+    printf "\n"
+  }
+}' "$results"
+
+if [ -s "$work/stderr" ] && grep -qv 'XDG_RUNTIME_DIR\|^$' "$work/stderr"; then
+  echo
+  echo "messages from the programs:"
+  grep -v 'XDG_RUNTIME_DIR' "$work/stderr" | sort | uniq -c | head -20
+fi
