@@ -192,6 +192,18 @@ void GapsGame::ShowBlocked() {
   redealing_ = false;
 }
 
+std::vector<NamedValue> GapsGame::KeptValues() const {
+  return {{"RedealsLeft", redealsLeft_}};
+}
+
+bool GapsGame::CanTakeValues(const std::vector<NamedValue>& values) const {
+  return PatienceGame::CanTakeValues(values) && values[0].value >= 0 && values[0].value <= 1;
+}
+
+void GapsGame::TakeValues(const std::vector<NamedValue>& values) {
+  redealsLeft_ = values[0].value;
+}
+
 std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t) {
   return std::make_unique<GapsGame>(table);
 }

@@ -17,6 +17,7 @@ class QObject;
 
 namespace kelto {
 class ModalView;
+class SettingsBackend;
 class Pile;
 class SolitaireApplication;
 class TableItem;
@@ -27,7 +28,8 @@ struct Point;
 namespace kelto::drive {
 
 struct DriverOptions {
-  std::string configDir;  // stands for $XDG_CONFIG_HOME
+  // Stands for every per-user folder of the program ($XDG_CONFIG_HOME, $XDG_STATE_HOME).
+  std::string configDir;
   std::uint32_t seed = 1;
   bool realTime = false;
 };
@@ -113,7 +115,14 @@ class Driver : public SoundRecorder {
   bool State();
   bool WindowState();
   bool Settings();
+  // While the program runs, its own settings and per-user files; else a store on the same
+  // folders, kept in own.
+  SettingsBackend& PerUserStore(std::unique_ptr<SettingsBackend>& own) const;
   bool Shot(const std::string& file);
+  // Shows a per-user file (absent, or its size in lines and its first line), or changes it:
+  // "cut" keeps its first n bytes, "write" replaces it by text and a newline.
+  bool UserFile(const Command& command);
+  bool Signal(const std::string& name);
   // A width x height bitmap file of four coloured quarters: red top left, green top right,
   // blue bottom left, yellow bottom right.
   bool MakePicture(const std::string& path, std::int32_t width, std::int32_t height);
