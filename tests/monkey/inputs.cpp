@@ -140,10 +140,12 @@ std::string InputMaker::PileLine(const drive::Driver& driver) {
 }
 
 std::string InputMaker::CommandLine(const drive::Driver& driver) {
-  // New comes often; any other command of the menus as they stand (every game, the
-  // variations, the toggles, the dialogs, the addresses, and what else they offer), and
-  // now and then one that no menu holds.
-  if (Chance(0.4)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
+  // New comes often, undo and redo more often still; else any command of the menus as
+  // they stand (every game, the variations, the toggles, the dialogs, the addresses, and
+  // whatever else they offer), and now and then one that no menu holds.
+  if (Chance(0.3)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
+  // Undo and redo, in runs, walk the game back and forth through what was played.
+  if (Chance(0.4)) return Chance(0.6) ? "key CTRL+Z" : "key CTRL+Y";
   const std::vector<std::uint16_t> commands = driver.MenuCommands();
   if (commands.empty() || Chance(0.03)) return "command " + std::to_string(Between(0, 1500));
   return "command " +
