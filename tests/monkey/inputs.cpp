@@ -144,7 +144,7 @@ std::string InputMaker::CommandLine(const drive::Driver& driver) {
   // they stand (every game, the variations, the toggles, the dialogs, the addresses, and
   // whatever else they offer), and now and then one that no menu holds.
   if (Chance(0.3)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
-  // Undo and redo, in runs, walk the game back and forth through what was played.
+  // Undo and redo walk the game back and forth through what was played.
   if (Chance(0.4)) return Chance(0.6) ? "key CTRL+Z" : "key CTRL+Y";
   const std::vector<std::uint16_t> commands = driver.MenuCommands();
   if (commands.empty() || Chance(0.03)) return "command " + std::to_string(Between(0, 1500));
