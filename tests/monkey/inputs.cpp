@@ -6,9 +6,13 @@
 
 #include "app/frame_application.h"
 #include "app/solitaire_application.h"
+#include "app/tabletop_dialog.h"
+#include "app/variation_dialog.h"
 #include "driver.h"
 #include "engine/game.h"
+#include "platform/messages.h"
 #include "table/pile.h"
+#include "table/pile_info_dialog.h"
 #include "table/table_window.h"
 #include "table_view.h"
 
@@ -21,11 +25,14 @@ struct DialogControls {
   int templateId;
   std::vector<int> controls;
 };
+// The Information box's "Check for Updates ..." button.
+constexpr int CheckForUpdatesButton = 101;
 const std::array<DialogControls, 4> Dialogs{{
-    {500, {1, 101}},                 // Information
-    {509, {1, 2}},                   // pile information
-    {9800, {1, 2, 201, 202, 1001}},  // variation
-    {502, {1, 2, 1000, 1001}},       // table background
+    {500, {IDOK, CheckForUpdatesButton}},
+    {PileInfoDialogId, {IDOK, IDCANCEL}},
+    {VariationDialogId,
+     {IDOK, IDCANCEL, FirstVariationButton, FirstVariationButton + 1, ShowAgainCheckBox}},
+    {TabletopDialogId, {IDOK, IDCANCEL, UseImageCheckBox, BrowseButton}},
 }};
 
 constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",
@@ -154,7 +161,7 @@ std::string InputMaker::CommandLine(const drive::Driver& driver) {
 }
 
 std::string InputMaker::AnswerLine() {
-  if (Chance(0.3)) return "answer messagebox " + std::to_string(Between(1, 2));
+  if (Chance(0.3)) return "answer messagebox " + std::to_string(Chance(0.5) ? IDOK : IDCANCEL);
   // The background's file chooser: nothing chosen, or a file that is not there.
   if (Chance(0.1))
     return Chance(0.5) ? "answer filechooser cancel" : "answer filechooser missing.bmp";
@@ -169,6 +176,10 @@ std::string InputMaker::AnswerLine() {
       line += " escape";
     } else if (roll < 5) {
       line += " closebox";
+    } else if (dialog.templateId == TabletopDialogId && roll == 9) {
+      // The colour bars take a position, also one beyond their ends.
+      line += " scroll " + std::to_string(Between(RedBar, BlueBar)) + ' ' +
+              std::to_string(Between(-5, 260));
     } else {
       const int control =
           dialog
