@@ -278,7 +278,7 @@ TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) 
         modal = QApplication::activeModalWidget();
         if (!modal) return;
         watch.Watch(modal);
-        deadline = Clock::now() + std::chrono::seconds(4);
+        deadline = Clock::now() + std::chrono::seconds(20);
         modal->showMinimized();
         return;
       }

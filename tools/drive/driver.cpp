@@ -627,6 +627,24 @@ TableWindow* Driver::Table() const {
   return app_ ? TableWindowOf(MainHost()) : nullptr;
 }
 
+bool Driver::FrameMinimized() const {
+  return app_ && IsMinimized(FrameHandleOf(*app_));
+}
+
+std::vector<std::uint16_t> Driver::MenuCommands() const {
+  std::vector<std::uint16_t> ids;
+  if (!app_) return ids;
+  const MenuHandle bar = WindowMenu(FrameHandleOf(*app_));
+  for (std::int32_t position = 0; position < MenuItemCount(bar); ++position) {
+    const MenuHandle popup = SubMenu(bar, position);
+    if (!popup) continue;
+    for (const MenuItemInfo& item : MenuItems(popup)) {
+      if (!item.separator && item.id != 0) ids.push_back(item.id);
+    }
+  }
+  return ids;
+}
+
 TableItem* Driver::Item(const ItemRef& ref) const {
   TableWindow* table = Table();
   if (table == nullptr) return nullptr;

@@ -72,6 +72,14 @@ class Driver : public SoundRecorder {
   void Finish();
   bool HadError() const { return hadError_; }
 
+  // What random play looks at between inputs: whether the program runs, its table (none
+  // while it does not run) and whether its frame is minimized.
+  bool Running() const { return app_ != nullptr; }
+  TableWindow* Table() const;
+  bool FrameMinimized() const;
+  // Every command of the frame's menus, as they stand.
+  std::vector<std::uint16_t> MenuCommands() const;
+
   // The sound service's report.
   void OnPlay(std::string_view name, SoundMode mode) override;
   // The desktop's report of an address being opened.
@@ -125,10 +133,9 @@ class Driver : public SoundRecorder {
   // The red, green and blue of the table's pixel at (x, y).
   bool Pixel(std::int32_t x, std::int32_t y);
 
-  // The table, the item a script names (none when there is no such item) and the points
-  // the item commands aim at: the middle of the shown part of card P, and of the top card
-  // (or the empty place).
-  TableWindow* Table() const;
+  // The item a script names (none when there is no such item) and the points the item
+  // commands aim at: the middle of the shown part of card P, and of the top card (or the
+  // empty place).
   TableItem* Item(const ItemRef& ref) const;
   static Point ShownCardCentre(const Pile& pile, int position);
   static Point TopCentre(TableItem& item);
