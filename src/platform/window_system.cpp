@@ -167,7 +167,7 @@ void KeepAskedOuterSize(NativeWindow& window) {
 // that one back. Lets the frame arrive first, for a moment at most: a desktop without a
 // window manager never tells one.
 void AwaitAskedOuterSize(const NativeWindow& window) {
-  constexpr int LongestWait = 250;  // milliseconds; a frame comes within a few
+  constexpr int LongestWait = 500;  // milliseconds; a frame comes within a few
   const WindowHandle handle = window.handle;
   const auto pending = [handle] {
     const NativeWindow* now = FindNative(handle);
