@@ -79,6 +79,11 @@ void CardGame::SetVariation(std::int32_t index) {
   variation_ = inRange ? index : 0;
 }
 
+std::uint16_t CardGame::CardsLeftAfter(int home) const {
+  const int left = CatalogueCards() - home;
+  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+}
+
 std::uint16_t CardGame::PackCount() const {
   return CataloguePacks(gameId_);
 }

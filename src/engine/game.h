@@ -85,6 +85,9 @@ class CardGame : public TableGame {
   std::int32_t CurrentVariation() const { return variation_; }
   // Stores index, or 0 when it is above MaxVariation (a negative index gives 0 too).
   void SetVariation(std::int32_t index);
+  // What is left to play when home cards are home: the catalogue's count less them,
+  // never below none.
+  std::uint16_t CardsLeftAfter(int home) const;
   // Catalogue look-ups by the game's id.
   std::uint16_t PackCount() const;
   std::uint16_t CatalogueCards() const;

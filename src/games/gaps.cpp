@@ -125,8 +125,7 @@ std::uint16_t GapsGame::CardsLeft() const {
   const GapsBoard board = Board();
   int inPlace = 0;
   for (int row = 1; row <= GapsRows; ++row) inPlace += RunInPlace(board, row);
-  const int left = CatalogueCards() - inPlace;
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  return CardsLeftAfter(inPlace);
 }
 
 void GapsGame::Deal() {
