@@ -223,7 +223,7 @@ SolitaireApplication::~SolitaireApplication() {
   if (const PatienceGame* game = CurrentGame()) {
     WriteInteger("", "GameId", game->GameIdOf());
     KeepGame();
-    ReleaseCurrentGame();
+    DropCurrentGame();
   }
 }
 

@@ -433,4 +433,14 @@ void ReleaseCurrentGame() {
   owned.reset();
 }
 
+void DropCurrentGame() {
+  std::unique_ptr<PatienceGame>& owned = OwnedCurrentGame();
+  if (!owned) return;
+  TableWindow& table = owned->Table();
+  table.RemoveAllItems();
+  if (table.Game() == owned.get()) table.SetGame(nullptr);
+  SetCurrentGame(TheApplication, nullptr);
+  owned.reset();
+}
+
 }  // namespace kelto

@@ -227,5 +227,8 @@ bool ResumeGame(TableWindow& table, const KeptGame& kept);
 PatienceGame* CurrentGame();
 // Takes the current game's piles off its table and destroys it; no current game after.
 void ReleaseCurrentGame();
+// The same at once, for the end of the run: the table forgets the piles without their
+// being emptied one after another for the player to watch.
+void DropCurrentGame();
 
 }  // namespace kelto
