@@ -23,11 +23,18 @@ constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", 207, {}},
     {Kind::Command, "&Animation", 208, {}},
 };
+// The game names go in at position 3 and a separator before Sound Effects at run time;
+// what came later than the first items follows them, so that those keep their places.
 constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "&New\tCtrl+N", 247, {}},
     {Kind::Command, "New &Variation...", 250, {}},
     {Kind::Separator, "", 0, {}},
     {Kind::Command, "Sound &Effects", 205, {}},
+    {Kind::Command, "&Keep Game at Exit", 254, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Undo\tCtrl+Z", 251, {}},
+    {Kind::Command, "&Redo\tCtrl+Y", 252, {}},
+    {Kind::Command, "Re&start Deal", 253, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -37,10 +44,13 @@ constexpr MenuItemTemplate FrameBar[] = {
 constexpr MenuTemplate Menus[] = {{101, FrameBar}};
 
 // Accelerator table 101. Ctrl+R gives command 204, which no window handles; it is kept so
-// that the key stays reserved.
+// that the key stays reserved. Redo answers both keys players know it by.
 constexpr AcceleratorEntry FrameKeys[] = {
     {'N', AccelControl, 247},
     {'R', AccelControl, 204},
+    {'Z', AccelControl, 251},
+    {'Y', AccelControl, 252},
+    {'Z', AccelControl | AccelShift, 252},
 };
 constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
 

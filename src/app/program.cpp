@@ -2,6 +2,7 @@
 
 #include "cards/random.h"
 #include "platform/clock.h"
+#include "platform/session.h"
 #include "platform/window_system.h"
 #include "table/layout.h"
 
@@ -9,6 +10,7 @@ namespace kelto {
 
 void StartProgramModules() {
   EnsurePlatform();
+  WatchSessionEnd();
   SeedRandom(TickCount());
   StartTableModule();
 }

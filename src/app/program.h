@@ -4,8 +4,8 @@
 
 namespace kelto {
 
-// Starts the desktop services, the random source and the table module (largest card
-// size, card sound).
+// Starts the desktop services (and the watch on the session's end), the random source
+// and the table module (largest card size, card sound).
 void StartProgramModules();
 
 }  // namespace kelto

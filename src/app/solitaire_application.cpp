@@ -3,6 +3,7 @@
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
+#include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
 #include "platform/menus.h"
@@ -55,6 +56,27 @@ void SolitaireFrame::StartGame(int id) {
   UpdateTitle();
 }
 
+bool SolitaireFrame::ResumeKeptGame() {
+  TableWindow* table = TableWindowOf(MainHost());
+  if (table == nullptr || TheApplication == nullptr) return false;
+  SettingsStore& store = *TheApplication;
+  const std::optional<std::string> text = store.Backend().ReadUserFile(KeptGameFile);
+  if (!text) return false;
+  // Taken up once: a kept game that cannot be is not tried again at the next start.
+  store.Backend().RemoveUserFile(KeptGameFile);
+  if (!store.ReadBool("", KeepGameSetting, true)) return false;
+  const std::optional<KeptGame> kept = ParseKeptGame(*text);
+  if (!kept || kept->gameId != ReadGameId(store) || !ResumeGame(*table, *kept)) return false;
+  // The game is played in the variation stored for it, as a new deal of it would be.
+  const PatienceGame* game = CurrentGame();
+  const std::int32_t stored = ReadVariation(store, kept->gameId);
+  const std::int32_t variation = stored >= 0 && stored <= game->MaxVariation() ? stored : 0;
+  if (game->CurrentVariation() != variation) return false;
+  UpdateMinimumSize(Handle());
+  UpdateTitle();
+  return true;
+}
+
 Point SolitaireFrame::SmallestFrame() const {
   const PatienceGame* game = CurrentGame();
   if (game == nullptr || !Handle()) return Point{};
@@ -89,7 +111,29 @@ void SolitaireFrame::NewVariation() {
   if (ChooseAndStoreVariation(*TheApplication)) StartGame(CurrentGame()->GameIdOf());
 }
 
+void SolitaireFrame::PlayCommand(std::uint16_t id) {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr) return;
+  if (id == CmdUndo) {
+    game->Undo();
+  } else if (id == CmdRedo) {
+    game->Redo();
+  } else if (!game->JudgementPending()) {
+    // Not under an end of the game about to be shown, which deals afresh itself.
+    game->RestartDeal();
+  }
+}
+
 std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
+  if (id == CmdUndo || id == CmdRedo || id == CmdRestartDeal) {
+    PlayCommand(id);
+    return 0;
+  }
+  if (id == CmdKeepGame) {
+    auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
+    if (app != nullptr && app->KeepGameToggle() != nullptr) app->KeepGameToggle()->Toggle();
+    return 0;
+  }
   if (id == CmdNewGame) {
     if (PatienceGame* game = CurrentGame()) {
       game->ClearPilesSlowly();
@@ -118,7 +162,15 @@ void SolitaireFrame::UpkeepGameMenu(MenuHandle gameMenu) {
   for (std::uint16_t i = 0; i < GameCommandCount; ++i) {
     CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + i), false);
   }
-  const PatienceGame* game = CurrentGame();
+  PatienceGame* game = CurrentGame();
+  // What the last input did counts before the menu says what can be taken back.
+  if (game != nullptr) game->SettleHistory();
+  const bool canUndo = game != nullptr && game->CanUndo();
+  const bool canRedo = game != nullptr && game->CanRedo();
+  EnableMenuCommand(gameMenu, CmdUndo, canUndo);
+  EnableMenuCommand(gameMenu, CmdRedo, canRedo);
+  // Nothing to restart while the table lies as it was dealt.
+  EnableMenuCommand(gameMenu, CmdRestartDeal, canUndo || canRedo);
   if (game == nullptr) return;
   CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + game->GameIdOf()), true);
   EnableMenuCommand(gameMenu, CmdNewVariation, game->MaxVariation() > 0);
@@ -130,7 +182,7 @@ void SolitaireFrame::CompleteStartUp() {
   InsertSeparatorBefore(gameMenu, CmdSoundEffects);
   if (TheApplication != nullptr) TheApplication->CloseGame();
   UpdateWindowNow(Handle());
-  if (TheApplication != nullptr) StartGame(ReadGameId(*TheApplication));
+  if (TheApplication != nullptr && !ResumeKeptGame()) StartGame(ReadGameId(*TheApplication));
 }
 
 std::int32_t SolitaireFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
@@ -153,6 +205,12 @@ std::int32_t SolitaireFrame::WindowProc(std::uint32_t message, WParam wParam, LP
     case StartUpMessage:
       CompleteStartUp();
       return 0;
+    case WM_ENDSESSION:
+      // Nothing may be lost if the session ends now; should it go on, so does the game.
+      if (wParam != 0) {
+        if (auto* app = dynamic_cast<SolitaireApplication*>(TheApplication)) app->KeepGame();
+      }
+      return 0;
     default:
       return FrameWindow::WindowProc(message, wParam, lParam);
   }
@@ -164,13 +222,28 @@ SolitaireApplication::SolitaireApplication(std::unique_ptr<SettingsBackend> sett
 SolitaireApplication::~SolitaireApplication() {
   if (const PatienceGame* game = CurrentGame()) {
     WriteInteger("", "GameId", game->GameIdOf());
-    ReleaseCurrentGame();
+    KeepGame();
+    DropCurrentGame();
+  }
+}
+
+void SolitaireApplication::KeepGame() {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr) return;
+  std::optional<KeptGame> kept;
+  if (ReadBool("", KeepGameSetting, true)) kept = game->Keep();
+  if (kept) {
+    Backend().WriteUserFile(KeptGameFile, KeptGameText(*kept));
+  } else {
+    Backend().RemoveUserFile(KeptGameFile);
   }
 }
 
 void SolitaireApplication::Start() {
   TabletopApplication::Start();
   const WindowHandle frame = FrameHandle();
+  keepGame_ = std::make_unique<MenuToggle>(*this, CmdKeepGame, WindowMenu(frame), "",
+                                           KeepGameSetting, true);
   RedrawMenuBar(frame);
   UpdateWindowNow(frame);
   AfterStart();

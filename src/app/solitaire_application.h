@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/frame_application.h"
 #include "app/frame_window.h"
@@ -17,6 +18,8 @@ class CardGame;
 // The Game menu's game items: command FirstGameCommand + n starts the game recorded for it.
 inline constexpr std::uint16_t FirstGameCommand = 1400;
 inline constexpr std::uint16_t GameCommandCount = 14;
+// Game > Keep Game at Exit, stored at the application's own level.
+inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
 
 // The frame of the seven games: the Game menu's commands and upkeep, the end-of-game
 // messages and the completion of start-up.
@@ -31,12 +34,19 @@ class SolitaireFrame : public FrameWindow {
 
   // A new game of id with its stored variation, then the title.
   void StartGame(int id);
+  // The game kept at the last exit, taken up exactly where it was left, then the title.
+  // Answers false when Keep Game at Exit is off, or no game was kept, or the kept game
+  // cannot be taken up (damaged, of another version, or no longer the stored game and
+  // variation); the kept game is forgotten either way.
+  bool ResumeKeptGame();
   void UpdateTitle();
   // Inserts the seven game names at position 3 of gameMenu, in catalogue order.
   void InsertGameItems(MenuHandle gameMenu);
 
  private:
   void NewVariation();
+  // Undo, Redo and Restart Deal on the current game.
+  void PlayCommand(std::uint16_t id);
   // The smallest outer size for the current game's table.
   Point SmallestFrame() const;
   void UpkeepGameMenu(MenuHandle gameMenu);
@@ -49,10 +59,12 @@ class SolitaireFrame : public FrameWindow {
 class SolitaireApplication : public TabletopApplication {
  public:
   explicit SolitaireApplication(std::unique_ptr<SettingsBackend> settings);
-  // Stores the id of the game played last, then releases that game.
+  // Stores the id of the game played last and keeps the game in play (KeepGame), then
+  // releases that game.
   ~SolitaireApplication() override;
 
-  // The inherited start, then the menu bar redrawn, the frame updated and AfterStart.
+  // The inherited start, then the Keep Game at Exit switch, the menu bar redrawn, the
+  // frame updated and AfterStart.
   void Start() override;
   // Runs the variation dialog for the current game and answers the variation chosen.
   std::int32_t ChooseVariation() override;
@@ -62,6 +74,15 @@ class SolitaireApplication : public TabletopApplication {
   std::string DonationPageAddress() override;
 
   SolitaireFrame* Frame() const;
+  // Game > Keep Game at Exit; none before Start.
+  MenuToggle* KeepGameToggle() const { return keepGame_.get(); }
+  // With Keep Game at Exit on, writes the game in play with its history to the kept game's
+  // file; otherwise (or with no deal in play) forgets any kept game. Nothing without a
+  // current game.
+  void KeepGame();
+
+ private:
+  std::unique_ptr<MenuToggle> keepGame_;
 };
 
 // "Kelto Solitaire - Solitaire/Deal Singles (Single Pack)": the product name, then the

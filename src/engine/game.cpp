@@ -1,7 +1,11 @@
 #include "engine/game.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
+#include "engine/kept_game.h"
 #include "framework/application.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
@@ -75,6 +79,11 @@ void CardGame::SetVariation(std::int32_t index) {
   variation_ = inRange ? index : 0;
 }
 
+std::uint16_t CardGame::CardsLeftAfter(int home) const {
+  const int left = CatalogueCards() - home;
+  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+}
+
 std::uint16_t CardGame::PackCount() const {
   return CataloguePacks(gameId_);
 }
@@ -91,11 +100,19 @@ void CardGame::Start() {
   if (packPile_) table_.RemoveItem(*packPile_);
   packPile_.reset();
   pack_.reset();
+  history_.Clear();
+  historyDue_ = false;
 
   const auto capacity = static_cast<std::uint16_t>(packs_ * 52);
   pack_ = std::make_unique<FaceDownStack>(capacity);
-  pack_->Fill(false);
-  pack_->Shuffle();
+  if (IsWholePack(nextPack_)) {
+    for (Card card : nextPack_) pack_->Push(card);
+  } else {
+    pack_->Fill(false);
+    pack_->Shuffle();
+  }
+  dealtPack_.clear();
+  for (int i = 1; i <= pack_->Count(); ++i) dealtPack_.push_back(pack_->CardAt(i));
 
   packPile_ = std::make_unique<PackPile>(capacity);
   packPile_->SetStack(pack_.get());
@@ -146,6 +163,9 @@ void CardGame::DealQuietly() {
   SetSoundOn(false);
   Deal();
   SetSoundOn(was);
+  // Play begins where the deal (and whatever the game did at once in answer, such as a
+  // redeal of a deal that is blocked from the start) leaves the table.
+  historyDue_ = true;
 }
 
 void CardGame::ClearPilesSlowly() {
@@ -159,6 +179,178 @@ void CardGame::ClearPilesSlowly() {
     auto& pile = static_cast<Pile&>(item);
     if (!pile.IsEmpty()) pile.Clear();
   }
+}
+
+bool CardGame::CanTakeValues(const std::vector<NamedValue>& values) const {
+  const std::vector<NamedValue> own = KeptValues();
+  return std::equal(values.begin(), values.end(), own.begin(), own.end(),
+                    [](const NamedValue& a, const NamedValue& b) { return a.name == b.name; });
+}
+
+void CardGame::TakeValues(const std::vector<NamedValue>&) {}
+
+std::vector<Pile*> CardGame::OwnedPiles() const {
+  std::vector<Pile*> piles;
+  piles.reserve(piles_.size() + 1);
+  if (packPile_) piles.push_back(packPile_.get());
+  for (const std::unique_ptr<Pile>& pile : piles_) piles.push_back(pile.get());
+  return piles;
+}
+
+GameSnapshot CardGame::Capture() const {
+  GameSnapshot snapshot;
+  const std::vector<Pile*> piles = OwnedPiles();
+  snapshot.piles.resize(piles.size());
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    piles[i]->SaveState(snapshot.piles[i].state);
+    snapshot.piles[i].onTable = piles[i]->Table() == &table_;
+  }
+  snapshot.values = KeptValues();
+  return snapshot;
+}
+
+bool CardGame::Fits(const GameSnapshot& snapshot) const {
+  const std::vector<Pile*> piles = OwnedPiles();
+  if (snapshot.piles.size() != piles.size() || !CanTakeValues(snapshot.values)) return false;
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    if (!piles[i]->CanTake(snapshot.piles[i].state)) return false;
+  }
+  return true;
+}
+
+bool CardGame::IsPossible(const GameSnapshot& snapshot) const {
+  if (!Fits(snapshot)) return false;
+  // Each card of the packs at most as often as the packs hold it (a game may put cards
+  // out of play); a pile off the table holds none.
+  std::array<int, 256> seen{};
+  for (const PileSnapshot& pile : snapshot.piles) {
+    if (!pile.onTable && !pile.state.cards.empty()) return false;
+    for (Card card : pile.state.cards) {
+      if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
+    }
+  }
+  return true;
+}
+
+bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
+  if (!Fits(snapshot)) return false;
+  if (IsDragging()) CancelDrag();
+  // A program-driven move is landing: nothing may change under it.
+  if (TheDragState().source != nullptr) return false;
+  const std::vector<Pile*> piles = OwnedPiles();
+  if (glide && AnimationSteps() > AnimationOffSteps && table_.Handle()) {
+    const GameSnapshot now = Capture();
+    const std::vector<CardMove> moves = MovesBetween(now, snapshot);
+    if (!moves.empty()) {
+      std::vector<CardFlight> flights;
+      for (const CardMove& move : moves) {
+        const Rect from = piles[move.fromPile]->CardRect(move.fromPosition);
+        flights.push_back(CardFlight{piles[move.fromPile]->CardAt(move.fromPosition),
+                                     Point{from.left, from.top}, Point{}});
+      }
+      // The table as it will be, with holes where the cards in flight will land.
+      GameSnapshot landing = snapshot;
+      for (const CardMove& move : moves) {
+        landing.piles[move.toPile].state.cards[static_cast<std::size_t>(move.toPosition - 1)] =
+            NoCard;
+      }
+      for (std::size_t i = 0; i < piles.size(); ++i) piles[i]->RestoreState(landing.piles[i].state);
+      for (std::size_t k = 0; k < moves.size(); ++k) {
+        const Rect to = piles[moves[k].toPile]->CardRect(moves[k].toPosition);
+        flights[k].to = Point{to.left, to.top};
+      }
+      GlideCards(table_, flights);
+    }
+  }
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    Pile& pile = *piles[i];
+    pile.RestoreState(snapshot.piles[i].state);
+    const bool onTable = pile.Table() == &table_;
+    if (onTable && !snapshot.piles[i].onTable) table_.RemoveItem(pile);
+    if (!onTable && snapshot.piles[i].onTable) table_.AddItem(pile);
+  }
+  TakeValues(snapshot.values);
+  table_.InvalidateArea(Rect{0, 0, table_.ClientWidthOf(), table_.ClientHeightOf()});
+  return true;
+}
+
+void CardGame::SettleHistory() {
+  if (IsDragging() || TheDragState().source != nullptr || judgementPending_) return;
+  if (history_.Active()) {
+    history_.Settle(Capture());
+  } else if (historyDue_) {
+    history_.Begin(Capture());
+    historyDue_ = false;
+  }
+}
+
+bool CardGame::Undo() {
+  return StepHistory(true);
+}
+
+bool CardGame::Redo() {
+  return StepHistory(false);
+}
+
+bool CardGame::StepHistory(bool back) {
+  if (IsDragging()) CancelDrag();
+  SettleHistory();
+  if (back ? !CanUndo() : !CanRedo()) return false;
+  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) return true;
+  // The history stays where the table is, also should the position not go back.
+  back ? history_.Redo() : history_.Undo();
+  return false;
+}
+
+void CardGame::RestartDeal() {
+  if (dealtPack_.empty()) return;
+  const std::vector<Card> pack = dealtPack_;
+  ClearPilesSlowly();
+  StartWithPack(pack);
+  DealQuietly();
+}
+
+void CardGame::RestartHistory() {
+  if (!history_.Active() && !historyDue_) return;
+  history_.Begin(Capture());
+  historyDue_ = false;
+}
+
+void CardGame::StartWithPack(const std::vector<Card>& pack) {
+  nextPack_ = pack;
+  Start();
+  nextPack_.clear();
+}
+
+bool CardGame::IsWholePack(const std::vector<Card>& pack) const {
+  if (pack.size() != static_cast<std::size_t>(packs_) * 52) return false;
+  std::array<int, 256> seen{};
+  for (Card card : pack) {
+    if (IsFaceUp(card) || RankOf(card) > King || ++seen[card] > packs_) return false;
+  }
+  return true;
+}
+
+std::optional<KeptGame> CardGame::Keep() {
+  SettleHistory();
+  if (!history_.Active() || judgementPending_) return std::nullopt;
+  return KeptGame{gameId_,         variation_,         dealtPack_,
+                  history_.Past(), history_.Current(), history_.Future()};
+}
+
+bool CardGame::Resume(const KeptGame& kept) {
+  if (kept.gameId != gameId_ || kept.variation != variation_ || kept.pack != dealtPack_) {
+    return false;
+  }
+  const auto possible = [this](const std::vector<GameSnapshot>& list) {
+    return std::all_of(list.begin(), list.end(),
+                       [this](const GameSnapshot& position) { return IsPossible(position); });
+  };
+  if (!IsPossible(kept.current) || !possible(kept.past) || !possible(kept.future)) return false;
+  if (!Restore(kept.current, false)) return false;
+  history_.Resume(kept.past, kept.current, kept.future);
+  historyDue_ = false;
+  return true;
 }
 
 void PatienceGame::ShowBlocked() {
@@ -200,18 +392,33 @@ void Retire(PatienceGame& game) {
   if (game.Table().Game() == &game) game.Table().SetGame(nullptr);
 }
 
-}  // namespace
-
-void NewGame(TableWindow& table, int gameId, std::int32_t variation) {
+// Replaces the current game by a new one of gameId, laid out on table; none for an id
+// outside the catalogue.
+PatienceGame* MakeCurrentGame(TableWindow& table, int gameId, std::int32_t variation) {
   ReleaseCurrentGame();
   std::unique_ptr<PatienceGame> game = CreateGame(table, gameId, variation);
-  if (!game) return;
+  if (!game) return nullptr;
   PatienceGame& made = *game;
   OwnedCurrentGame() = std::move(game);
   SetCurrentGame(TheApplication, &made);
   made.LayOutTable();
-  made.Start();
-  made.DealQuietly();
+  return &made;
+}
+
+}  // namespace
+
+void NewGame(TableWindow& table, int gameId, std::int32_t variation) {
+  PatienceGame* game = MakeCurrentGame(table, gameId, variation);
+  if (game == nullptr) return;
+  game->Start();
+  game->DealQuietly();
+}
+
+bool ResumeGame(TableWindow& table, const KeptGame& kept) {
+  PatienceGame* game = MakeCurrentGame(table, kept.gameId, kept.variation);
+  if (game == nullptr || !game->IsWholePack(kept.pack)) return false;
+  game->StartWithPack(kept.pack);
+  return game->Resume(kept);
 }
 
 PatienceGame* CurrentGame() {
@@ -222,6 +429,16 @@ void ReleaseCurrentGame() {
   std::unique_ptr<PatienceGame>& owned = OwnedCurrentGame();
   if (!owned) return;
   Retire(*owned);
+  SetCurrentGame(TheApplication, nullptr);
+  owned.reset();
+}
+
+void DropCurrentGame() {
+  std::unique_ptr<PatienceGame>& owned = OwnedCurrentGame();
+  if (!owned) return;
+  TableWindow& table = owned->Table();
+  table.RemoveAllItems();
+  if (table.Game() == owned.get()) table.SetGame(nullptr);
   SetCurrentGame(TheApplication, nullptr);
   owned.reset();
 }

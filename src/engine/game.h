@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cards/card_stack.h"
+#include "engine/game_history.h"
+#include "engine/kept_game.h"
 #include "platform/messages.h"
 #include "table/layout.h"
 #include "table/pile.h"
@@ -67,11 +70,24 @@ class CardGame : public TableGame {
   virtual void Deal() {}
   virtual void OnGameEnd() {}
   // Makes a new shuffled pack (the old one goes) and lays the pack pile on the table.
+  // A new deal begins: nothing is left to undo or redo.
   virtual void Start();
+
+  // The values the game keeps beside its piles that play depends on, each by its name;
+  // none unless the game has such values.
+  virtual std::vector<NamedValue> KeptValues() const { return {}; }
+  // Whether values could be the game's own: by default, the names KeptValues gives, in
+  // its order. A game narrows this to the values each may take.
+  virtual bool CanTakeValues(const std::vector<NamedValue>& values) const;
+  // Puts back values that CanTakeValues accepts.
+  virtual void TakeValues(const std::vector<NamedValue>& values);
 
   std::int32_t CurrentVariation() const { return variation_; }
   // Stores index, or 0 when it is above MaxVariation (a negative index gives 0 too).
   void SetVariation(std::int32_t index);
+  // What is left to play when home cards are home: the catalogue's count less them,
+  // never below none.
+  std::uint16_t CardsLeftAfter(int home) const;
   // Catalogue look-ups by the game's id.
   std::uint16_t PackCount() const;
   std::uint16_t CatalogueCards() const;
@@ -94,6 +110,50 @@ class CardGame : public TableGame {
   void DealQuietly();
   // Empties the table one pile after another for a new deal; the items stay on it.
   void ClearPilesSlowly();
+
+  // The position: the pack pile, then every pile the game made in the order it made them,
+  // and the game's kept values.
+  GameSnapshot Capture() const;
+  // Whether snapshot could be a position of this game's piles: a state for each that the
+  // pile can take, and values the game keeps.
+  bool Fits(const GameSnapshot& snapshot) const;
+  // The same, and no card more often than the packs hold it: what a position read from
+  // outside must be before it is put on the table.
+  bool IsPossible(const GameSnapshot& snapshot) const;
+  // Puts a position of this game back and repaints the table. With glide (and animation
+  // on) the cards that change place glide there from where they lie. A move still under
+  // way ends first; a snapshot that does not fit changes nothing and answers false.
+  bool Restore(const GameSnapshot& snapshot, bool glide);
+
+  // Called before each input of the player (TableGame): whatever changed since the last
+  // input is recorded as one action. Nothing is recorded while cards are carried or while
+  // an end of the game is about to be shown, which belongs to the action before.
+  void BeforeInput() override { SettleHistory(); }
+  void SettleHistory();
+  const GameHistory& History() const { return history_; }
+  bool CanUndo() const { return history_.CanUndo() && !judgementPending_; }
+  bool CanRedo() const { return history_.CanRedo() && !judgementPending_; }
+  // Takes back, or puts back, the player's last action; answers false when there is none.
+  bool Undo();
+  bool Redo();
+  // Deals the cards of this deal again as they were first dealt; nothing left to undo.
+  void RestartDeal();
+  // Play begins again where the table lies now, with nothing to undo or redo: for a
+  // position laid out by hand (the driver's setpile).
+  void RestartHistory();
+  // The pack as it was shuffled for this deal, bottom card first; empty before Start.
+  const std::vector<Card>& DealtPack() const { return dealtPack_; }
+  // Start with pack (face down, bottom first) instead of a new shuffle; a pack that is not
+  // this game's packs, each card once per pack, is shuffled afresh instead.
+  void StartWithPack(const std::vector<Card>& pack);
+  // Whether pack holds exactly the cards Start deals this game from.
+  bool IsWholePack(const std::vector<Card>& pack) const;
+  // Where play stands and how it got there, to be kept until the next run; none while no
+  // deal is in play or an end of the game is about to be shown.
+  std::optional<KeptGame> Keep();
+  // Takes up a kept game's position and history on a game just started with its pack.
+  // Answers false, changing nothing, when any of its positions does not fit.
+  bool Resume(const KeptGame& kept);
 
   TableWindow& Table() const { return table_; }
   // The cards of the current deal; none before the first Start.
@@ -125,6 +185,18 @@ class CardGame : public TableGame {
   std::unique_ptr<CardSizer> sizer_;
   std::vector<std::unique_ptr<Pile>> piles_;
   bool judgementPending_ = false;
+
+  // Every pile of a position, in the order of a snapshot.
+  std::vector<Pile*> OwnedPiles() const;
+  // Undo (back) or Redo.
+  bool StepHistory(bool back);
+
+  GameHistory history_;
+  // A deal has ended: the history begins at the next input boundary.
+  bool historyDue_ = false;
+  std::vector<Card> dealtPack_;
+  // The order the next Start lays the pack in, instead of a shuffle.
+  std::vector<Card> nextPack_;
 };
 
 // Every game is a patience: it can also say that play is blocked or over, and take its
@@ -147,9 +219,16 @@ WindowHandle FrameWindowOf(const TableWindow& table);
 // Replaces the current game by a new game of gameId on table, lays the table out for it,
 // shuffles and deals. An id outside the catalogue leaves no current game.
 void NewGame(TableWindow& table, int gameId, std::int32_t variation);
+// Replaces the current game by the kept game, exactly where it was left. Answers false
+// when the kept game cannot be taken up (another game, variation or pack, or a position
+// that does not fit); the caller then deals a new game.
+bool ResumeGame(TableWindow& table, const KeptGame& kept);
 // The current game made by NewGame; none before the first and after ReleaseCurrentGame.
 PatienceGame* CurrentGame();
 // Takes the current game's piles off its table and destroys it; no current game after.
 void ReleaseCurrentGame();
+// The same at once, for the end of the run: the table forgets the piles without their
+// being emptied one after another for the player to watch.
+void DropCurrentGame();
 
 }  // namespace kelto

@@ -55,6 +55,24 @@ void HandPile::ShowInfo() {
   SetRulesText(kept);
 }
 
+void HandPile::SaveState(PileState& state) const {
+  PlainPile::SaveState(state);
+  state.extra = redealsLeft_;
+}
+
+void HandPile::RestoreState(const PileState& state) {
+  PlainPile::RestoreState(state);
+  redealsLeft_ = static_cast<std::int16_t>(state.extra);
+}
+
+bool HandPile::CanTake(const PileState& state) const {
+  // The count only goes down from the limit; a hand without a limit keeps it.
+  const bool redealsFit = redealLimit_ == NoRedealLimit
+                              ? state.extra == NoRedealLimit
+                              : state.extra >= 0 && state.extra <= redealLimit_;
+  return CardsFit(state) && state.runStarts.none() && redealsFit;
+}
+
 StockPile::StockPile(std::string_view name) : PlainPile(104) {
   SetName(name);
   SetRulesText("The top card of this pile can be selected for play. ");

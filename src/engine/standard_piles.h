@@ -21,6 +21,10 @@ class HandPile : public PlainPile {
   bool OnTopCardClick() override;
   // The rules text with the redeals left, for as long as the popup is open.
   void ShowInfo() override;
+  // The redeals left too.
+  void SaveState(PileState& state) const override;
+  void RestoreState(const PileState& state) override;
+  bool CanTake(const PileState& state) const override;
 
   // Spends one redeal and dims the marker when none is left; moves no cards.
   virtual void UseRedeal();

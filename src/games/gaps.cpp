@@ -125,8 +125,7 @@ std::uint16_t GapsGame::CardsLeft() const {
   const GapsBoard board = Board();
   int inPlace = 0;
   for (int row = 1; row <= GapsRows; ++row) inPlace += RunInPlace(board, row);
-  const int left = CatalogueCards() - inPlace;
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  return CardsLeftAfter(inPlace);
 }
 
 void GapsGame::Deal() {
@@ -190,6 +189,18 @@ void GapsGame::ShowBlocked() {
     if (position->IsEmpty()) layDown(*position);
   }
   redealing_ = false;
+}
+
+std::vector<NamedValue> GapsGame::KeptValues() const {
+  return {{"RedealsLeft", redealsLeft_}};
+}
+
+bool GapsGame::CanTakeValues(const std::vector<NamedValue>& values) const {
+  return PatienceGame::CanTakeValues(values) && values[0].value >= 0 && values[0].value <= 1;
+}
+
+void GapsGame::TakeValues(const std::vector<NamedValue>& values) {
+  redealsLeft_ = values[0].value;
 }
 
 std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t) {

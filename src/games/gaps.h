@@ -73,6 +73,10 @@ class GapsGame : public PatienceGame {
   // The first time: the warning, then the cards not in place are shuffled and dealt again.
   // With no redeal left: the game-over box.
   void ShowBlocked() override;
+  // The redeal left is part of the position: "RedealsLeft", 0 or 1.
+  std::vector<NamedValue> KeptValues() const override;
+  bool CanTakeValues(const std::vector<NamedValue>& values) const override;
+  void TakeValues(const std::vector<NamedValue>& values) override;
 
   GapPile& Position(int position) const {
     return *positions_[static_cast<std::size_t>(position - 1)];

@@ -121,8 +121,7 @@ bool GolfGame::IsBlocked() const {
 }
 
 std::uint16_t GolfGame::CardsLeft() const {
-  const int left = CatalogueCards() - foundation_.Count();
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  return CardsLeftAfter(foundation_.Count());
 }
 
 void GolfGame::Deal() {

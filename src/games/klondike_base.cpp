@@ -76,8 +76,7 @@ int KlondikeBase::CardsHome() const {
 }
 
 std::uint16_t KlondikeBase::CardsLeft() const {
-  const int left = CatalogueCards() - CardsHome();
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  return CardsLeftAfter(CardsHome());
 }
 
 void KlondikeBase::DealOnto(Pile& stock) {

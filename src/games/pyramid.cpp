@@ -165,8 +165,7 @@ std::uint16_t PyramidGame::CardGap() const {
 }
 
 std::uint16_t PyramidGame::CardsLeft() const {
-  const int left = CatalogueCards() - discard_.Count();
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  return CardsLeftAfter(discard_.Count());
 }
 
 void PyramidGame::Deal() {

@@ -126,9 +126,9 @@ SpiderGame::SpiderGame(TableWindow& table)
 }
 
 std::uint16_t SpiderGame::CardsLeft() const {
-  int left = CatalogueCards();
-  for (const SpiderDiscardPile* discard : discards_) left -= discard->Count();
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  int home = 0;
+  for (const SpiderDiscardPile* discard : discards_) home += discard->Count();
+  return CardsLeftAfter(home);
 }
 
 void SpiderGame::Deal() {

@@ -62,9 +62,9 @@ CardGrid YukonGame::Grid(std::int32_t tableWidth) const {
 }
 
 std::uint16_t YukonGame::CardsLeft() const {
-  int left = CatalogueCards();
-  for (const YukonFoundation* foundation : foundations_) left -= foundation->Count();
-  return static_cast<std::uint16_t>(left > 0 ? left : 0);
+  int home = 0;
+  for (const YukonFoundation* foundation : foundations_) home += foundation->Count();
+  return CardsLeftAfter(home);
 }
 
 void YukonGame::Start() {

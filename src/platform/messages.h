@@ -88,6 +88,7 @@ inline constexpr std::uint32_t WM_PAINT = 15;
 inline constexpr std::uint32_t WM_CLOSE = 16;          // the close box
 inline constexpr std::uint32_t WM_QUIT = 18;           // wParam: exit code
 inline constexpr std::uint32_t WM_ERASEBKGND = 20;     // wParam: DeviceContext* (see DcFromParam)
+inline constexpr std::uint32_t WM_ENDSESSION = 22;     // wParam: 1 when the session ends
 inline constexpr std::uint32_t WM_GETMINMAXINFO = 36;  // lParam: MinMaxInfo*
 inline constexpr std::uint32_t WM_NOTIFY = 78;
 inline constexpr std::uint32_t WM_NCDESTROY = 130;

@@ -2,8 +2,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QWindow>
+#include <algorithm>
+#include <limits>
 
 #include "platform/dialogs.h"
 #include "platform/modal_responder.h"
@@ -14,6 +22,39 @@ namespace {
 
 QString QtText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The width a top-level window owned by owner needs so that the window manager shows
+// caption whole in its title bar: the caption in the desktop's title font, bold as most
+// window managers draw it, beside the window's icon and its buttons (minimize, maximize and
+// close: some window managers offer all three whatever a window asks for). Each of those
+// is about as wide as the title bar is high, the owner's title bar tells how high that is
+// once the window manager has framed it, and six of them leave room for the padding too.
+int WidthForCaption(const QString& caption, const QWidget* owner) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  int titleBar = metrics.height();
+  int sides = 0;
+  if (owner != nullptr && owner->windowHandle() != nullptr) {
+    const QMargins frame = owner->windowHandle()->frameMargins();
+    titleBar = std::max(titleBar, frame.top());
+    sides = frame.left() + frame.right();
+  }
+  const int widest = owner != nullptr && owner->screen() != nullptr
+                         ? owner->screen()->availableGeometry().width()
+                         : std::numeric_limits<int>::max();
+  return std::min(metrics.horizontalAdvance(caption) + 6 * titleBar, widest) - sides;
+}
+
+// Widens a message box (its own layout sizes it to its text and buttons) to at least
+// width.
+void KeepWidth(QMessageBox& box, int width) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  const QMargins margins = grid->contentsMargins();
+  grid->addItem(new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0),
+                grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }
 
 // The responder's handle on a message box: every way out answers IDOK.
@@ -148,6 +189,7 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);
+  KeepWidth(box, WidthForCaption(box.windowTitle(), box.parentWidget()));
   ModalLoopScope waiting(&box);
   box.exec();
   return IDOK;

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #ifdef _WIN32
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #else
 #include <fcntl.h>
@@ -11,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cctype>
@@ -35,7 +41,39 @@ std::string Key(std::string_view section, std::string_view name) {
 // The registry key, or with a configuration folder given, an INI file below it.
 class DesktopSettings : public SettingsBackend {
  public:
-  explicit DesktopSettings(const std::string& configDir) : configDir_(configDir) {}
+  explicit DesktopSettings(const std::string& configDir)
+      : configDir_(configDir),
+        stateHome_(configDir.empty()
+                       ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             .toStdString()
+                       : configDir) {}
+
+  std::optional<std::string> ReadUserFile(std::string_view name) override {
+    if (!IsUserFileName(name)) return std::nullopt;
+    QFile file(QString::fromStdString(DesktopUserFile(stateHome_, name)));
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() > static_cast<qint64>(LargestUserFile)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.read(static_cast<qint64>(LargestUserFile) + 1);
+    if (bytes.size() > static_cast<qsizetype>(LargestUserFile)) return std::nullopt;
+    return bytes.toStdString();
+  }
+
+  bool WriteUserFile(std::string_view name, std::string_view text) override {
+    if (!IsUserFileName(name) || text.size() > LargestUserFile) return false;
+    const QString path = QString::fromStdString(DesktopUserFile(stateHome_, name));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const auto size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size) return false;
+    return file.commit();
+  }
+
+  void RemoveUserFile(std::string_view name) override {
+    if (IsUserFileName(name))
+      QFile::remove(QString::fromStdString(DesktopUserFile(stateHome_, name)));
+  }
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
     const QVariant value = Open()->value(QString::fromStdString(Key(section, name)));
@@ -72,6 +110,7 @@ class DesktopSettings : public SettingsBackend {
   }
 
   std::string configDir_;
+  std::string stateHome_;
 };
 #else
 namespace fs = std::filesystem;
@@ -118,31 +157,57 @@ struct StoredFile {
   mode_t mode = 0;
 };
 
-// Reads the settings file without ever waiting on it: it is opened without blocking (a
-// FIFO would block the open), only a regular file is read (checked on what was opened),
-// and no more of it than a settings file can hold.
-StoredFile ReadStoredFile(const std::string& path) {
-  StoredFile stored;
+// What reading a file of ours gave.
+struct FileBytes {
+  enum class Outcome {
+    Read,      // all of it, within the limit
+    Missing,   // nothing there
+    TooLarge,  // a regular file larger than the limit; bytes holds its first limit + 1
+    Unusable,  // cannot be read, or is not a regular file
+  };
+  Outcome outcome = Outcome::Unusable;
+  std::string bytes;
+  mode_t mode = 0;
+};
+
+// Reads a file of ours without ever waiting on it: it is opened without blocking (a FIFO
+// would block the open), only a regular file is read (checked on what was opened), and no
+// more of it than limit + 1 bytes.
+FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
+  FileBytes read;
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.Valid()) {
-    if (errno == ENOENT) stored.state = StoredFile::State::Missing;
-    return stored;
+    if (errno == ENOENT) read.outcome = FileBytes::Outcome::Missing;
+    return read;
   }
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return stored;
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return read;
   std::string bytes;
   char chunk[16384];
-  while (bytes.size() <= kLargestSettingsFile) {
-    const std::size_t wanted = std::min(sizeof chunk, kLargestSettingsFile + 1 - bytes.size());
+  while (bytes.size() <= limit) {
+    const std::size_t wanted = std::min(sizeof chunk, limit + 1 - bytes.size());
     const ssize_t got = ::read(file.Get(), chunk, wanted);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return stored;
+    if (got < 0) return read;
     if (got == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
-  stored.mode = info.st_mode & 07777;
+  read.mode = info.st_mode & 07777;
+  read.outcome = bytes.size() <= limit ? FileBytes::Outcome::Read : FileBytes::Outcome::TooLarge;
+  read.bytes = std::move(bytes);
+  return read;
+}
+
+// Reads the settings file: see ReadRegularFile.
+StoredFile ReadStoredFile(const std::string& path) {
+  StoredFile stored;
+  FileBytes read = ReadRegularFile(path, kLargestSettingsFile);
+  using Outcome = FileBytes::Outcome;
+  if (read.outcome == Outcome::Missing) stored.state = StoredFile::State::Missing;
+  if (read.outcome == Outcome::Missing || read.outcome == Outcome::Unusable) return stored;
+  stored.mode = read.mode;
   std::optional<IniEntries> entries;
-  if (bytes.size() <= kLargestSettingsFile) entries = ParseIni(bytes);
+  if (read.outcome == Outcome::Read) entries = ParseIni(read.bytes);
   stored.state = entries ? StoredFile::State::Sound : StoredFile::State::Damaged;
   if (entries) stored.entries = std::move(*entries);
   return stored;
@@ -272,6 +337,27 @@ bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode
   return ok;
 }
 
+// $XDG_STATE_HOME when it names a folder, else its default below the home folder.
+std::string DesktopStateHome() {
+  const QByteArray state = qgetenv("XDG_STATE_HOME");
+  if (!state.isEmpty() && state.startsWith('/')) return state.toStdString();
+  return QDir::homePath().toStdString() + "/.local/state";
+}
+
+// Removes what writers killed while replacing file left beside it. Another copy's write
+// under way may lose its file that way; its write then fails, as if ours had come last.
+void RemoveStrayTemporariesOf(const fs::path& file) {
+  std::error_code error;
+  const std::string name = file.filename().string();
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (IsTemporaryOf(it->path().filename().string(), name) &&
+        it->symlink_status(error).type() == fs::file_type::regular) {
+      fs::remove(it->path(), error);
+    }
+  }
+}
+
 class DesktopSettings : public SettingsBackend {
  public:
   explicit DesktopSettings(const std::string& configDir) {
@@ -280,7 +366,33 @@ class DesktopSettings : public SettingsBackend {
             ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()
             : configDir;
     file_ = DesktopSettingsFile(home);
+    stateHome_ = configDir.empty() ? DesktopStateHome() : configDir;
     RemoveStrayTemporaries();
+  }
+
+  std::optional<std::string> ReadUserFile(std::string_view name) override {
+    if (!IsUserFileName(name)) return std::nullopt;
+    FileBytes read = ReadRegularFile(DesktopUserFile(stateHome_, name), LargestUserFile);
+    if (read.outcome != FileBytes::Outcome::Read) return std::nullopt;
+    return std::move(read.bytes);
+  }
+
+  bool WriteUserFile(std::string_view name, std::string_view text) override {
+    if (!IsUserFileName(name) || text.size() > LargestUserFile) return false;
+    const fs::path path = DesktopUserFile(stateHome_, name);
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) return false;
+    const auto target = FinalPath(path);
+    if (!target) return false;
+    RemoveStrayTemporariesOf(*target);
+    return ReplaceFile(*target, text, std::nullopt);
+  }
+
+  void RemoveUserFile(std::string_view name) override {
+    if (!IsUserFileName(name)) return;
+    std::error_code ignored;
+    fs::remove(DesktopUserFile(stateHome_, name), ignored);
   }
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
@@ -334,20 +446,24 @@ class DesktopSettings : public SettingsBackend {
     if (!lock.Held()) return;
     const auto target = FinalPath(file_);
     if (!target) return;
-    const std::string store = target->filename().string();
-    for (fs::directory_iterator it(target->parent_path(), error), end; !error && it != end;
-         it.increment(error)) {
-      if (IsTemporaryOf(it->path().filename().string(), store) &&
-          it->symlink_status(error).type() == fs::file_type::regular) {
-        fs::remove(it->path(), error);
-      }
-    }
+    RemoveStrayTemporariesOf(*target);
   }
 
   std::string file_;
+  std::string stateHome_;
 };
 #endif
 }  // namespace
+
+std::optional<std::string> SettingsBackend::ReadUserFile(std::string_view) {
+  return std::nullopt;
+}
+
+bool SettingsBackend::WriteUserFile(std::string_view, std::string_view) {
+  return false;
+}
+
+void SettingsBackend::RemoveUserFile(std::string_view) {}
 
 std::optional<std::string> MemorySettings::Get(std::string_view section, std::string_view name) {
   auto it = values_.find(Key(section, name));
@@ -363,12 +479,39 @@ std::vector<std::pair<std::string, std::string>> MemorySettings::All() {
   return {values_.begin(), values_.end()};
 }
 
+std::optional<std::string> MemorySettings::ReadUserFile(std::string_view name) {
+  const auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool MemorySettings::WriteUserFile(std::string_view name, std::string_view text) {
+  if (!IsUserFileName(name) || text.size() > LargestUserFile) return false;
+  files_[std::string(name)] = std::string(text);
+  return true;
+}
+
+void MemorySettings::RemoveUserFile(std::string_view name) {
+  const auto it = files_.find(name);
+  if (it != files_.end()) files_.erase(it);
+}
+
+bool IsUserFileName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
 std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDir) {
   return std::make_unique<DesktopSettings>(configDir);
 }
 
 std::string DesktopSettingsFile(const std::string& configDir) {
   return configDir + "/Orvane/Kelto Solitaire.conf";
+}
+
+std::string DesktopUserFile(const std::string& configDir, std::string_view name) {
+  return configDir + "/Orvane/Kelto Solitaire/" + std::string(name);
 }
 
 }  // namespace kelto

@@ -22,7 +22,23 @@ class SettingsBackend {
   // Every stored value as ("section/name", value), sorted; values of section "" have no
   // section part.
   virtual std::vector<std::pair<std::string, std::string>> All() = 0;
+
+  // The program's own per-user files beside the settings (the kept game), each known by
+  // a plain name of letters, digits and '-'. A read answers the whole text, or nothing
+  // when the file is absent, cannot be read, is not a regular file or is larger than
+  // LargestUserFile. A write replaces the file whole and at once and answers whether it
+  // was stored; when it fails, what was stored stays as it was. A backend that keeps no
+  // files has none to read and stores none.
+  virtual std::optional<std::string> ReadUserFile(std::string_view name);
+  virtual bool WriteUserFile(std::string_view name, std::string_view text);
+  virtual void RemoveUserFile(std::string_view name);
 };
+
+// The largest per-user file the program reads.
+inline constexpr std::size_t LargestUserFile = std::size_t{4} << 20;
+
+// Whether name may name a per-user file: letters, digits and '-', not empty.
+bool IsUserFileName(std::string_view name);
 
 // Settings held in memory, for tests.
 class MemorySettings : public SettingsBackend {
@@ -30,15 +46,21 @@ class MemorySettings : public SettingsBackend {
   std::optional<std::string> Get(std::string_view section, std::string_view name) override;
   void Set(std::string_view section, std::string_view name, std::string_view value) override;
   std::vector<std::pair<std::string, std::string>> All() override;
+  std::optional<std::string> ReadUserFile(std::string_view name) override;
+  bool WriteUserFile(std::string_view name, std::string_view text) override;
+  void RemoveUserFile(std::string_view name) override;
 
  private:
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::string, std::less<>> files_;
 };
 
 // The desktop's per-user settings for the organisation "Orvane" and the application
 // "Kelto Solitaire": on Linux the file $XDG_CONFIG_HOME/Orvane/Kelto Solitaire.conf, on
-// Windows the registry key of that name. With configDir set, the file below that folder
-// is used instead of the one the desktop names.
+// Windows the registry key of that name. The per-user files lie in the folder
+// $XDG_STATE_HOME/Orvane/Kelto Solitaire (on Windows below the local application data).
+// With configDir set, that folder stands for every per-user folder: the settings file
+// and the per-user files both lie below it.
 //
 // The file is QSettings' INI format, replaced whole at each write that changes it, with
 // the values other running copies stored kept (the last write wins, value by value). A
@@ -49,5 +71,7 @@ std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDi
 
 // The file a desktop backend made with configDir uses (for tests and the driver).
 std::string DesktopSettingsFile(const std::string& configDir);
+// The per-user file name of a desktop backend made with configDir.
+std::string DesktopUserFile(const std::string& configDir, std::string_view name);
 
 }  // namespace kelto

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -158,6 +160,27 @@ void KeepAskedOuterSize(NativeWindow& window) {
                 std::max(1, asked.height() - (frame.height() - outer->height())));
   if (auto* layout = outer->layout(); layout != nullptr) layout->activate();
   SettleTopLevel(window);
+}
+
+// A shown window maximized before its frame is known would leave the window manager with
+// the normal rectangle it had before it got its asked outer size, and un-maximizing gives
+// that one back. Lets the frame arrive first, for a moment at most: a desktop without a
+// window manager never tells one.
+void AwaitAskedOuterSize(const NativeWindow& window) {
+  constexpr int LongestWait = 500;  // milliseconds; a frame comes within a few
+  const WindowHandle handle = window.handle;
+  const auto pending = [handle] {
+    const NativeWindow* now = FindNative(handle);
+    return now != nullptr && IsTopLevel(*now) && now->outer->isVisible() &&
+           now->pendingOuterSize.isValid();
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (pending() && waited.elapsed() < LongestWait) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(LongestWait - waited.elapsed()), &loop, &QEventLoop::quit);
+    loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  }
 }
 
 // Asks the window for its minimum tracking size and applies it to the widget.
@@ -767,6 +790,12 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
       outer->hide();
       break;
     case SW_SHOWMAXIMIZED:
+      if (top && wasVisible && !outer->isMaximized()) {
+        AwaitAskedOuterSize(*window);
+        window = FindNative(handle);
+        if (window == nullptr || !window->outer) return wasVisible;
+        outer = window->outer;
+      }
       top ? outer->showMaximized() : outer->show();
       break;
     case SW_SHOWMINIMIZED:

@@ -97,7 +97,9 @@ std::vector<Rect> ScreenWorkAreas();
 // in screen coordinates.
 Rect DesktopWorkArea();
 
-// Show commands (SW_). Answers whether the window was visible before.
+// Show commands (SW_). Answers whether the window was visible before. Maximizing a shown
+// top-level window first lets it take the outer size it was made with, so that restoring
+// it gives that rectangle back.
 bool ShowNativeWindow(WindowHandle window, std::int32_t command);
 bool IsWindowVisible(WindowHandle window);
 bool IsMaximized(WindowHandle window);

@@ -5,6 +5,8 @@
 #include "framework/utilities.h"
 #include "platform/sound.h"
 #include "platform/window_system.h"
+#include "table/card_images.h"
+#include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_window.h"
 
@@ -134,6 +136,46 @@ void AnimateImage(Point from, Point to) {
     Delay(FramePause);
   }
   if (ownBuffer) EndDragImage();
+}
+
+void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights) {
+  std::int16_t frames = 0;
+  for (const CardFlight& flight : flights) {
+    frames = static_cast<std::int16_t>(MaxInt(frames, LandingFrames(flight.from, flight.to)));
+  }
+  std::unique_ptr<DeviceContext> window = table.WindowDc();
+  if (frames == 0 || !window) return;
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  const std::int32_t h = TheCardMetrics().CardHeight();
+  const Rect client{0, 0, table.ClientWidthOf(), table.ClientHeightOf()};
+  auto at = [frames](const CardFlight& flight, std::int32_t k) {
+    return Point{flight.from.x + (flight.to.x - flight.from.x) * k / frames,
+                 flight.from.y + (flight.to.y - flight.from.y) * k / frames};
+  };
+  for (std::int32_t k = 1; k <= frames; ++k) {
+    // Where the cards were the frame before and where they are now.
+    const Point first = at(flights.front(), k - 1);
+    Rect area = RectFromExtent(first.x, first.y, w, h);
+    for (const CardFlight& flight : flights) {
+      for (const Point p : {at(flight, k - 1), at(flight, k)}) {
+        area = Union(area, RectFromExtent(p.x, p.y, w, h));
+      }
+    }
+    Rect shown;
+    if (Intersect(area, client, shown)) {
+      Bitmap frame(RectWidth(shown), RectHeight(shown));
+      {
+        DeviceContext dc(frame);
+        table.PaintItems(dc, shown);
+        for (const CardFlight& flight : flights) {
+          const Point p = at(flight, k);
+          DrawCardImage(dc, flight.card, p.x - shown.left, p.y - shown.top);
+        }
+      }
+      window->CopyBitmap(shown.left, shown.top, frame);
+    }
+    Delay(FramePause);
+  }
 }
 
 void CancelDrag() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cards/card.h"
 #include "cards/card_stack.h"
@@ -90,6 +91,19 @@ void ImageStep(const Rect& from, const Rect& to);
 std::int16_t LandingFrames(Point from, Point to);
 // Glides the image from one point to another, one step and one frame pause a frame.
 void AnimateImage(Point from, Point to);
+// A card carried across the table by GlideCards: drawn as card, from one top-left corner
+// to another.
+struct CardFlight {
+  Card card = NoCard;
+  Point from;
+  Point to;
+};
+// Glides every card at once from where it is to where it goes, as a landing does: as
+// many frames as the longest way takes (at most AnimationSteps), each composed off
+// screen from what the table paints there and the cards over it, shown in one transfer
+// and followed by a frame pause. The table must already paint itself without the carried
+// cards; where they come to rest is the caller's to paint.
+void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights);
 // Ends a drag the mouse is still doing: the cards go back to their source, and the
 // release that follows is swallowed. Call it before the piles of a game are cleared or
 // taken off the table.

@@ -166,6 +166,44 @@ bool Pile::OnTopCardClick() {
   return false;
 }
 
+void Pile::SaveState(PileState& state) const {
+  const int count = Count();
+  state.cards.resize(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) state.cards[static_cast<std::size_t>(i - 1)] = CardAt(i);
+  state.markerLit = markerLit_;
+  state.runStarts.reset();
+  state.extra = 0;
+}
+
+void Pile::RestoreState(const PileState& state) {
+  if (stack_ != nullptr) {
+    stack_->Clear();
+    for (Card card : state.cards) {
+      if (stack_->Count() >= stack_->Capacity()) break;
+      stack_->Push(card);
+      // A face-down stack turns what it receives; the state says exactly how each lies.
+      stack_->CardRef(stack_->Count()) = card;
+    }
+  }
+  markerLit_ = state.markerLit;
+  Rect after;
+  GetBounds(after);
+  SetBounds(after);
+}
+
+bool Pile::CanTake(const PileState& state) const {
+  return CardsFit(state) && state.runStarts.none() && state.extra == 0;
+}
+
+bool Pile::CardsFit(const PileState& state) const {
+  if (stack_ == nullptr) return state.cards.empty();
+  if (state.cards.size() > stack_->Capacity()) return false;
+  for (Card card : state.cards) {
+    if (IsNoCard(card)) return false;
+  }
+  return true;
+}
+
 void Pile::SetRulesText(std::string_view text) {
   rulesText_ = std::string(text);
 }
@@ -333,6 +371,27 @@ RunPile::RunPile(std::uint16_t capacity) : CardPile(capacity) {
 
 bool RunPile::CanDragRun(int i) const {
   return i < Count() && RunStart(i);
+}
+
+void RunPile::Clear() {
+  CardPile::Clear();
+  ClearRunStarts();
+}
+
+void RunPile::SaveState(PileState& state) const {
+  CardPile::SaveState(state);
+  for (int i = 1; i <= RunFlagCount; ++i)
+    state.runStarts[static_cast<std::size_t>(i)] = RunStart(i);
+}
+
+void RunPile::RestoreState(const PileState& state) {
+  CardPile::RestoreState(state);
+  for (int i = 1; i <= RunFlagCount; ++i)
+    SetRunStart(i, state.runStarts[static_cast<std::size_t>(i)]);
+}
+
+bool RunPile::CanTake(const PileState& state) const {
+  return CardsFit(state) && !state.runStarts[0] && state.extra == 0;
 }
 
 bool RunPile::RunStart(int i) const {

@@ -3,17 +3,36 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cards/card.h"
 #include "cards/card_stack.h"
 #include "table/table_item.h"
 
 namespace kelto {
+
+// How many cards a run pile keeps run flags for.
+inline constexpr int PileRunFlags = 104;
+
+// What a pile holds that play depends on: its cards with their faces, its lit marker, and
+// what a kind keeps beside them. Taken and put back exactly, it is the pile's part of a
+// game's position.
+struct PileState {
+  std::vector<Card> cards;
+  bool markerLit = false;
+  // The run flags of a run pile, by position (1..PileRunFlags); none for other kinds.
+  std::bitset<PileRunFlags + 1> runStarts;
+  // A number a kind keeps (a hand's redeals left); 0 for the others.
+  std::int32_t extra = 0;
+
+  friend bool operator==(const PileState&, const PileState&) = default;
+};
 
 // A table item that shows a stack of cards fanned from its anchor, answers the questions
 // of the move machinery and offers the hooks the concrete kinds give their rules with.
@@ -83,6 +102,13 @@ class Pile : public TableItem {
   virtual void AutoMoveTopCard();
   virtual void Shuffle();
   virtual bool OnTopCardClick();
+  // The pile's part of the position. SaveState is exact; RestoreState puts a state back
+  // and recomputes the bounds without painting (the caller repaints the table). CanTake
+  // says whether a state could be this pile's: room for its cards, real cards only, and
+  // nothing a kind does not keep.
+  virtual void SaveState(PileState& state) const;
+  virtual void RestoreState(const PileState& state);
+  virtual bool CanTake(const PileState& state) const;
 
   CardStack* Stack() const { return stack_; }
   // Points the pile at cards it does not own (a game's pack).
@@ -148,6 +174,8 @@ class Pile : public TableItem {
  protected:
   // The card at position i, if any card exactly covers it from above.
   bool IsCoveredExactly(int i) const;
+  // The stack has room for the state's cards and none of them is a placeholder.
+  bool CardsFit(const PileState& state) const;
 
  private:
   // The horizontal and vertical extents of the cards: smallest and largest edges.
@@ -208,7 +236,7 @@ class PlainPile : public CardPile {
 // another non-empty pile lies over it, it ignores presses, clicks, double clicks and drops.
 class RunPile : public CardPile {
  public:
-  static constexpr int RunFlagCount = 104;
+  static constexpr int RunFlagCount = PileRunFlags;
 
   explicit RunPile(std::uint16_t capacity = 52);
 
@@ -216,6 +244,13 @@ class RunPile : public CardPile {
   // Covered: no click, and cards let go over it go back where they came from.
   bool OnMouseUp(std::int32_t x, std::int32_t y) override;
   bool CanDragRun(int i) const override;
+  // An emptied pile holds no runs: a new deal onto it starts with every flag clear.
+  void Clear() override;
+  // The run flags too, also those above the top card: they count again once cards land
+  // there.
+  void SaveState(PileState& state) const override;
+  void RestoreState(const PileState& state) override;
+  bool CanTake(const PileState& state) const override;
 
   // Reserved hooks; nothing calls them.
   virtual void SpareRunHook() {}

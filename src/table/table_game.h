@@ -22,6 +22,8 @@ class TableGame : public BaseObject {
   virtual std::uint16_t LayoutColumns() const = 0;
   // Pixels between neighbouring cards.
   virtual std::uint16_t CardGap() const = 0;
+  // Called by the table before it hands the game a press, release or click of the player.
+  virtual void BeforeInput() {}
 
   // The span helpers applied to the current card size and this game's gap.
   std::int16_t GridWidth(std::int16_t n) const;

@@ -4,6 +4,7 @@
 #include "platform/window_system.h"
 #include "table/drag.h"
 #include "table/pile.h"
+#include "table/table_game.h"
 
 namespace kelto {
 namespace {
@@ -54,6 +55,16 @@ TableWindow::~TableWindow() {
 }
 
 std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  const bool playerInput = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+                           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
+  if (playerInput && game_ != nullptr) game_->BeforeInput();
+  // Escape lets go of the cards the mouse carries: they go back at once, and the release
+  // that follows drops nothing.
+  if (message == WM_KEYDOWN && wParam == KeyEscape && IsDragging() &&
+      TheDragState().table == this) {
+    CancelDrag();
+    return 0;
+  }
   if (message == WM_LBUTTONDBLCLK) {
     TheDragState().swallowRelease = false;
     const auto bits = static_cast<std::uintptr_t>(lParam);

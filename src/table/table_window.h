@@ -1,5 +1,6 @@
 // The card table: the child window that shows the table items over a coloured (or
-// pictured) background, routes the mouse to them and lays them out when it is resized.
+// pictured) background, routes the mouse to them (Escape lets go of a drag) and lays them
+// out when it is resized.
 #pragma once
 
 #include <cstdint>

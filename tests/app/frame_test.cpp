@@ -2,19 +2,28 @@
 // size it keeps so that every pile of the game stays in reach.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/frame_application.h"
 #include "app/frame_window.h"
 #include "app/program.h"
 #include "app/solitaire_application.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
+#include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "platform/clock.h"
+#include "platform/input_simulation.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
+#include "table/drag.h"
 #include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_window.h"
@@ -59,6 +68,29 @@ TEST(UsablePlacement, ComesFromTheStoredOneWhereThePlayerCanUseIt) {
     EXPECT_EQ(got.h, c.expected.h) << c.what;
   }
 }
+
+// Settings the test keeps when the program it lends them to has ended.
+class LentSettings : public SettingsBackend {
+ public:
+  explicit LentSettings(MemorySettings& owner) : owner_(owner) {}
+  std::optional<std::string> Get(std::string_view section, std::string_view name) override {
+    return owner_.Get(section, name);
+  }
+  void Set(std::string_view section, std::string_view name, std::string_view value) override {
+    owner_.Set(section, name, value);
+  }
+  std::vector<std::pair<std::string, std::string>> All() override { return owner_.All(); }
+  std::optional<std::string> ReadUserFile(std::string_view name) override {
+    return owner_.ReadUserFile(name);
+  }
+  bool WriteUserFile(std::string_view name, std::string_view text) override {
+    return owner_.WriteUserFile(name, text);
+  }
+  void RemoveUserFile(std::string_view name) override { owner_.RemoveUserFile(name); }
+
+ private:
+  MemorySettings& owner_;
+};
 
 // The whole program on the offscreen desktop, started on settings the test gives it, the
 // Information box closed at once.
@@ -107,6 +139,31 @@ class ProgramTest : public ::testing::Test {
       EXPECT_TRUE(Intersect(bounds, table, inside) && inside == bounds)
           << when << ": " << item.Name() << " at " << RectText(bounds) << " on " << RectText(table);
     });
+  }
+
+  // Hands the program what is queued as its message loop does, keyboard accelerators first.
+  void Run() {
+    ProcessDesktopEvents();
+    Message message;
+    for (int guard = 0; guard < 10000 && PeekNextMessage(message); ++guard) {
+      if (!TranslateAccelerator(Frame(), app->Accelerators(), message)) {
+        DispatchWindowMessage(message);
+      }
+    }
+  }
+  // The nth pile of that name on the table, in table order.
+  Pile& PileNamed(const std::string& name, int nth = 1) const {
+    Pile* found = nullptr;
+    Table().Items().ForEach([&](TableItem& item) {
+      if (item.Kind() == PileKind && item.Name() == name && --nth == 0) {
+        found = static_cast<Pile*>(&item);
+      }
+    });
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  static Point Middle(const Rect& r) {
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
 
   std::unique_ptr<SolitaireApplication> app;
@@ -160,6 +217,74 @@ TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
     EXPECT_EQ(Table().ClientWidthOf(), needed.x) << CatalogueName(id);
     EXPECT_EQ(Table().ClientHeightOf(), needed.y) << CatalogueName(id);
     ExpectEveryPileInside(std::string(CatalogueName(id)).c_str());
+  }
+}
+
+TEST_F(ProgramTest, EscapeSendsTheCarriedCardsBackAtOnce) {
+  Start(std::make_unique<MemorySettings>());
+  Pile& source = PileNamed("Tableau", 7);
+  const Pile& hand = PileNamed("Hand");
+  const Pile& waste = PileNamed("Waste");
+  const WindowHandle table = Table().Handle();
+  const Point card = Middle(source.CardRect(source.Count()));
+  const Point over = Middle(hand.CardRect(hand.Count()));
+  const Card carried = source.CardAt(source.Count());
+
+  // Escape with no drag on changes nothing.
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_EQ(hand.Count(), 24);
+  EXPECT_EQ(source.Count(), 7);
+
+  // The cards go back while the button is still held; moving on carries nothing, and the
+  // release that follows is no click on the hand it comes over.
+  SimulateMouse(table, MouseAction::LeftDown, card.x, card.y);
+  SimulateMouse(table, MouseAction::Move, over.x, over.y + 5, MK_LBUTTON);
+  Run();
+  ASSERT_TRUE(IsDragging());
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_FALSE(MouseCapture());
+  EXPECT_EQ(source.Count(), 7);
+  EXPECT_EQ(source.CardAt(7), carried);
+  SimulateMouse(table, MouseAction::Move, over.x, over.y, MK_LBUTTON);
+  SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
+  Run();
+  EXPECT_EQ(source.Count(), 7);
+  EXPECT_EQ(hand.Count(), 24);
+  EXPECT_EQ(waste.Count(), 0);
+
+  // The next click is a click again.
+  SimulateMouse(table, MouseAction::LeftDown, over.x, over.y);
+  SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
+  Run();
+  EXPECT_EQ(waste.Count(), 3);
+}
+
+TEST_F(ProgramTest, TheProgramEndsAtOnceAndKeepsWhatItStoresAtExit) {
+  // Quit, or the close box, while Gaps (54 piles) is played: nothing is left to watch, so
+  // the end clears no pile one after another (a pause each), and the game played is still
+  // stored and kept.
+  for (const bool closeBox : {false, true}) {
+    MemorySettings stored;
+    Start(std::make_unique<LentSettings>(stored));
+    app->Frame()->StartGame(GapsId);
+    Run();
+    if (closeBox) {
+      ASSERT_TRUE(SimulateCloseBox(Frame()));
+    } else {
+      SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdQuit, 0), 0);
+    }
+    Run();
+    Message quit;
+    EXPECT_FALSE(GetNextMessage(quit)) << "the loop ends";
+    const std::uint32_t before = TickCount();
+    app.reset();
+    EXPECT_EQ(TickCount() - before, 0u) << "milliseconds waited at the end";
+    EXPECT_EQ(stored.Get("", "GameId"), std::to_string(GapsId));
+    EXPECT_TRUE(stored.ReadUserFile(KeptGameFile).has_value()) << closeBox;
+    DiscardMessages();
   }
 }
 

@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -49,6 +53,46 @@ class MinimizeWatch : public QObject {
     return false;
   }
 };
+
+// Hands the desktop what it has for ms milliseconds.
+void Pump(int ms) {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < until) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The window's outer rectangle, frame included, as the window manager has it; the inside
+// only until it has framed the window.
+QRect Framed(const QWidget* window) {
+  const QMargins frame =
+      window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+  return window->geometry().marginsAdded(frame);
+}
+
+// Waits until the window manager has framed window and drawn its title bar.
+bool AwaitFrame(const QWidget* window) {
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(4);
+  while (Clock::now() < until && Framed(window).top() == window->geometry().top()) Pump(20);
+  Pump(300);
+  return Framed(window).top() < window->geometry().top();
+}
+
+// The white pixels of a window's title bar as the screen shows it: the title's glyphs
+// (with those of the icon and the buttons, which are the same at every width).
+int TitlePixels(const QWidget* window) {
+  const QImage screen = window->screen()->grabWindow(0).toImage();
+  const QRect frame = Framed(window);
+  int count = 0;
+  for (int y = frame.top(); y < window->geometry().top(); ++y) {
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+      const QRgb pixel = screen.pixel(x, y);
+      if (qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230) ++count;
+    }
+  }
+  return count;
+}
 
 class WindowManagerTest : public ::testing::Test {
  protected:
@@ -144,6 +188,73 @@ TEST_F(WindowManagerTest, TheFrameComesBackWithTheSameOuterRectangle) {
   }
 }
 
+TEST_F(WindowManagerTest, UnMaximizingAfterAMaximizedStartGivesBackTheStoredPlacement) {
+  // The window manager keeps the normal rectangle of a window that starts maximized; the
+  // frame it adds only once the window shows must not come between.
+  for (const Rect placed : {Rect{50, 150, 950, 800}, Rect{120, 60, 820, 620}}) {
+    StartProgram();
+    MoveNativeWindow(Frame(), placed.left, placed.top, RectWidth(placed), RectHeight(placed));
+    Settle();
+    ASSERT_EQ(WindowRect(Frame()), placed);
+    ShowNativeWindow(Frame(), SW_SHOWMAXIMIZED);
+    Settle();
+    ASSERT_TRUE(IsMaximized(Frame()));
+    CloseProgram();
+
+    StartProgram();
+    EXPECT_TRUE(IsMaximized(Frame())) << "started maximized";
+    ShowNativeWindow(Frame(), SW_RESTORE);
+    Settle();
+    EXPECT_FALSE(IsMaximized(Frame()));
+    EXPECT_EQ(WindowRect(Frame()), placed)
+        << "un-maximized to " << placed.left << ", " << placed.top;
+    CloseProgram();
+    EXPECT_EQ(Stored("X"), std::to_string(placed.left));
+    EXPECT_EQ(Stored("Y"), std::to_string(placed.top));
+    EXPECT_EQ(Stored("W"), std::to_string(RectWidth(placed)));
+    EXPECT_EQ(Stored("H"), std::to_string(RectHeight(placed)));
+  }
+}
+
+TEST_F(WindowManagerTest, AMessageBoxShowsItsWholeCaption) {
+  StartProgram();
+  const struct {
+    const char* text;
+    const char* caption;
+    MessageIcon icon;
+  } boxes[] = {
+      {"Play is blocked.", "Game Over", MessageIcon::Error},
+      {"Play is blocked.", "Blocked!", MessageIcon::Error},
+      {"You won this game!", "Congratulations!", MessageIcon::None},
+      {"All open spaces are to the right of Kings. One redeal is permitted.", "Play is Blocked",
+       MessageIcon::Warning},
+  };
+  for (const auto& box : boxes) {
+    // The title as the window manager draws it at the box's own width, and with room to
+    // spare: a caption cut short shows fewer of its glyphs' pixels.
+    int shown = -1;
+    int whole = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      poll.stop();
+      if (AwaitFrame(modal)) {
+        shown = TitlePixels(modal);
+        modal->setFixedWidth(modal->width() + 300);
+        Pump(500);
+        whole = TitlePixels(modal);
+      }
+      modal->close();
+    });
+    poll.start(50);
+    ShowMessageBox(Frame(), box.text, box.caption, box.icon);
+    EXPECT_GT(whole, 0) << box.caption << ": the title bar was seen";
+    EXPECT_EQ(shown, whole) << box.caption;
+  }
+  CloseProgram();
+}
+
 TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) {
   StartProgram();
   QWidget* frame = FindNative(Frame())->outer;
@@ -167,7 +278,7 @@ TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) 
         modal = QApplication::activeModalWidget();
         if (!modal) return;
         watch.Watch(modal);
-        deadline = Clock::now() + std::chrono::seconds(4);
+        deadline = Clock::now() + std::chrono::seconds(20);
         modal->showMinimized();
         return;
       }

@@ -247,6 +247,40 @@ TEST_F(GameBaseTest, TheWinClapsToTheEndOnlyWithSoundOn) {
   }
 }
 
+// One action is all that changed between two inputs of the player. Nothing is recorded
+// while a card is carried, nor while an end of the game waits to be shown: that belongs
+// to the action before it, and nothing can be taken back under it.
+TEST_F(GameBaseTest, TheHistoryRecordsBetweenInputsOnlyAtRest) {
+  ProbeGame& game = MakeProbe();
+  game.LayOutTable();
+  game.Start();
+  game.DealQuietly();
+  const GameSnapshot dealt = game.Capture();
+  const Point top = TopOf(*game.column);
+  Press(top);
+  ASSERT_TRUE(IsDragging());
+  game.SettleHistory();
+  EXPECT_FALSE(game.CanUndo()) << "a card in the air is no position";
+  MoveMouse(Point{top.x + 200, top.y + 150});
+  Release(Point{top.x + 200, top.y + 150});
+  ASSERT_FALSE(IsDragging());
+  game.SettleHistory();
+  EXPECT_FALSE(game.CanUndo()) << "a card that went back changed nothing";
+
+  game.column->FlipTopCard(0);
+  game.won = true;
+  game.CheckState();
+  game.SettleHistory();
+  EXPECT_FALSE(game.CanUndo());
+  EXPECT_FALSE(game.Undo());
+  EXPECT_FALSE(game.Keep().has_value()) << "a game about to end is not kept";
+  game.ShowBlocked();
+  game.SettleHistory();
+  EXPECT_TRUE(game.CanUndo());
+  ASSERT_TRUE(game.Undo());
+  EXPECT_TRUE(game.Capture() == dealt);
+}
+
 TEST_F(GameBaseTest, DealQuietlyMutesTheDealAndRestoresTheSwitch) {
   for (bool sound : {true, false}) {
     ProbeGame& game = MakeProbe();

@@ -316,6 +316,30 @@ TEST_F(GapsTest, TheFirstBlockRedealsTheCardsNotInPlaceAndTheSecondEndsTheGame) 
   EXPECT_EQ(Pack(), WholePack());
 }
 
+// The move that blocks play and the redeal that answers it are one action: one undo
+// takes both back, and gives back the redeal spent, so the next block redeals again.
+TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {
+  Deal();
+  frame.answering = true;
+  Lay(OneMoveFromBlocked);
+  game->RestartHistory();
+  const GameSnapshot before = game->Capture();
+  Drag(At(4, 2), 1, At(4, 13));
+  Pump();
+  ASSERT_EQ(modals.size(), 1u);
+  ASSERT_EQ(game->RedealsLeft(), 0);
+  ASSERT_TRUE(game->Undo());
+  EXPECT_TRUE(game->Capture() == before);
+  EXPECT_EQ(game->RedealsLeft(), 1);
+  EXPECT_FALSE(game->CanUndo());
+  modals.clear();
+  Drag(At(4, 2), 1, At(4, 13));
+  Pump();
+  ASSERT_EQ(modals.size(), 1u);
+  EXPECT_EQ(modals[0].caption, "Play is Blocked");
+  EXPECT_TRUE(frame.commands.empty());
+}
+
 TEST_F(GapsTest, ADealWithEveryGapAfterAKingOffersTheRedealAtOnce) {
   Deal();
   frame.answering = true;

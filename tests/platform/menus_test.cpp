@@ -30,9 +30,13 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   EXPECT_EQ(Texts(SubMenu(bar, 0)), (std::vector<std::string>{"&Home Page", "Make a &Donation", "-",
                                                               "&Information...", "-", "&Quit"}));
   EXPECT_EQ(Texts(SubMenu(bar, 1)), (std::vector<std::string>{"&Background...", "&Animation"}));
+  // Items that came later follow the first ones, which keep their places.
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
-            (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects"}));
-  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 207, 208, 247, 250, 205};
+            (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects",
+                                      "&Keep Game at Exit", "-", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y",
+                                      "Re&start Deal"}));
+  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 207, 208, 247,
+                                          250, 205, 254, 251, 252, 253};
   for (std::uint16_t id : ids) EXPECT_TRUE(FindMenuCommand(bar, id)) << id;
   DestroyMenu(bar);
   EXPECT_FALSE(IsMenu(bar));
@@ -49,7 +53,8 @@ TEST_F(MenuTest, ItemsGoInByPositionOrBeforeACommandAndKeepTheirMarks) {
   EXPECT_FALSE(InsertSeparatorBefore(bar, 4242));
   EXPECT_EQ(Texts(game),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Game 1", "Game 2",
-                                      "Game 3", "-", "Sound &Effects"}));
+                                      "Game 3", "-", "Sound &Effects", "&Keep Game at Exit", "-",
+                                      "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Re&start Deal"}));
   EXPECT_TRUE(InsertCommandItem(game, 99, 1500, "Last")) << "past the end appends";
   EXPECT_EQ(MenuItems(game).back().id, 1500);
 

@@ -628,5 +628,72 @@ TEST_F(DesktopStore, TwoRunningCopiesKeepEachOthersValues) {
   EXPECT_EQ(store.ReadInteger("", "Shared", -1), 2);
 }
 
+// The program's own per-user files lie beside the settings, below the folder that stands
+// for every per-user folder; each is replaced whole, a name is never a path, and what is
+// not a regular file of a bounded size reads as nothing, without being waited on.
+TEST_F(DesktopStore, PerUserFilesAreWholeFilesOfTheirOwnBesideTheSettings) {
+  const fs::path kept = DesktopUserFile(dir_.string(), "kept-game");
+  EXPECT_EQ(kept, Folder() / "Kelto Solitaire" / "kept-game");
+  auto store = MakeDesktopSettings(dir_.string());
+  EXPECT_FALSE(store->ReadUserFile("kept-game").has_value());
+  EXPECT_TRUE(store->WriteUserFile("kept-game", "one\n"));
+  EXPECT_TRUE(store->WriteUserFile("kept-game", "two\n"));
+  EXPECT_EQ(MakeDesktopSettings(dir_.string())->ReadUserFile("kept-game"), "two\n");
+  EXPECT_EQ(Names(kept.parent_path()), std::vector<std::string>{"kept-game"});
+  store->RemoveUserFile("kept-game");
+  EXPECT_FALSE(store->ReadUserFile("kept-game").has_value());
+
+  for (const char* name : {"", "../kept-game", "a/b", "kept game", "."}) {
+    EXPECT_FALSE(store->WriteUserFile(name, "x\n")) << name;
+    EXPECT_FALSE(store->ReadUserFile(name).has_value()) << name;
+  }
+  EXPECT_FALSE(store->WriteUserFile("kept-game", std::string(LargestUserFile + 1, 'x')));
+  EXPECT_TRUE(Names(kept.parent_path()).empty());
+
+  struct Odd {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Odd odds[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(kept.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", kept); }},
+      {"folder", [&] { fs::create_directory(kept); }},
+      {"too large", [&] { std::ofstream(kept) << std::string(LargestUserFile + 1, 'x'); }},
+  };
+  for (const Odd& odd : odds) {
+    SCOPED_TRACE(odd.name);
+    std::error_code ignored;
+    fs::remove_all(kept, ignored);
+    odd.make();
+    InChild([&] { EXPECT_FALSE(MakeDesktopSettings(dir_.string())->ReadUserFile("kept-game")); },
+            10);
+  }
+}
+
+TEST_F(DesktopStore, AFailedWriteOfAPerUserFileKeepsWhatWasThere) {
+  auto store = MakeDesktopSettings(dir_.string());
+  ASSERT_TRUE(store->WriteUserFile("kept-game", "kept\n"));
+  const fs::path kept = DesktopUserFile(dir_.string(), "kept-game");
+  InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_FALSE(
+        MakeDesktopSettings(dir_.string())->WriteUserFile("kept-game", std::string(100, 'x')));
+  });
+  EXPECT_EQ(Bytes(kept), "kept\n");
+  EXPECT_EQ(Names(kept.parent_path()), std::vector<std::string>{"kept-game"});
+}
+
+// Without a folder given, the per-user files go where the desktop keeps state.
+TEST_F(DesktopStore, PerUserFilesGoBelowTheDesktopsStateFolder) {
+  InChild([&] {
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    EXPECT_TRUE(MakeDesktopSettings()->WriteUserFile("kept-game", "here\n"));
+    EXPECT_EQ(Bytes(dir_ / "state/Orvane/Kelto Solitaire/kept-game"), "here\n");
+  });
+}
+
 }  // namespace
 }  // namespace kelto

@@ -195,6 +195,11 @@ TEST_F(InputTest, AcceleratorsTranslateOnlyTheirKeyWithExactlyTheirModifiers) {
       {'N', 0, -1},
       {'N', AccelControl | AccelShift, -1},
       {'Q', AccelControl, -1},
+      // Undo, and Redo by either of its keys.
+      {'Z', AccelControl, 251},
+      {'Y', AccelControl, 252},
+      {'Z', AccelControl | AccelShift, 252},
+      {'Y', AccelControl | AccelShift, -1},
   };
   for (const Case& c : cases) {
     Log().clear();

@@ -161,6 +161,31 @@ TEST_F(TablePaintTest, AResizeDuringADragLeavesNothingOfTheOldLayout) {
   }
 }
 
+TEST_F(TablePaintTest, ARepaintDuringADragKeepsTheImageOverTheTable) {
+  // A dialog opened while a card is held leaves part of the table to be painted again
+  // when it closes: the image over the pile it covers, and the pile beside it.
+  ProbePile& source = AddPile(40, 40, {Up(4, 1), Up(9, 3)}, 25);
+  AddPile(300, 40, {Up(12, 0)}, 25);
+  PaintAll();
+  Press(60, 80);
+  ASSERT_TRUE(IsDragging());
+  MoveMouse(310, 90);
+  table.InvalidateArea(Rect{250, 20, 420, 200});
+  Bitmap expected(Width, Height);
+  {
+    DeviceContext dc(expected);
+    table.PaintItems(dc, Rect{0, 0, Width, Height});
+    const DragState& drag = TheDragState();
+    dc.CopyBitmap(drag.shownAt.left, drag.shownAt.top, *drag.mask, RasterOp::And);
+    dc.CopyBitmap(drag.shownAt.left, drag.shownAt.top, *drag.image, RasterOp::Or);
+  }
+  EXPECT_EQ(DifferentPixels(*Screen(), expected, Rect{}, true), 0);
+  MoveMouse(520, 300);
+  Release(520, 300);
+  EXPECT_EQ(source.Count(), 2);
+  EXPECT_EQ(DifferentPixels(*Screen(), *FreshPaint(), Rect{}, true), 0);
+}
+
 TEST_F(TablePaintTest, ACardShowsTheTableOutsideItsRoundedCorners) {
   Bitmap surface(W() + 20, H() + 20);
   DeviceContext dc(surface);

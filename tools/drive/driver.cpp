@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -25,6 +26,7 @@
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/modal_responder.h"
+#include "platform/session.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
 #include "table/layout.h"
@@ -224,6 +226,7 @@ bool Driver::Execute(const Command& command) {
     }
     return true;
   }
+  if (command.kind == CommandKind::UserFile) return UserFile(command);
   if (command.kind == CommandKind::Picture) return MakePicture(command.file, command.a, command.b);
   if (command.kind == CommandKind::BadPicture) return MakeBadPicture(command.file, command.value);
   if (command.kind == CommandKind::Resize && !app_) {
@@ -292,6 +295,12 @@ bool Driver::Execute(const Command& command) {
       if (!SimulateCloseBox(FrameHandleOf(*app_))) return false;
       Pump();
       return true;
+    case CommandKind::EndSession:
+      SimulateSessionSave();
+      Pump();
+      return true;
+    case CommandKind::Signal:
+      return Signal(command.name);
     default:
       return false;
   }
@@ -453,6 +462,8 @@ bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {
   if (table != nullptr) {
     table->InvalidateArea(Rect{0, 0, table->ClientWidthOf(), table->ClientHeightOf()});
   }
+  // A position laid out by the script is where play begins: it is nothing to undo.
+  if (PatienceGame* game = CurrentGame()) game->RestartHistory();
   Pump();
   return true;
 }
@@ -520,17 +531,15 @@ bool Driver::WindowState() {
   return true;
 }
 
+SettingsBackend& Driver::PerUserStore(std::unique_ptr<SettingsBackend>& own) const {
+  if (app_) return app_->Backend();
+  own = MakeDesktopSettings(options_.configDir);
+  return *own;
+}
+
 bool Driver::Settings() {
-  // While the program runs, what it has stored is read through its own store.
   std::unique_ptr<SettingsBackend> own;
-  SettingsBackend* settings = nullptr;
-  if (app_) {
-    settings = &app_->Backend();
-  } else {
-    own = MakeDesktopSettings(options_.configDir);
-    settings = own.get();
-  }
-  for (const auto& [key, value] : settings->All()) out_ << key << " = " << value << '\n';
+  for (const auto& [key, value] : PerUserStore(own).All()) out_ << key << " = " << value << '\n';
   return true;
 }
 
@@ -540,6 +549,32 @@ bool Driver::Shot(const std::string& file) {
   const auto pixels = WindowPixels(table->Handle());
   if (!pixels) return false;
   return ImageOf(*pixels).save(QString::fromStdString(file), "PNG");
+}
+
+bool Driver::UserFile(const Command& command) {
+  std::unique_ptr<SettingsBackend> own;
+  SettingsBackend& files = PerUserStore(own);
+  const std::optional<std::string> text = files.ReadUserFile(command.name);
+  if (command.section == "WRITE") return files.WriteUserFile(command.name, command.value + "\n");
+  if (command.section == "CUT") {
+    if (!text) return false;
+    return files.WriteUserFile(command.name, text->substr(0, static_cast<std::size_t>(command.a)));
+  }
+  out_ << "userfile " << command.name;
+  if (!text) {
+    out_ << " absent\n";
+    return true;
+  }
+  const auto lines = std::count(text->begin(), text->end(), '\n');
+  out_ << ' ' << lines << " lines " << Quoted(text->substr(0, text->find('\n'))) << '\n';
+  return true;
+}
+
+bool Driver::Signal(const std::string& name) {
+  const int number = name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : SIGINT;
+  if (std::raise(number) != 0) return false;
+  Pump();
+  return true;
 }
 
 bool Driver::MakePicture(const std::string& path, std::int32_t width, std::int32_t height) {
@@ -590,6 +625,24 @@ bool Driver::Pixel(std::int32_t x, std::int32_t y) {
 
 TableWindow* Driver::Table() const {
   return app_ ? TableWindowOf(MainHost()) : nullptr;
+}
+
+bool Driver::FrameMinimized() const {
+  return app_ && IsMinimized(FrameHandleOf(*app_));
+}
+
+std::vector<std::uint16_t> Driver::MenuCommands() const {
+  std::vector<std::uint16_t> ids;
+  if (!app_) return ids;
+  const MenuHandle bar = WindowMenu(FrameHandleOf(*app_));
+  for (std::int32_t position = 0; position < MenuItemCount(bar); ++position) {
+    const MenuHandle popup = SubMenu(bar, position);
+    if (!popup) continue;
+    for (const MenuItemInfo& item : MenuItems(popup)) {
+      if (!item.separator && item.id != 0) ids.push_back(item.id);
+    }
+  }
+  return ids;
 }
 
 TableItem* Driver::Item(const ItemRef& ref) const {

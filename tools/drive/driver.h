@@ -17,6 +17,7 @@ class QObject;
 
 namespace kelto {
 class ModalView;
+class SettingsBackend;
 class Pile;
 class SolitaireApplication;
 class TableItem;
@@ -27,7 +28,8 @@ struct Point;
 namespace kelto::drive {
 
 struct DriverOptions {
-  std::string configDir;  // stands for $XDG_CONFIG_HOME
+  // Stands for every per-user folder of the program ($XDG_CONFIG_HOME, $XDG_STATE_HOME).
+  std::string configDir;
   std::uint32_t seed = 1;
   bool realTime = false;
 };
@@ -70,6 +72,14 @@ class Driver : public SoundRecorder {
   void Finish();
   bool HadError() const { return hadError_; }
 
+  // What random play looks at between inputs: whether the program runs, its table (none
+  // while it does not run) and whether its frame is minimized.
+  bool Running() const { return app_ != nullptr; }
+  TableWindow* Table() const;
+  bool FrameMinimized() const;
+  // Every command of the frame's menus, as they stand.
+  std::vector<std::uint16_t> MenuCommands() const;
+
   // The sound service's report.
   void OnPlay(std::string_view name, SoundMode mode) override;
   // The desktop's report of an address being opened.
@@ -105,7 +115,14 @@ class Driver : public SoundRecorder {
   bool State();
   bool WindowState();
   bool Settings();
+  // While the program runs, its own settings and per-user files; else a store on the same
+  // folders, kept in own.
+  SettingsBackend& PerUserStore(std::unique_ptr<SettingsBackend>& own) const;
   bool Shot(const std::string& file);
+  // Shows a per-user file (absent, or its size in lines and its first line), or changes it:
+  // "cut" keeps its first n bytes, "write" replaces it by text and a newline.
+  bool UserFile(const Command& command);
+  bool Signal(const std::string& name);
   // A width x height bitmap file of four coloured quarters: red top left, green top right,
   // blue bottom left, yellow bottom right.
   bool MakePicture(const std::string& path, std::int32_t width, std::int32_t height);
@@ -116,10 +133,9 @@ class Driver : public SoundRecorder {
   // The red, green and blue of the table's pixel at (x, y).
   bool Pixel(std::int32_t x, std::int32_t y);
 
-  // The table, the item a script names (none when there is no such item) and the points
-  // the item commands aim at: the middle of the shown part of card P, and of the top card
-  // (or the empty place).
-  TableWindow* Table() const;
+  // The item a script names (none when there is no such item) and the points the item
+  // commands aim at: the middle of the shown part of card P, and of the top card (or the
+  // empty place).
   TableItem* Item(const ItemRef& ref) const;
   static Point ShownCardCentre(const Pile& pile, int position);
   static Point TopCentre(TableItem& item);

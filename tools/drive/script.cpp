@@ -154,7 +154,7 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
       {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
       {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
-      {"PIXEL", {CommandKind::Pixel, 2}},
+      {"PIXEL", {CommandKind::Pixel, 2}},       {"ENDSESSION", {CommandKind::EndSession, 0}},
   };
   return commands;
 }
@@ -397,6 +397,29 @@ ParseResult ParseLine(std::string_view line) {
     }
     command.value = (*words)[2];
     if (!command.name.empty()) {
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "SIGNAL" && given == 1) {
+    const std::string name = Upper((*words)[1]);
+    if (name == "TERM" || name == "HUP" || name == "INT") {
+      command.kind = CommandKind::Signal;
+      command.name = name;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "USERFILE" && (given == 1 || given == 3)) {
+    command.kind = CommandKind::UserFile;
+    command.name = (*words)[1];
+    if (given == 1) {
+      result.command = std::move(command);
+      return result;
+    }
+    command.section = Upper((*words)[2]);
+    command.value = (*words)[3];
+    const auto n = ParseNumber(command.value);
+    if (command.section == "WRITE" || (command.section == "CUT" && n && *n >= 0)) {
+      command.a = n.value_or(0);
       result.command = std::move(command);
       return result;
     }

@@ -45,7 +45,10 @@ enum class CommandKind {
   Picture,     // picture PATH W H: writes a W x H bitmap file
   BadPicture,  // badpicture PATH KIND: makes something at PATH that is no picture
   Quit,
-  Close,  // the frame's close box
+  Close,       // the frame's close box
+  EndSession,  // the session manager asks every program to save its work
+  Signal,      // signal TERM: the process gets a termination signal (TERM, HUP, INT)
+  UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
 };
 
 // What a queued answer is for.

@@ -1,0 +1,234 @@
+// Positions as data: the history of a deal, the cards that move between two positions,
+// and the kept game's file, all without a window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/card_text.h"
+#include "engine/game_history.h"
+#include "engine/kept_game.h"
+
+namespace kelto {
+namespace {
+
+std::vector<Card> Cards(std::string_view text) {
+  std::vector<Card> cards;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (const auto card = ParseCard(text.substr(at, end - at))) cards.push_back(*card);
+    at = end + 1;
+  }
+  return cards;
+}
+
+// A position of piles given as card texts.
+GameSnapshot Position(std::initializer_list<std::string_view> piles) {
+  GameSnapshot position;
+  for (std::string_view pile : piles) {
+    PileSnapshot snapshot;
+    snapshot.state.cards = Cards(pile);
+    position.piles.push_back(snapshot);
+  }
+  return position;
+}
+
+TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
+  const GameSnapshot a = Position({"AS+", ""});
+  const GameSnapshot b = Position({"", "AS+"});
+  const GameSnapshot c = Position({"AS+", "2S+"});
+  GameHistory history;
+  EXPECT_FALSE(history.Settle(b)) << "nothing is recorded before a deal begins";
+  history.Begin(a);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.Settle(a)) << "an input that changed nothing is no action";
+  EXPECT_TRUE(history.Settle(b));
+  EXPECT_TRUE(history.Settle(c));
+  EXPECT_EQ(history.Past(), (std::vector<GameSnapshot>{a, b}));
+
+  ASSERT_NE(history.Undo(), nullptr);
+  EXPECT_EQ(history.Current(), b);
+  ASSERT_NE(history.Undo(), nullptr);
+  EXPECT_EQ(history.Current(), a);
+  EXPECT_EQ(history.Undo(), nullptr) << "nothing before the deal";
+  EXPECT_EQ(history.Current(), a);
+  ASSERT_NE(history.Redo(), nullptr);
+  EXPECT_EQ(history.Current(), b);
+  EXPECT_TRUE(history.CanRedo());
+
+  // A new action after an undo drops what was left to redo.
+  EXPECT_TRUE(history.Settle(a));
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history.Redo(), nullptr);
+  EXPECT_EQ(history.Past(), (std::vector<GameSnapshot>{a, b}));
+
+  history.Begin(c);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.CanRedo());
+  history.Clear();
+  EXPECT_FALSE(history.Active());
+  EXPECT_FALSE(history.Settle(a));
+}
+
+TEST(MovesBetween, MatchesEachArrivingCardWithTheSameCardLeaving) {
+  struct Case {
+    const char* why;
+    GameSnapshot from;
+    GameSnapshot to;
+    std::vector<CardMove> moves;
+  };
+  const Case cases[] = {
+      {"one card back", Position({"9H+ 8S+", "KD+"}), Position({"9H+", "KD+ 8S+"}), {{0, 2, 1, 2}}},
+      {"a run back, in its order",
+       Position({"9H+", "KD+ 8S+ 7H+"}),
+       Position({"9H+ 8S+ 7H+", "KD+"}),
+       {{1, 2, 0, 2}, {1, 3, 0, 3}}},
+      {"three cards back from the waste, face down again",
+       Position({"2C-", "5D+ 6D+ 7D+"}),
+       Position({"2C- 7D- 6D- 5D-", ""}),
+       {{1, 3, 0, 2}, {1, 2, 0, 3}, {1, 1, 0, 4}}},
+      {"a card turned over only turns", Position({"3C- 4D+"}), Position({"3C- 4D-"}), {}},
+      {"a card turned up under a card taken back stays",
+       Position({"3C+", "KS+ QH+"}),
+       Position({"3C- QH+", "KS+"}),
+       {{1, 2, 0, 2}}},
+      {"of two equal cards the first leaving is taken",
+       Position({"AS+", "AS+", ""}),
+       Position({"", "AS+", "AS+"}),
+       {{0, 1, 2, 1}}},
+      {"a card that leaves no pile does not fly", Position({"", ""}), Position({"AS+", ""}), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MovesBetween(c.from, c.to), c.moves) << c.why;
+  }
+}
+
+// A kept game with a history in both directions, run flags, a pile off the table, a
+// kind's number and the game's values.
+KeptGame SampleKeptGame() {
+  KeptGame kept;
+  kept.gameId = 4;
+  kept.variation = 1;
+  kept.pack = Cards("AC- 2C- 3C- 4C-");
+  kept.current = Position({"", "AC+ 2C+", "3C- 4C+"});
+  kept.current.piles[0].onTable = false;
+  kept.current.piles[1].state.runStarts[1] = true;
+  kept.current.piles[1].state.runStarts[104] = true;
+  kept.current.piles[2].state.markerLit = true;
+  kept.current.piles[2].state.extra = -1;
+  kept.current.values = {{"RedealsLeft", 0}};
+  GameSnapshot before = kept.current;
+  before.piles[1].state.cards = Cards("AC+");
+  before.piles[2].state.cards = Cards("3C- 4C+ 2C+");
+  before.values = {{"RedealsLeft", 1}};
+  GameSnapshot first = before;
+  first.piles[2].state.cards = Cards("3C- 4C- 2C+");
+  kept.past = {first, before};
+  GameSnapshot next = kept.current;
+  next.piles[1].state.cards = Cards("AC+ 2C+ 3C+");
+  next.piles[2].state.cards = Cards("4C+");
+  kept.future = {next};
+  return kept;
+}
+
+TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
+  const KeptGame kept = SampleKeptGame();
+  const std::string text = KeptGameText(kept);
+  EXPECT_EQ(text,
+            "Kelto Solitaire kept game\n"
+            "version 1\n"
+            "game 4 variation 1\n"
+            "pack AC- 2C- 3C- 4C-\n"
+            "position\n"
+            "pile 0 off dark 0 - :\n"
+            "pile 1 table dark 0 1,104 : AC+ 2C+\n"
+            "pile 2 table lit -1 - : 3C- 4C+\n"
+            "value RedealsLeft 0\n"
+            "undo\n"
+            "pile 1 table dark 0 1,104 : AC+\n"
+            "pile 2 table lit -1 - : 3C- 4C+ 2C+\n"
+            "value RedealsLeft 1\n"
+            "undo\n"
+            "pile 2 table lit -1 - : 3C- 4C- 2C+\n"
+            "value RedealsLeft 1\n"
+            "redo\n"
+            "pile 1 table dark 0 1,104 : AC+ 2C+ 3C+\n"
+            "pile 2 table lit -1 - : 4C+\n"
+            "value RedealsLeft 0\n"
+            "end\n");
+  const std::optional<KeptGame> read = ParseKeptGame(text);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, kept);
+
+  KeptGame fresh;
+  fresh.current = Position({"KS+"});
+  EXPECT_EQ(ParseKeptGame(KeptGameText(fresh)), fresh) << "no history at all";
+}
+
+// However long the game, the file holds the steps nearest the position in play, and a
+// file that holds more than that is not one the program wrote.
+TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
+  KeptGame kept;
+  kept.current = Position({"AS+"});
+  for (std::size_t i = 0; i < MaxKeptSteps + 3; ++i) {
+    GameSnapshot step = Position({""});
+    step.values = {{"Step", static_cast<std::int32_t>(i)}};
+    kept.past.push_back(step);
+  }
+  const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(kept));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->past.size(), MaxKeptSteps);
+  EXPECT_EQ(read->past.front(), kept.past[3]);
+  EXPECT_EQ(read->past.back(), kept.past.back());
+
+  std::string text = KeptGameText(kept);
+  text.insert(text.find("end\n"), "undo\n");
+  EXPECT_FALSE(ParseKeptGame(text).has_value());
+}
+
+TEST(KeptGameFile, AnythingElseIsNotAKeptGame) {
+  const std::string good = KeptGameText(SampleKeptGame());
+  const auto replaced = [&good](std::string_view from, std::string_view to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"not ours", "[General]\nGameId=4\n"},
+      {"another version", replaced("version 1", "version 2")},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"without its last newline", good.substr(0, good.size() - 1)},
+      {"something after the end", good + "pile 0 off dark 0 - :\n"},
+      {"Windows line ends", replaced("position\n", "position\r\n")},
+      {"a game id that is no number", replaced("game 4", "game four")},
+      {"a variation out of 32 bits", replaced("variation 1", "variation 99999999999")},
+      {"a card that is none", replaced("pack AC-", "pack ..")},
+      {"a card that is no card", replaced("pack AC-", "pack ZZ-")},
+      {"two blanks between cards", replaced("AC- 2C-", "AC-  2C-")},
+      {"the position's piles out of order", replaced("pile 1 table dark 0 1,104 : AC+ 2C+\n", "")},
+      {"a step's pile beyond the position's", replaced("undo\npile 1", "undo\npile 3")},
+      {"a step's piles out of order",
+       replaced("pile 1 table dark 0 1,104 : AC+\npile 2 table lit -1 - : 3C- 4C+ 2C+\n",
+                "pile 2 table lit -1 - : 3C- 4C+ 2C+\npile 1 table dark 0 1,104 : AC+\n")},
+      {"neither on the table nor off", replaced("pile 0 off", "pile 0 gone")},
+      {"a marker neither lit nor dark", replaced("0 off dark", "0 off dim")},
+      {"run flags out of order", replaced("1,104 : AC+ 2C+", "104,1 : AC+ 2C+")},
+      {"a run flag beyond the flags kept", replaced("1,104 : AC+ 2C+", "1,105 : AC+ 2C+")},
+      {"a run flag at 0", replaced("1,104 : AC+ 2C+", "0,104 : AC+ 2C+")},
+      {"no colon before the cards", replaced("- :\npile 1", "- ;\npile 1")},
+      {"a value without its number",
+       replaced("value RedealsLeft 0\nundo", "value RedealsLeft\nundo")},
+      {"a pile after the values", replaced("value RedealsLeft 0\nundo\n",
+                                           "value RedealsLeft 0\npile 2 table lit -1 - :\nundo\n")},
+      {"an undo after a redo", replaced("redo\n", "redo\nundo\n")},
+      {"a word unknown", replaced("undo\n", "unknown\n")},
+  };
+  for (const auto& [why, text] : cases) {
+    EXPECT_FALSE(ParseKeptGame(text).has_value()) << why;
+  }
+}
+
+}  // namespace
+}  // namespace kelto

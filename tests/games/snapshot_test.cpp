@@ -1,0 +1,261 @@
+// Every game's position is data: after random play a snapshot put back gives the same
+// piles and the same pixels, Undo and Redo step exactly through the positions the player
+// went through, Restart Deal deals the same cards again, and a kept game comes back as it
+// was left. One row per game: its id and the values it names beside its piles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/catalogue.h"
+#include "engine/kept_game.h"
+#include "tests/support/game_test.h"
+
+namespace kelto {
+
+// A position as the kept game's file writes it, for failures worth reading.
+void PrintTo(const GameSnapshot& position, std::ostream* out) {
+  KeptGame kept;
+  kept.current = position;
+  *out << '\n' << KeptGameText(kept);
+}
+
+namespace {
+
+using testing::DifferentPixels;
+using testing::GameTest;
+
+struct GameRow {
+  int id;
+  std::vector<std::string> values;
+};
+
+void PrintTo(const GameRow& row, std::ostream* out) {
+  *out << CatalogueName(row.id);
+}
+
+const GameRow Games[] = {
+    {SolitaireId, {}},         {KlondikeId, {}}, {PyramidId, {}}, {GolfId, {}},
+    {GapsId, {"RedealsLeft"}}, {SpiderId, {}},   {YukonId, {}},
+};
+
+class SnapshotTest : public GameTest, public ::testing::WithParamInterface<GameRow> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // Ends of games are answered as the program does: a redeal, or a new deal.
+    frame.answering = true;
+    NewGame(table, GetParam().id, 0);
+    game = CurrentGame();
+    ASSERT_NE(game, nullptr);
+    Pump();
+  }
+
+  // The piles a player can reach: enabled, shown, and on the visible table.
+  std::vector<Pile*> Reachable() const {
+    std::vector<Pile*> piles;
+    const TableItemList& items = table.Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      TableItem& item = items.At(i);
+      if (item.Kind() != PileKind || !item.IsEnabled() || !item.IsShown()) continue;
+      const Point anchor = item.Anchor();
+      if (anchor.x < 0 || anchor.y < 0 || anchor.x >= Width || anchor.y >= Height) continue;
+      piles.push_back(static_cast<Pile*>(&item));
+    }
+    return piles;
+  }
+
+  // One thing a player might do: click or double-click a pile, or drag its top card or a
+  // run from it onto another. A double click is two inputs, each of which may act: the
+  // first click is followed by betweenClicks.
+  void PlayStep(const std::function<void()>& betweenClicks = {}) {
+    const std::vector<Pile*> piles = Reachable();
+    auto below = [this](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    Pile& from = *piles[below(piles.size())];
+    const std::size_t action = below(10);
+    if (action < 3) {
+      Click(TopOf(from));
+    } else if (action == 3) {
+      const Point at = TopOf(from);
+      Click(at);
+      Pump();
+      if (betweenClicks) betweenClicks();
+      DoubleClickPress(at.x, at.y);
+      Release(at);
+    } else if (!from.IsEmpty()) {
+      int i = from.Count();
+      while (i > 1 && from.CanDragRun(i - 1) && below(3) != 0) --i;
+      // Mostly onto a pile that takes the card, so that play goes on.
+      std::vector<Pile*> takers;
+      for (Pile* pile : piles) {
+        if (pile != &from && pile->Accepts(FaceDown(from.CardAt(i)))) takers.push_back(pile);
+      }
+      const std::vector<Pile*>& to = takers.empty() || below(4) == 0 ? piles : takers;
+      Drag(from, i, *to[below(to.size())]);
+    }
+    Pump();
+    modals.clear();
+  }
+  // Plays until the position has changed by n actions, or the random play finds nothing
+  // more to do; answers how many actions it made.
+  int Play(int n) {
+    int done = 0;
+    for (int tries = 0; done < n && tries < 200 * n; ++tries) {
+      const GameSnapshot before = game->Capture();
+      PlayStep();
+      if (!(game->Capture() == before)) ++done;
+    }
+    return done;
+  }
+
+  std::unique_ptr<Bitmap> Pixels() { return Screen(); }
+  void ExpectPixels(const Bitmap& expected, const char* what) {
+    const std::unique_ptr<Bitmap> now = Screen();
+    EXPECT_EQ(DifferentPixels(*now, expected, Rect{0, 0, Width, Height}, false), 0) << what;
+  }
+  // A new deal followed (a game won or over): what a test recorded no longer holds.
+  bool DealtAfresh() const {
+    return std::count(frame.commands.begin(), frame.commands.end(), NewGameCommand) > 0;
+  }
+
+  PatienceGame* game = nullptr;
+  std::mt19937 random{static_cast<std::uint32_t>(7 + GetParam().id)};
+};
+
+TEST_P(SnapshotTest, TheGameNamesItsValues) {
+  std::vector<std::string> names;
+  for (const NamedValue& value : game->KeptValues()) names.push_back(value.name);
+  EXPECT_EQ(names, GetParam().values);
+  // Every pile on the table is part of the position.
+  const GameSnapshot position = game->Capture();
+  int onTable = 0;
+  for (const PileSnapshot& pile : position.piles) onTable += pile.onTable ? 1 : 0;
+  int piles = 0;
+  table.Items().ForEach([&piles](TableItem& item) { piles += item.Kind() == PileKind ? 1 : 0; });
+  EXPECT_EQ(onTable, piles);
+  EXPECT_TRUE(game->IsPossible(position));
+}
+
+TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
+  ASSERT_GT(Play(10), 0);
+  const GameSnapshot kept = game->Capture();
+  const std::string text = TableText();
+  const std::unique_ptr<Bitmap> pixels = Pixels();
+  for (const bool glide : {false, true}) {
+    SCOPED_TRACE(glide ? "gliding" : "at once");
+    // A deal that offers nothing more is dealt anew: a snapshot fits every deal.
+    if (Play(5) == 0) {
+      game->Start();
+      game->DealQuietly();
+    }
+    ASSERT_FALSE(game->Capture() == kept) << "play went on";
+    ASSERT_TRUE(game->Restore(kept, glide));
+    EXPECT_EQ(game->Capture(), kept);
+    EXPECT_EQ(TableText(), text);
+    ExpectPixels(*pixels, "the table as it was");
+    EXPECT_TRUE(game->IsPossible(game->Capture()));
+  }
+}
+
+TEST_P(SnapshotTest, UndoAndRedoStepThroughEveryPositionOfTheDeal) {
+  const std::unique_ptr<Bitmap> dealt = Pixels();
+  std::vector<GameSnapshot> positions{game->Capture()};
+  const auto record = [&] {
+    if (!(game->Capture() == positions.back())) positions.push_back(game->Capture());
+  };
+  for (int step = 0; step < 1000 && positions.size() < 16; ++step) {
+    PlayStep(record);
+    if (DealtAfresh()) GTEST_SKIP() << "the random play ended the game";
+    record();
+  }
+  ASSERT_GE(positions.size(), 8u) << "the play went somewhere";
+  const std::unique_ptr<Bitmap> last = Pixels();
+  game->SettleHistory();
+  EXPECT_EQ(game->History().Past().size() + 1, positions.size());
+
+  for (std::size_t k = positions.size() - 1; k > 0; --k) {
+    ASSERT_TRUE(game->Undo());
+    ASSERT_EQ(game->Capture(), positions[k - 1]) << "undo to position " << k - 1;
+  }
+  EXPECT_FALSE(game->Undo());
+  ExpectPixels(*dealt, "the table as dealt");
+  for (std::size_t k = 1; k < positions.size(); ++k) {
+    ASSERT_TRUE(game->Redo());
+    ASSERT_EQ(game->Capture(), positions[k]) << "redo to position " << k;
+  }
+  EXPECT_FALSE(game->Redo());
+  ExpectPixels(*last, "the table as last played");
+
+  // An action after an undo leaves nothing to redo.
+  ASSERT_TRUE(game->Undo());
+  ASSERT_EQ(Play(1), 1);
+  game->SettleHistory();
+  EXPECT_FALSE(game->CanRedo());
+  EXPECT_TRUE(game->CanUndo());
+}
+
+TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
+  const GameSnapshot dealt = game->Capture();
+  const std::vector<Card> pack = game->DealtPack();
+  const std::unique_ptr<Bitmap> pixels = Pixels();
+  ASSERT_GT(Play(10), 0);
+  game->RestartDeal();
+  Pump();
+  game->SettleHistory();
+  EXPECT_EQ(game->Capture(), dealt);
+  EXPECT_EQ(game->DealtPack(), pack);
+  EXPECT_FALSE(game->CanUndo());
+  EXPECT_FALSE(game->CanRedo());
+  ExpectPixels(*pixels, "the table as dealt");
+}
+
+TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
+  ASSERT_GE(Play(10), 3);
+  ASSERT_TRUE(game->Undo());
+  ASSERT_TRUE(game->Undo());
+  const std::optional<KeptGame> kept = game->Keep();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->future.size(), 2u);
+  const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(*kept));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(*read, *kept);
+  const std::string text = TableText();
+  const std::unique_ptr<Bitmap> pixels = Pixels();
+
+  // The next run: a new game object on the same table.
+  ASSERT_TRUE(ResumeGame(table, *read));
+  game = CurrentGame();
+  EXPECT_EQ(game->Capture(), kept->current);
+  EXPECT_EQ(game->History().Past(), kept->past);
+  EXPECT_EQ(game->History().Future(), kept->future);
+  EXPECT_EQ(TableText(), text);
+  ExpectPixels(*pixels, "the table as it was left");
+  ASSERT_TRUE(game->Redo());
+  EXPECT_EQ(game->Capture(), kept->future.back());
+
+  // One that does not fit the game is refused: other piles, or a card too many.
+  KeptGame other = *kept;
+  other.current.piles.pop_back();
+  EXPECT_FALSE(ResumeGame(table, other));
+  other = *kept;
+  other.past.front().piles.back().state.cards.push_back(kept->pack.front());
+  other.past.front().piles.back().state.cards.push_back(kept->pack.front());
+  EXPECT_FALSE(ResumeGame(table, other));
+  other = *kept;
+  std::swap(other.pack.front(), other.pack.back());
+  other.pack.back() = other.pack.front();
+  EXPECT_FALSE(ResumeGame(table, other)) << "a pack with a card twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, SnapshotTest, ::testing::ValuesIn(Games),
+                         [](const ::testing::TestParamInfo<GameRow>& info) {
+                           std::string name(CatalogueName(info.param.id));
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kelto

@@ -1,0 +1,217 @@
+#include "inputs.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "app/frame_application.h"
+#include "app/solitaire_application.h"
+#include "app/tabletop_dialog.h"
+#include "app/variation_dialog.h"
+#include "driver.h"
+#include "engine/game.h"
+#include "platform/messages.h"
+#include "table/pile.h"
+#include "table/pile_info_dialog.h"
+#include "table/table_window.h"
+#include "table_view.h"
+
+namespace kelto::monkey {
+
+namespace {
+
+// The modal dialogs of the program and the controls an answer may work on.
+struct DialogControls {
+  int templateId;
+  std::vector<int> controls;
+};
+// The Information box's "Check for Updates ..." button.
+constexpr int CheckForUpdatesButton = 101;
+const std::array<DialogControls, 4> Dialogs{{
+    {500, {IDOK, CheckForUpdatesButton}},
+    {PileInfoDialogId, {IDOK, IDCANCEL}},
+    {VariationDialogId,
+     {IDOK, IDCANCEL, FirstVariationButton, FirstVariationButton + 1, ShowAgainCheckBox}},
+    {TabletopDialogId, {IDOK, IDCANCEL, UseImageCheckBox, BrowseButton}},
+}};
+
+constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",
+                                                "SPACE",  "F1",     "F2",     "TAB",
+                                                "ALT+F4", "N",      "DELETE", "LEFT"};
+
+}  // namespace
+
+InputMaker::InputMaker(std::uint32_t seed, int game) : random_(seed), game_(game) {}
+
+int InputMaker::Below(int n) {
+  return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_);
+}
+
+int InputMaker::Between(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
+
+bool InputMaker::Chance(double p) {
+  return std::bernoulli_distribution(p)(random_);
+}
+
+std::vector<std::string> InputMaker::Opening() const {
+  return {"resize 800 600", "start", "command " + std::to_string(FirstGameCommand + game_)};
+}
+
+std::string InputMaker::Next(const drive::Driver& driver) {
+  if (!driver.Running()) return "start";
+  const PatienceGame* game = CurrentGame();
+  // Away from the game of this pass: back to it soon.
+  if (game != nullptr && game->GameIdOf() != game_ && Chance(0.15)) {
+    return "command " + std::to_string(FirstGameCommand + game_);
+  }
+  const int roll = Below(1000);
+  if (roll < 420) return MouseLine(driver);
+  if (roll < 820) return PileLine(driver);
+  if (roll < 900) return CommandLine(driver);
+  if (roll < 950) return AnswerLine();
+  if (roll < 965)
+    return std::string("key ") + std::string(Keys[static_cast<std::size_t>(Below(Keys.size()))]);
+  if (roll < 980) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
+  if (roll < 983) return Chance(0.5) ? "quit" : "close";
+  return WindowLine();
+}
+
+std::string InputMaker::MouseLine(const drive::Driver& driver) {
+  const TableWindow* table = driver.Table();
+  const int width = table != nullptr ? table->ClientWidthOf() : 800;
+  const int height = table != nullptr ? table->ClientHeightOf() : 600;
+  int x = 0;
+  int y = 0;
+  // Mostly on a card of some pile, else anywhere, outside the table too.
+  std::vector<Rect> cards;
+  if (table != nullptr) {
+    table->Items().ForEach([&](TableItem& item) {
+      if (const auto* pile = dynamic_cast<const Pile*>(&item)) {
+        for (int i = 1; i <= pile->Count(); ++i) cards.push_back(pile->CardRect(i));
+        if (pile->Count() == 0) cards.push_back(pile->CardRect(1));
+      }
+    });
+  }
+  if (!cards.empty() && Chance(0.7)) {
+    const Rect& r = cards[static_cast<std::size_t>(Below(static_cast<int>(cards.size())))];
+    x = Between(r.left, std::max(r.left, r.right - 1));
+    y = Between(r.top, std::max(r.top, r.bottom - 1));
+  } else {
+    x = Between(-60, width + 60);
+    y = Between(-60, height + 60);
+  }
+  const std::string at = ' ' + std::to_string(x) + ' ' + std::to_string(y);
+  const int roll = Below(100);
+  if (roll < 18) return "press" + at;
+  if (roll < 50) return "move" + at;
+  if (roll < 66) return "release" + at;
+  if (roll < 80) return "click" + at;
+  if (roll < 96) return "dclick" + at;
+  return "rclick" + at;
+}
+
+std::string InputMaker::PileLine(const drive::Driver& driver) {
+  const TableWindow* table = driver.Table();
+  if (table == nullptr) return "start";
+  const drive::TableView view = drive::ReadTable(*table);
+  std::vector<const drive::PileView*> shown;
+  for (const drive::PileView& pile : view.piles) {
+    if (pile.shown && !pile.name.empty()) shown.push_back(&pile);
+  }
+  if (shown.empty()) return "click 1 1";
+  auto any = [&]() -> const drive::PileView& {
+    return *shown[static_cast<std::size_t>(Below(static_cast<int>(shown.size())))];
+  };
+  const drive::PileView& pile = any();
+  const int roll = Below(100);
+  if (roll < 55 && !pile.cards.empty()) {
+    const int count = static_cast<int>(pile.cards.size());
+    // Mostly the face-up part, where moves start.
+    int position = count;
+    if (Chance(0.5))
+      position = Between(1, count);
+    else if (Chance(0.7)) {
+      position = count;
+      while (position > 1 && IsFaceUp(pile.cards[static_cast<std::size_t>(position - 2)]) &&
+             Chance(0.6)) {
+        --position;
+      }
+    }
+    return "drag " + pile.ref + ':' + std::to_string(position) + ' ' + any().ref;
+  }
+  if (roll < 80) return "tap " + pile.ref;
+  if (roll < 96) return "dtap " + pile.ref;
+  return "rtap " + pile.ref;
+}
+
+std::string InputMaker::CommandLine(const drive::Driver& driver) {
+  // New comes often, undo and redo more often still; else any command of the menus as
+  // they stand (every game, the variations, the toggles, the dialogs, the addresses, and
+  // whatever else they offer), and now and then one that no menu holds.
+  if (Chance(0.3)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
+  // Undo and redo walk the game back and forth through what was played.
+  if (Chance(0.4)) return Chance(0.6) ? "key CTRL+Z" : "key CTRL+Y";
+  const std::vector<std::uint16_t> commands = driver.MenuCommands();
+  if (commands.empty() || Chance(0.03)) return "command " + std::to_string(Between(0, 1500));
+  return "command " +
+         std::to_string(
+             commands[static_cast<std::size_t>(Below(static_cast<int>(commands.size())))]);
+}
+
+std::string InputMaker::AnswerLine() {
+  if (Chance(0.3)) return "answer messagebox " + std::to_string(Chance(0.5) ? IDOK : IDCANCEL);
+  // The background's file chooser: nothing chosen, or a file that is not there.
+  if (Chance(0.1))
+    return Chance(0.5) ? "answer filechooser cancel" : "answer filechooser missing.bmp";
+  const DialogControls& dialog = Dialogs[static_cast<std::size_t>(Below(Dialogs.size()))];
+  std::string line = "answer modal " + std::to_string(dialog.templateId);
+  const int actions = Between(1, 3);
+  for (int k = 0; k < actions; ++k) {
+    const int roll = Below(10);
+    if (roll < 2) {
+      line += " enter";
+    } else if (roll < 4) {
+      line += " escape";
+    } else if (roll < 5) {
+      line += " closebox";
+    } else if (dialog.templateId == TabletopDialogId && roll == 9) {
+      // The colour bars take a position, also one beyond their ends.
+      line += " scroll " + std::to_string(Between(RedBar, BlueBar)) + ' ' +
+              std::to_string(Between(-5, 260));
+    } else {
+      const int control =
+          dialog
+              .controls[static_cast<std::size_t>(Below(static_cast<int>(dialog.controls.size())))];
+      line += (roll < 8      ? " click "
+               : Chance(0.5) ? " check "
+                             : " uncheck ") +
+              std::to_string(control);
+    }
+  }
+  return line;
+}
+
+std::string InputMaker::WindowLine() {
+  const int roll = Below(100);
+  if (roll < 12) return "minimize";
+  if (roll < 24) return "restore";
+  if (roll < 30) return "maximize";
+  int width = 0;
+  int height = 0;
+  if (roll < 75) {
+    width = Between(300, 1400);
+    height = Between(220, 1000);
+  } else if (roll < 93) {
+    // Below the smallest size the frame allows.
+    width = Between(1, 300);
+    height = Between(1, 220);
+  } else {
+    width = Between(1400, 4000);
+    height = Between(1000, 3000);
+  }
+  return "resize " + std::to_string(width) + ' ' + std::to_string(height);
+}
+
+}  // namespace kelto::monkey

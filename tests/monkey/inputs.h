@@ -1,0 +1,41 @@
+// The random inputs of the monkey, each one line of the driver's script language, so
+// that any list of them is a script that plays them again.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace kelto::drive {
+class Driver;
+}
+
+namespace kelto::monkey {
+
+// Makes one random input after another for a program that plays game mostly: it goes to
+// other games now and then and comes back soon after.
+class InputMaker {
+ public:
+  InputMaker(std::uint32_t seed, int game);
+
+  // The first inputs of every session: a window of a usual size, the start, the game.
+  std::vector<std::string> Opening() const;
+  // The next input, aimed at what driver's program shows now.
+  std::string Next(const drive::Driver& driver);
+
+ private:
+  int Below(int n);
+  int Between(int lo, int hi);
+  bool Chance(double p);
+
+  std::string MouseLine(const drive::Driver& driver);
+  std::string PileLine(const drive::Driver& driver);
+  std::string CommandLine(const drive::Driver& driver);
+  std::string AnswerLine();
+  std::string WindowLine();
+
+  std::mt19937 random_;
+  int game_;
+};
+
+}  // namespace kelto::monkey
