@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -513,22 +514,25 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
+// Every byte of each image, its row padding too, from a small generator started at seed.
+void FillWithNoise(std::uint32_t seed, std::initializer_list<QImage*> images) {
+  for (QImage* image : images) {
+    for (int y = 0; y < image->height(); ++y) {
+      for (int i = 0; i < image->bytesPerLine(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image->scanLine(y)[i] = static_cast<std::uint8_t>(seed >> 16);
+      }
+    }
+  }
+}
+
 // 24-bit and two-colour pictures are shrunk from their own pixels: exactly what shrinking a
 // 32-bit copy gives, at sizes that take one, two and several source pixels into a target.
 TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
-  std::uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<std::uint8_t>(seed >> 16);
-  };
   QImage packed(165, 269, QImage::Format_RGB888);
   QImage mono(67, 107, QImage::Format_Mono);
   mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
-  for (QImage* image : {&packed, &mono}) {
-    for (int y = 0; y < image->height(); ++y) {
-      for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
-    }
-  }
+  FillWithNoise(12345, {&packed, &mono});
   for (const QImage& image : {packed, mono}) {
     const auto picture = BitmapFromImage(image);
     ASSERT_NE(picture->Format(), BitmapFormat::Rgb32);
@@ -602,11 +606,6 @@ QImage ReferenceShrink(const QImage& rgb32, int width, int height) {
 // Every form of picture shrinks to exactly the pixels of that definition, whatever the
 // ratio: one source pixel a target, a little more, two, several, whole rows or columns.
 TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
-  std::uint32_t seed = 4242;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<std::uint8_t>(seed >> 16);
-  };
   QImage rgb(37, 29, QImage::Format_RGB32);
   QImage packed(33, 31, QImage::Format_RGB888);
   QImage packedBgr(30, 25, QImage::Format_BGR888);
@@ -614,11 +613,7 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   QImage monoLsb(19, 40, QImage::Format_MonoLSB);
   mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
   monoLsb.setColorTable({qRgb(0, 0, 0), qRgb(40, 200, 255)});
-  for (QImage* image : {&rgb, &packed, &packedBgr, &mono, &monoLsb}) {
-    for (int y = 0; y < image->height(); ++y) {
-      for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
-    }
-  }
+  FillWithNoise(4242, {&rgb, &packed, &packedBgr, &mono, &monoLsb});
   // Extremes of colour, where rounding has least room.
   for (int x = 0; x < rgb.width(); ++x) rgb.setPixel(x, 0, x % 2 ? 0xFFFFFFFFu : 0xFF000000u);
   // Pictures that are the same turned through 180 degrees (as the court portraits are),
