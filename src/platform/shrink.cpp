@@ -260,8 +260,9 @@ class FourChannelShrink {
     PlanAcross();
     if (source_.depth() == 1) PlanColours();
     // One source row, followed by zero bytes for the pairs that reach past its end (with
-    // weight 0).
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(sw + 2 * pairs_ + 2) * 4, 0);
+    // weight 0). A two-colour row is spelled out in whole bytes, up to seven pixels more.
+    const auto room = static_cast<std::size_t>(std::max(sw + 2 * pairs_ + 2, (sw + 7) / 8 * 8));
+    std::vector<std::uint8_t> pixels(room * 4, 0);
     // Every value of it is written before it is read.
     rows_.reset(new std::int16_t[static_cast<std::size_t>(sourceRows) * stride_]);
     const auto perRow = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + sw / 2) / sw);
