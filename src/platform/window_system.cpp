@@ -1,5 +1,9 @@
 #include "platform/window_system.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,6 +86,42 @@ bool CoveredByChild(const NativeWindow& window) {
   return false;
 }
 
+#if defined(__linux__)
+// The pages a framebuffer's pixels lie in, given back with the last copy of the image.
+struct FramebufferPages {
+  void* start;
+  std::size_t length;
+};
+
+void UnmapFramebuffer(void* info) {
+  const auto* pages = static_cast<FramebufferPages*>(info);
+  munmap(pages->start, pages->length);
+  delete pages;
+}
+#endif
+
+// An RGB32 image of size for a framebuffer, its pixels not yet set. Every resize makes one
+// of some megabytes and fills it at once: its pages are mapped in one go, which costs half
+// of faulting them in one at a time as the fill first writes each.
+std::shared_ptr<QImage> NewFramebuffer(QSize size) {
+#if defined(__linux__)
+  // Fewer pages than this gain nothing and come from the heap.
+  constexpr std::size_t FewestBytes = 256 * 1024;
+  const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
+  const std::size_t length = static_cast<std::size_t>(bytesPerLine) * size.height();
+  if (length >= FewestBytes) {
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (start != MAP_FAILED) {
+      return std::make_shared<QImage>(static_cast<uchar*>(start), size.width(), size.height(),
+                                      bytesPerLine, QImage::Format_RGB32, UnmapFramebuffer,
+                                      new FramebufferPages{start, length});
+    }
+  }
+#endif
+  return std::make_shared<QImage>(size, QImage::Format_RGB32);
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
 // what the window class asks to be redrawn on a size change is invalidated. A window that
 // a child covers whole (a frame under its table) keeps a framebuffer of one pixel until it
@@ -95,7 +135,7 @@ bool EnsureFramebuffer(NativeWindow& window) {
                          : QSize(std::max(1, client.width()), std::max(1, client.height()));
   if (window.framebuffer && window.framebuffer->size() == size) return false;
   const bool redrawAll = RedrawsAllOnResize(window);
-  auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
+  std::shared_ptr<QImage> image = NewFramebuffer(size);
   image->fill(BackgroundColour(window));
   QRect kept;
   // Pixels that are all drawn again need not be carried over.
