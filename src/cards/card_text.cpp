@@ -1,5 +1,6 @@
 #include "cards/card_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelto {
@@ -40,6 +41,21 @@ std::string CardsText(const std::vector<Card>& cards) {
     text += CardText(card);
   }
   return text;
+}
+
+std::optional<std::vector<Card>> ParseCards(std::string_view text) {
+  std::vector<Card> cards;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) {
+      const std::optional<Card> card = ParseCard(text.substr(at, end - at));
+      if (!card) return std::nullopt;
+      cards.push_back(*card);
+    }
+    at = end + 1;
+  }
+  return cards;
 }
 
 }  // namespace kelto

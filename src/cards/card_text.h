@@ -16,5 +16,7 @@ std::optional<Card> ParseCard(std::string_view word);
 std::string CardText(Card card);
 // The cards separated by single blanks.
 std::string CardsText(const std::vector<Card>& cards);
+// The cards of a text like CardsText writes; none if a word names no card.
+std::optional<std::vector<Card>> ParseCards(std::string_view text);
 
 }  // namespace kelto

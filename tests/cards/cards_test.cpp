@@ -5,6 +5,7 @@
 
 #include "cards/card.h"
 #include "cards/card_stack.h"
+#include "cards/card_text.h"
 #include "cards/random.h"
 
 namespace kelto {
@@ -193,8 +194,8 @@ TEST(Fill, WholePacksBottomUp) {
   two.insert(two.end(), two.begin(), two.end());
   std::vector<Card> withJoker = OnePack();
   withJoker.push_back(Joker);
-  for (const Case& c : {Case{52, false, OnePack()}, Case{104, false, two},
-                        Case{53, true, withJoker}}) {
+  for (const Case& c :
+       {Case{52, false, OnePack()}, Case{104, false, two}, Case{53, true, withJoker}}) {
     CardStack stack(c.capacity);
     stack.Fill(c.joker);
     EXPECT_EQ(Contents(stack), c.expected) << c.capacity;
@@ -297,6 +298,22 @@ TEST(Shuffle, TinyStacksUnchangedAndFaceBitsKept) {
   int up = 0;
   for (Card c : Contents(faces)) up += IsFaceUp(c) ? 1 : 0;
   EXPECT_EQ(up, 2);
+}
+
+TEST(CardText, EveryCardReadsBackAsItWasWrittenAndOnlyCardsRead) {
+  std::vector<Card> all{NoCard};
+  for (int rank = 0; rank < 13; ++rank) {
+    for (int suit = 0; suit < 4; ++suit) {
+      all.push_back(MakeCard(rank, suit));
+      all.push_back(FaceUp(MakeCard(rank, suit)));
+    }
+  }
+  EXPECT_EQ(ParseCards(CardsText(all)), all);
+  EXPECT_EQ(ParseCards("ks+  7d-"), (std::vector<Card>{FaceUp(MakeCard(12, 3)), MakeCard(6, 1)}));
+  EXPECT_EQ(ParseCards(""), std::vector<Card>{});
+  for (const char* text : {"KS", "KS+ 1H+", "KS+ KS+-", "ZS+", "KZ+", "KS*", "10H+"}) {
+    EXPECT_FALSE(ParseCards(text).has_value()) << text;
+  }
 }
 
 }  // namespace

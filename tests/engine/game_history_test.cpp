@@ -13,14 +13,7 @@ namespace kelto {
 namespace {
 
 std::vector<Card> Cards(std::string_view text) {
-  std::vector<Card> cards;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (const auto card = ParseCard(text.substr(at, end - at))) cards.push_back(*card);
-    at = end + 1;
-  }
-  return cards;
+  return ParseCards(text).value();
 }
 
 // A position of piles given as card texts.

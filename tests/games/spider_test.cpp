@@ -15,18 +15,6 @@ namespace {
 using testing::GameTest;
 using testing::Up;
 
-// Cards from their texts, bottom first: "7H+ 6H+".
-std::vector<Card> Cards(std::string_view text) {
-  std::vector<Card> cards;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (const auto card = ParseCard(text.substr(at, end - at))) cards.push_back(*card);
-    at = end + 1;
-  }
-  return cards;
-}
-
 class SpiderTest : public GameTest {
  protected:
   void Deal() {
@@ -43,7 +31,7 @@ class SpiderTest : public GameTest {
   // Gives every column one face-up Queen, so that the hand may deal.
   void FillSpaces() {
     for (int c = 1; c <= SpiderGame::TableauCount; ++c) {
-      if (game->Tableau(c).IsEmpty()) SetCards(game->Tableau(c), Cards("QC+"));
+      if (game->Tableau(c).IsEmpty()) SetCards(game->Tableau(c), CardsFrom("QC+"));
     }
   }
   static std::string Text(const Pile& pile) { return CardsText(CardsOf(pile)); }
@@ -163,7 +151,7 @@ TEST_F(SpiderTest, ALongColumnClosesUpAboveTheDiscardRowAndCanStillBePlayed) {
   Deal();
   ClearTable();
   // Five face-down cards and four mixed-suit King-to-Ace sequences: 57 cards.
-  std::vector<Card> column = Cards("QD- QD- QD- QD- QD-");
+  std::vector<Card> column = CardsFrom("QD- QD- QD- QD- QD-");
   for (int k = 0; k < 4; ++k) {
     for (int rank = King; rank >= Ace; --rank) column.push_back(Up(rank, (rank + k) % 4));
   }
@@ -172,7 +160,7 @@ TEST_F(SpiderTest, ALongColumnClosesUpAboveTheDiscardRowAndCanStillBePlayed) {
   ASSERT_EQ(tableau.Count(), 57);
   // Discards that would lie over the column if it reached down to them.
   for (int d = 1; d <= 8; ++d) SetCards(game->Discard(d), FromKing(d % 4));
-  SetCards(game->Tableau(4), Cards("2H+"));
+  SetCards(game->Tableau(4), CardsFrom("2H+"));
   table.OnSize(SIZE_RESTORED, Width, Height);
 
   const std::int32_t discardTop = game->Discard(3).Bounds().top;
@@ -195,7 +183,7 @@ TEST_F(SpiderTest, OnlyARunInOneSuitEndingAtTheTopMovesAsAGroup) {
   Deal();
   ClearTable();
   SpiderTableauPile& tableau = game->Tableau(1);
-  SetCards(tableau, Cards("KS- 9H+ 8S+ 7H+ 6H+ 5H+"));
+  SetCards(tableau, CardsFrom("KS- 9H+ 8S+ 7H+ 6H+ 5H+"));
   struct Case {
     int position;
     bool group;
@@ -212,11 +200,11 @@ TEST_F(SpiderTest, OnlyARunInOneSuitEndingAtTheTopMovesAsAGroup) {
   for (const Case& c : cases) EXPECT_EQ(tableau.CanDragRun(c.position), c.group) << c.why;
 
   // A mixed group stays where it is; the one-suit part of it moves onto any suit.
-  SetCards(game->Tableau(2), Cards("9C+"));
+  SetCards(game->Tableau(2), CardsFrom("9C+"));
   Drag(tableau, 3, game->Tableau(2));
   EXPECT_EQ(tableau.Count(), 6);
   EXPECT_EQ(game->Tableau(2).Count(), 1);
-  SetCards(game->Tableau(2), Cards("8C+"));
+  SetCards(game->Tableau(2), CardsFrom("8C+"));
   Drag(tableau, 4, game->Tableau(2));
   EXPECT_EQ(Text(game->Tableau(2)), "8C+ 7H+ 6H+ 5H+");
   EXPECT_EQ(tableau.Count(), 3);
@@ -227,9 +215,9 @@ TEST_F(SpiderTest, ARunUncoveredByAMoveCanBeMovedAtOnce) {
   ClearTable();
   FillSpaces();
   SpiderTableauPile& tableau = game->Tableau(1);
-  SetCards(tableau, Cards("2C- 7H+ 6H+"));
+  SetCards(tableau, CardsFrom("2C- 7H+ 6H+"));
   // The row puts a Nine of Spades on the run, a Ten on column 2 and an Eight on column 3.
-  SetCards(game->Hand(), Cards("4D- 4D- 4D- 4D- 4D- 4D- 4D- 8C- TD- 9S-"));
+  SetCards(game->Hand(), CardsFrom("4D- 4D- 4D- 4D- 4D- 4D- 4D- 8C- TD- 9S-"));
   Click(TopOf(game->Hand()));
   ASSERT_EQ(Text(tableau), "2C- 7H+ 6H+ 9S+");
   EXPECT_FALSE(tableau.CanDragRun(2));
@@ -248,22 +236,22 @@ TEST_F(SpiderTest, ColumnsBuildDownRegardlessOfSuitAndASpaceTakesAnything) {
   SpiderTableauPile& eight = game->Tableau(2);
   SpiderTableauPile& ace = game->Tableau(3);
   SpiderTableauPile& hidden = game->Tableau(4);
-  SetCards(eight, Cards("8H+"));
-  SetCards(ace, Cards("AS+"));
-  SetCards(hidden, Cards("8H-"));
+  SetCards(eight, CardsFrom("8H+"));
+  SetCards(ace, CardsFrom("AS+"));
+  SetCards(hidden, CardsFrom("8H-"));
   for (int rank = Ace; rank <= King; ++rank) {
     EXPECT_TRUE(space.Accepts(MakeCard(rank, Diamonds))) << rank;
     EXPECT_FALSE(ace.Accepts(MakeCard(rank, Diamonds))) << rank;
     EXPECT_FALSE(hidden.Accepts(MakeCard(rank, Diamonds))) << rank;
   }
-  for (Card seven : Cards("7C- 7D- 7H- 7S-")) EXPECT_TRUE(eight.Accepts(seven));
-  for (Card other : Cards("6H- 8H- 9H- 6S- 8S- 9S-")) EXPECT_FALSE(eight.Accepts(other));
+  for (Card seven : CardsFrom("7C- 7D- 7H- 7S-")) EXPECT_TRUE(eight.Accepts(seven));
+  for (Card other : CardsFrom("6H- 8H- 9H- 6S- 8S- 9S-")) EXPECT_FALSE(eight.Accepts(other));
 
   // A group, and then a single card that is no King, go into spaces.
-  SetCards(game->Tableau(5), Cards("3C- 5C+ 4C+"));
+  SetCards(game->Tableau(5), CardsFrom("3C- 5C+ 4C+"));
   Drag(game->Tableau(5), 2, space);
   EXPECT_EQ(Text(space), "5C+ 4C+");
-  SetCards(game->Tableau(6), Cards("JH+"));
+  SetCards(game->Tableau(6), CardsFrom("JH+"));
   Drag(game->Tableau(6), 1, game->Tableau(7));
   EXPECT_EQ(Text(game->Tableau(7)), "JH+");
   EXPECT_TRUE(game->Tableau(6).IsEmpty());
@@ -276,7 +264,7 @@ TEST_F(SpiderTest, TheDiscardRowTakesOnlyWholeSuitsAndGivesNothingBack) {
   SpiderTableauPile& tableau = game->Tableau(1);
   SpiderDiscardPile& first = game->Discard(1);
 
-  std::vector<Card> cards = Cards("3C-");
+  std::vector<Card> cards = CardsFrom("3C-");
   for (Card card : FromKing(Spades)) cards.push_back(card);
   SetCards(tableau, cards);
   Drag(tableau, 2, first);
@@ -296,7 +284,7 @@ TEST_F(SpiderTest, TheDiscardRowTakesOnlyWholeSuitsAndGivesNothingBack) {
     Drag(tableau, 1, game->Discard(d));
     EXPECT_EQ(tableau.Count(), 12) << d;
   }
-  SetCards(tableau, Cards("KC+"));
+  SetCards(tableau, CardsFrom("KC+"));
   Drag(tableau, 1, game->Discard(2));
   EXPECT_EQ(tableau.Count(), 1);
   EXPECT_EQ(game->Discard(2).Count(), 0);

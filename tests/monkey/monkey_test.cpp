@@ -20,17 +20,7 @@ namespace kelto::monkey {
 namespace {
 
 std::vector<Card> Cards(const std::string& text) {
-  std::vector<Card> cards;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (const auto card = ParseCard(text.substr(at, end - at)))
-      cards.push_back(*card);
-    else
-      cards.push_back(NoCard);
-    at = end + 1;
-  }
-  return cards;
+  return ParseCards(text).value();
 }
 
 // A sound Solitaire table in the middle of play: every card once, face-down cards only

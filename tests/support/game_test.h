@@ -157,18 +157,9 @@ class GameTest : public HeadlessTableTest {
   }
   // Cards from their text, "5H+ KS-"; a word that names no card fails the test.
   static std::vector<Card> CardsFrom(std::string_view text) {
-    std::vector<Card> cards;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t end = std::min(text.find(' ', at), text.size());
-      if (end > at) {
-        const std::optional<Card> card = ParseCard(text.substr(at, end - at));
-        EXPECT_TRUE(card.has_value()) << text.substr(at, end - at);
-        if (card) cards.push_back(*card);
-      }
-      at = end + 1;
-    }
-    return cards;
+    std::optional<std::vector<Card>> cards = ParseCards(text);
+    EXPECT_TRUE(cards.has_value()) << text;
+    return cards.value_or(std::vector<Card>{});
   }
   // Ace to upTo of suit, face up, as a foundation holds them.
   static std::vector<Card> Suit(int suit, int upTo = King) {
