@@ -1,5 +1,6 @@
 // How long the renderer takes to draw what the table caches for one card size (52 faces,
-// the back and the mask), and to load its pictures at start-up.
+// the back and the mask; the court portraits and the decorated ace decoded for their faces
+// included), and to load the pictures it keeps.
 #include <benchmark/benchmark.h>
 
 #include "cards/card.h"
@@ -11,7 +12,7 @@ using namespace kelto;
 
 void BM_MakeCardSet(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  LoadCardArt();  // pictures loaded outside the timing
+  LoadCardArt();  // the glyphs and suit symbols faces keep are loaded outside the timing
   for (auto _ : state) {
     // Each round starts as a size's first use does: nothing stretched for it yet.
     state.PauseTiming();
@@ -48,6 +49,24 @@ BENCHMARK(BM_MakeFace)
     ->Arg(FaceKey(King, Hearts))
     ->Arg(FaceKey(Ace, Spades))
     ->Unit(benchmark::kMicrosecond);
+
+// Shrinking one picture to its place on a card of size 80: a court portrait (24-bit) into
+// the picture frame, a rank glyph (two-colour) into the corner index.
+void BM_ShrinkPicture(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  const std::unique_ptr<Bitmap> picture = LoadResourceBitmap(id);
+  const CardMeasures m = MeasureCard(80);
+  const bool court = id >= 8378;
+  const std::int32_t w = court ? m.frameWidth - 2 : m.indexWidth;
+  const std::int32_t h = court ? m.frameHeight - 2 : m.indexHeight;
+  Bitmap target(w, h);
+  DeviceContext dc(target);
+  for (auto _ : state) {
+    dc.StretchBitmap(Rect{0, 0, w, h}, *picture);
+    benchmark::DoNotOptimize(&target);
+  }
+}
+BENCHMARK(BM_ShrinkPicture)->Arg(8386)->Arg(8313)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPictures(benchmark::State& state) {
   for (auto _ : state) {

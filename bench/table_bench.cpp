@@ -117,5 +117,18 @@ void BM_PaintItems(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintItems)->Unit(benchmark::kMillisecond);
 
+// The table window resized in turn to 1280 x 1024 and 1024 x 768, as a player drags the
+// frame: a framebuffer of the new size, the cards laid out and painted again (a round is
+// both resizes). Last, as it leaves the table at 1920 x 1080 only when it ends.
+void BM_ResizeTable(benchmark::State& state) {
+  BenchTable& bench = Table();
+  for (auto _ : state) {
+    MoveNativeWindow(bench.table.Handle(), 0, 0, 1280, 1024, true);
+    MoveNativeWindow(bench.table.Handle(), 0, 0, 1024, 768, true);
+  }
+  MoveNativeWindow(bench.table.Handle(), 0, 0, TableWidth, TableHeight, true);
+}
+BENCHMARK(BM_ResizeTable)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kelto

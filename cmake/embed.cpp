@@ -14,11 +14,15 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   std::string root = argv[2];
   if (!root.empty() && root.back() != '/') root += '/';
+  // All files lie in one array, so that the pages holding them are known as one span:
+  // the program gives them back to the system once it has decoded what it needs.
   std::string text =
       "// Generated at build time from resources/. Do not edit.\n"
       "#include <cstddef>\n#include <cstdint>\n\nnamespace kelto {\n"
-      "struct EmbeddedResource { const char* name; const std::uint8_t* data; std::size_t size; };\n";
+      "struct EmbeddedResource { const char* name; const std::uint8_t* data; std::size_t size; };\n"
+      "alignas(64) extern const std::uint8_t kEmbeddedBytes[] = {";
   std::string table;
+  std::size_t offset = 0;
   for (int i = 3; i < argc; ++i) {
     std::string path = argv[i];
     std::ifstream in(path, std::ios::binary);
@@ -28,14 +32,17 @@ int main(int argc, char** argv) {
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::string name = path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
-    text += "static const std::uint8_t res" + std::to_string(i) + "[] = {";
+    // Each file is followed by a zero byte.
+    bytes.push_back(0);
     for (std::size_t k = 0; k < bytes.size(); ++k) {
-      if (k % 24 == 0) text += "\n";
+      if ((offset + k) % 24 == 0) text += "\n";
       text += std::to_string(bytes[k]) + ",";
     }
-    text += "0};\n";
-    table += "  {\"" + name + "\", res" + std::to_string(i) + ", " + std::to_string(bytes.size()) + "},\n";
+    table += "  {\"" + name + "\", kEmbeddedBytes + " + std::to_string(offset) + ", " +
+             std::to_string(bytes.size() - 1) + "},\n";
+    offset += bytes.size();
   }
+  text += "0};\nextern const std::size_t kEmbeddedSize = " + std::to_string(offset + 1) + ";\n";
   text += "extern const EmbeddedResource kEmbeddedResources[] = {\n" + table +
           "  {nullptr, nullptr, 0}};\n}  // namespace kelto\n";
   std::ifstream old(out, std::ios::binary);

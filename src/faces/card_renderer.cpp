@@ -20,7 +20,7 @@ constexpr Colour BackRed = Rgb(255, 0, 0);
 constexpr Colour BackPink = Rgb(255, 128, 128);
 constexpr Colour CourtFrameBlue = Rgb(0, 0, 255);
 
-// A resource picture and, for glyphs and suit symbols, its copy turned through 180 degrees
+// A glyph or suit symbol and its copy turned through 180 degrees
 // (made with it, so that drawing never rotates anything).
 struct ArtPicture {
   bool loaded = false;
@@ -28,9 +28,9 @@ struct ArtPicture {
   std::unique_ptr<Bitmap> turned;
 };
 
-// The resource pictures, each loaded when a face first needs it: the program shows its
-// first window without decoding any, and the cards on a table at first need only a few.
-// A picture that is missing stays none and is not drawn.
+// The rank glyphs and suit symbols, each loaded when a face first needs it: the program
+// shows its first window without decoding any, and the cards on a table at first need only
+// a few. A picture that is missing stays none and is not drawn.
 std::map<int, ArtPicture>& Art() {
   static std::map<int, ArtPicture> art;
   return art;
@@ -41,7 +41,7 @@ const ArtPicture& ArtFor(int id) {
   if (!picture.loaded) {
     picture.loaded = true;
     picture.upright = LoadResourceBitmap(id);
-    if (id < CourtsId && id != AceOfSpadesId) picture.turned = RotatedBitmap(picture.upright.get());
+    picture.turned = RotatedBitmap(picture.upright.get());
   }
   return picture;
 }
@@ -54,7 +54,8 @@ struct CurrentSize {
   // and target size. A pack shows every suit symbol dozens of times at the same few sizes,
   // and stretching is what drawing a face costs. None of these is handed out; they are
   // dropped when the size changes.
-  std::map<std::tuple<const Bitmap*, std::int32_t, std::int32_t>, std::unique_ptr<Bitmap>> stretched;
+  std::map<std::tuple<const Bitmap*, std::int32_t, std::int32_t>, std::unique_ptr<Bitmap>>
+      stretched;
   CurrentSize() {
     measures.width = 65535;
     measures.height = 65535;
@@ -96,15 +97,21 @@ void StretchKept(DeviceContext& dc, std::int32_t x, std::int32_t y, const ArtPic
 }
 
 // Sizes run from 1 to SizeCount; a smaller index would give a card too narrow to draw.
-int LimitSizeIndex(int sizeIndex) { return std::clamp(sizeIndex, 1, CardSizeCount); }
+int LimitSizeIndex(int sizeIndex) {
+  return std::clamp(sizeIndex, 1, CardSizeCount);
+}
 
-std::uint16_t StandardWidth(int sizeIndex) { return static_cast<std::uint16_t>(2 * sizeIndex + 53); }
+std::uint16_t StandardWidth(int sizeIndex) {
+  return static_cast<std::uint16_t>(2 * sizeIndex + 53);
+}
 
 std::uint16_t StandardHeight(int sizeIndex) {
   return MakeOdd(static_cast<std::uint16_t>(StandardWidth(sizeIndex) * 883 / 629));
 }
 
-std::int16_t S16(std::int32_t v) { return static_cast<std::int16_t>(v); }
+std::int16_t S16(std::int32_t v) {
+  return static_cast<std::int16_t>(v);
+}
 
 // Where the pips of Two to Ten go, for one card size.
 struct PipPlaces {
@@ -252,16 +259,20 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
 
   const bool aceOfSpades = rank == 0 && suit == 3;
   DrawPips(dc, m, rank, suits, aceOfSpades);
+  // The large pictures (the decorated ace and the court portraits) each show on a single
+  // card, drawn once a card size: they are decoded for that face and not kept.
   if (aceOfSpades) {
+    const std::unique_ptr<Bitmap> picture = LoadResourceBitmap(AceOfSpadesId);
     StretchBitmap(dc, (w >> 1) - (m.frameWidth >> 1), (h >> 1) - (m.frameHeight >> 1),
-                  ArtFor(AceOfSpadesId).upright.get(), m.frameHeight, m.frameWidth);
+                  picture.get(), m.frameHeight, m.frameWidth);
   }
   if (rank >= 10) {
     const std::int32_t pw = m.frameWidth - 2;
     const std::int32_t ph = m.frameHeight - 2;
     const std::int32_t x = (w >> 1) - (pw >> 1);
     const std::int32_t y = (h >> 1) - (ph >> 1);
-    StretchBitmap(dc, x, y, ArtFor(CourtsId + (rank - 10) * 4 + suit).upright.get(), ph, pw);
+    const std::unique_ptr<Bitmap> portrait = LoadResourceBitmap(CourtsId + (rank - 10) * 4 + suit);
+    StretchBitmap(dc, x, y, portrait.get(), ph, pw);
     const Pen oldPen = dc.SelectPen(SolidPen(CourtFrameBlue));
     const Brush oldBrush = dc.SelectBrush(HollowBrush());
     dc.Rectangle(Rect{x - 1, y - 1, x + pw + 1, y + ph + 1});
@@ -310,8 +321,6 @@ void LoadCardArt() {
     ArtFor(RedGlyphsId + r);
   }
   for (int s = 0; s < 4; ++s) ArtFor(SuitsId + s);
-  for (int c = 0; c < 12; ++c) ArtFor(CourtsId + c);
-  ArtFor(AceOfSpadesId);
 }
 
 CardRenderer& TheCardRenderer() {
@@ -321,14 +330,35 @@ CardRenderer& TheCardRenderer() {
 
 // --- The current size -----------------------------------------------------------------
 
-std::uint16_t CardWidth() { return Current().measures.width; }
-std::uint16_t CardHeight() { return Current().measures.height; }
-std::int16_t CornerRadius() { return Current().measures.cornerRadius; }
-const Rect& PictureFrame() { return Current().measures.pictureFrame; }
-std::int16_t PictureLeft() { return S16(Current().measures.pictureFrame.left); }
-std::int16_t IndexDepth() { return Current().measures.indexDepth; }
-const CardMeasures& CurrentCardMeasures() { return Current().measures; }
-Bitmap* ScratchBitmap() { return Current().scratch.get(); }
+std::uint16_t CardWidth() {
+  return Current().measures.width;
+}
+std::uint16_t CardHeight() {
+  return Current().measures.height;
+}
+std::int16_t CornerRadius() {
+  return Current().measures.cornerRadius;
+}
+const Rect& PictureFrame() {
+  return Current().measures.pictureFrame;
+}
+std::int16_t PictureLeft() {
+  return S16(Current().measures.pictureFrame.left);
+}
+std::int16_t IndexDepth() {
+  return Current().measures.indexDepth;
+}
+const CardMeasures& CurrentCardMeasures() {
+  return Current().measures;
+}
+Bitmap* ScratchBitmap() {
+  // Made when first asked for: the table composes its cards in place and never needs one.
+  CurrentSize& current = Current();
+  if (!current.scratch && current.measures.width != 65535) {
+    current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
+  }
+  return current.scratch.get();
+}
 
 const Pen& OutlinePen() {
   static const Pen pen = SolidPen(Rgb(128, 128, 128));
@@ -340,8 +370,12 @@ const Brush& FaceBrush() {
   return brush;
 }
 
-std::unique_ptr<Bitmap> BackFor(int sizeIndex) { return TheCardRenderer().MakeBack(sizeIndex); }
-std::unique_ptr<Bitmap> MaskFor(int sizeIndex) { return TheCardRenderer().MakeMask(sizeIndex); }
+std::unique_ptr<Bitmap> BackFor(int sizeIndex) {
+  return TheCardRenderer().MakeBack(sizeIndex);
+}
+std::unique_ptr<Bitmap> MaskFor(int sizeIndex) {
+  return TheCardRenderer().MakeMask(sizeIndex);
+}
 std::unique_ptr<Bitmap> FaceFor(int sizeIndex, int faceKey) {
   return TheCardRenderer().MakeFace(sizeIndex, faceKey);
 }
@@ -360,10 +394,13 @@ void SelectCardSize(int sizeIndex) {
   if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
   current.measures = MeasureCard(i);
   current.stretched.clear();
-  current.scratch = std::make_unique<Bitmap>(current.measures.width, current.measures.height);
+  // The scratch bitmap of the new size is made when it is first asked for.
+  current.scratch.reset();
 }
 
-void SelectCardSizeForWidth(std::uint16_t width) { SelectCardSize(SizeIndexForWidth(width)); }
+void SelectCardSizeForWidth(std::uint16_t width) {
+  SelectCardSize(SizeIndexForWidth(width));
+}
 
 // --- Drawing helpers ------------------------------------------------------------------
 

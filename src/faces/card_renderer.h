@@ -66,10 +66,11 @@ class StandardCardRenderer final : public CardRenderer {
   std::uint16_t CardHeightAt(int sizeIndex) const override;
 };
 
-// The one renderer, made on first use. It loads each resource picture when a face first
-// needs it.
+// The one renderer, made on first use. It loads each glyph and suit symbol when a face
+// first needs it and keeps it; the court portraits and the decorated ace are decoded for
+// the one face each shows and let go.
 CardRenderer& TheCardRenderer();
-// Loads now every resource picture faces are drawn from (for measuring drawing alone).
+// Loads now every glyph and suit symbol faces keep (for measuring drawing alone).
 void LoadCardArt();
 
 // The current card size. Width and height are 65535 until a size is first selected.
@@ -82,8 +83,8 @@ std::int16_t PictureLeft();
 // Top edge of a card to the top of its corner suit symbol.
 std::int16_t IndexDepth();
 const CardMeasures& CurrentCardMeasures();
-// The card-sized work bitmap in which the table composes a card over its background;
-// none until a size is first selected.
+// The card-sized work bitmap for composing one card over what lies under it, made when
+// first asked for at the current size; none until a size is first selected.
 Bitmap* ScratchBitmap();
 // Grey, one pixel wide.
 const Pen& OutlinePen();

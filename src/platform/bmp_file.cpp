@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -35,7 +36,12 @@ std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
 struct BmpHeader {
   std::int64_t width = 0;
   std::int64_t height = 0;  // absolute: top-down files give a negative height
+  bool topDown = false;
+  std::uint32_t infoSize = 0;
+  std::uint32_t planes = 0;
   std::uint32_t bitCount = 0;
+  std::uint32_t compression = 0;
+  std::uint64_t offBits = 0;
 };
 
 // Checks the header at the start of a file of fileSize bytes (head may hold only the
@@ -52,6 +58,7 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
   if (head.size() < std::min<std::uint64_t>(FieldsEnd, FileHeaderSize + infoSize)) return false;
   std::int64_t width = 0;
   std::int64_t height = 0;
+  std::uint32_t planes = 0;
   std::uint32_t bitCount = 0;
   std::uint32_t compression = 0;
   std::uint64_t sizeImage = 0;
@@ -59,15 +66,18 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
   if (infoSize == 12) {
     width = ReadU16(head, 18);
     height = ReadU16(head, 20);
+    planes = ReadU16(head, 22);
     bitCount = ReadU16(head, 24);
   } else {
     if (infoSize < 16) return false;
     width = static_cast<std::int32_t>(ReadU32(head, 18));
     height = static_cast<std::int32_t>(ReadU32(head, 22));
+    planes = ReadU16(head, 26);
     bitCount = ReadU16(head, 28);
     if (infoSize >= 20) compression = ReadU32(head, 30);
     if (infoSize >= 24) sizeImage = ReadU32(head, 34);
   }
+  const bool topDown = height < 0;
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) return false;
   if (width * height > MaxPixels) return false;
@@ -95,7 +105,8 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
   if (compression != 1 && compression != 2) {
     if (offBits + stride * static_cast<std::uint64_t>(height) > fileSize) return false;
   }
-  header = BmpHeader{width, height, bitCount};
+  header = BmpHeader{width,  height,   topDown,     static_cast<std::uint32_t>(infoSize),
+                     planes, bitCount, compression, offBits};
   return true;
 }
 
@@ -127,11 +138,40 @@ bool ReadFully(int fd, std::span<std::uint8_t> bytes) {
   return true;
 }
 
+// Whether the file holds plain 24-bit rows under one of the usual headers (Windows 3, 4
+// and 5, OS/2 1): every other file is left to Qt's decoder, which also refuses some of
+// them (a plane count other than one, a header size it does not know).
+bool IsPlain24(const BmpHeader& header) {
+  const std::uint32_t size = header.infoSize;
+  return header.bitCount == 24 && header.compression == 0 && header.planes == 1 &&
+         (size == 12 || size == 40 || size == 108 || size == 124);
+}
+
+// Plain 24-bit rows (blue, green, red, each row padded to four bytes), bottom-up or
+// top-down, taken as they are: a picture that keeps the file's order of channels, without
+// the 32-bit picture decoding through Qt would make on the way. The header has been
+// checked to fit the bytes.
+std::unique_ptr<Bitmap> LoadPlain24(std::span<const std::uint8_t> bytes, const BmpHeader& header) {
+  const auto width = static_cast<int>(header.width);
+  const auto height = static_cast<int>(header.height);
+  QImage image(width, height, QImage::Format_BGR888);
+  if (image.isNull()) return nullptr;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row =
+        header.topDown ? static_cast<std::size_t>(y) : static_cast<std::size_t>(height - 1 - y);
+    std::memcpy(image.scanLine(y), bytes.data() + header.offBits + row * stride,
+                static_cast<std::size_t>(width) * 3);
+  }
+  return BitmapFromImage(std::move(image));
+}
+
 }  // namespace
 
 std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
   BmpHeader header;
   if (!ReadBmpHeader(bytes, bytes.size(), header)) return nullptr;
+  if (IsPlain24(header)) return LoadPlain24(bytes, header);
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return nullptr;
   if (image.width() != header.width || image.height() != header.height) return nullptr;

@@ -21,9 +21,13 @@ void SetVirtualClock(bool on, std::uint32_t start) {
   virtualNow = start;
 }
 
-bool IsVirtualClock() { return virtualOn; }
+bool IsVirtualClock() {
+  return virtualOn;
+}
 
-void AdvanceVirtualClock(std::uint32_t ms) { virtualNow += ms; }
+void AdvanceVirtualClock(std::uint32_t ms) {
+  virtualNow += ms;
+}
 
 void SleepUntilTick(std::uint32_t tick) {
   if (virtualOn) return;

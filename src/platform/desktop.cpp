@@ -57,8 +57,8 @@ QIcon ProgramIcon() {
       if (image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
         made.addPixmap(QPixmap::fromImage(image));
       }
-      ReleaseResourcePages(bytes);
     }
+    ReleaseResourcePages();
     return made;
   }();
   return icon;

@@ -14,6 +14,7 @@
 
 #include "platform/graphics_qt.h"
 #include "platform/resources.h"
+#include "platform/shrink.h"
 
 namespace kelto {
 
@@ -126,205 +127,6 @@ const std::uint32_t* ConstRowOf(const QImage& image, std::int32_t y) {
   return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
 }
 
-// The source pixels that make up each target pixel along one axis, when size source
-// pixels shrink to count target pixels: target pixel d covers [d, d + 1) * size / count of
-// the source, and each source pixel weighs by how much of it lies in that span (in units
-// of 1 / count, so the weights of one target pixel add up to size).
-struct AxisTaps {
-  std::vector<std::int32_t> start;   // first tap of target pixel d; start[count] ends the last
-  std::vector<std::int32_t> source;  // source pixel of each tap
-  std::vector<std::uint32_t> weight;
-};
-
-AxisTaps ShrinkTaps(std::int32_t size, std::int32_t count) {
-  AxisTaps taps;
-  taps.start.reserve(static_cast<std::size_t>(count) + 1);
-  const std::int64_t n = count;
-  for (std::int64_t d = 0; d < count; ++d) {
-    taps.start.push_back(static_cast<std::int32_t>(taps.source.size()));
-    const std::int64_t lo = d * size;
-    const std::int64_t hi = (d + 1) * size;
-    for (std::int64_t i = lo / n; i * n < hi; ++i) {
-      const std::int64_t overlap = std::min((i + 1) * n, hi) - std::max(i * n, lo);
-      if (overlap <= 0) continue;
-      taps.source.push_back(static_cast<std::int32_t>(i));
-      taps.weight.push_back(static_cast<std::uint32_t>(overlap));
-    }
-  }
-  taps.start.push_back(static_cast<std::int32_t>(taps.source.size()));
-  return taps;
-}
-
-// One source row shrunk across to channel averages in 1/256 steps (red, green, blue for
-// each target pixel), reading the channels where the source format keeps them: Bytes a
-// pixel, red at byte Red and blue at byte Blue, green between them.
-template <int Bytes, int Red, int Blue>
-void ShrinkRow(const std::uint8_t* __restrict in, std::uint16_t* __restrict out,
-               std::int32_t width, const std::int32_t* __restrict start,
-               const std::uint32_t* __restrict offset, const std::uint32_t* __restrict weight,
-               std::uint64_t perRow) {
-  constexpr std::uint64_t half = std::uint64_t{1} << 23;
-  for (std::int32_t x = 0; x < width; ++x) {
-    std::uint32_t r = 0, g = 0, b = 0;
-    std::int32_t t = start[x];
-    const std::int32_t end = start[x + 1];
-    // Most target pixels of a picture shrunk by less than half take two source pixels.
-    for (; t + 2 <= end; t += 2) {
-      const std::uint8_t* p = in + offset[t];
-      const std::uint8_t* q = in + offset[t + 1];
-      const std::uint32_t w = weight[t];
-      const std::uint32_t v = weight[t + 1];
-      r += p[Red] * w + q[Red] * v;
-      g += p[1] * w + q[1] * v;
-      b += p[Blue] * w + q[Blue] * v;
-    }
-    if (t < end) {
-      const std::uint8_t* p = in + offset[t];
-      const std::uint32_t w = weight[t];
-      r += p[Red] * w;
-      g += p[1] * w;
-      b += p[Blue] * w;
-    }
-    out[3 * x] = static_cast<std::uint16_t>((r * perRow + half) >> 24);
-    out[3 * x + 1] = static_cast<std::uint16_t>((g * perRow + half) >> 24);
-    out[3 * x + 2] = static_cast<std::uint16_t>((b * perRow + half) >> 24);
-  }
-}
-
-// One two-colour row shrunk across, its pixels given as 0 or 1, one a byte. The weights of a
-// target pixel add up to the source width, so its weight of colour-1 pixels decides it:
-// each channel sum is that of colour 0 times the rest plus that of colour 1 times it, the
-// very sums the pixels spelled out in 32 bits would give.
-void ShrinkTwoColourRow(const std::uint8_t* __restrict bits, std::uint16_t* __restrict out,
-                        std::int32_t width, const std::int32_t* __restrict start,
-                        const std::int32_t* __restrict source,
-                        const std::uint32_t* __restrict weight, std::uint64_t perRow,
-                        std::uint32_t sourceWidth, const std::uint32_t (&colours)[2][3]) {
-  constexpr std::uint64_t half = std::uint64_t{1} << 23;
-  for (std::int32_t x = 0; x < width; ++x) {
-    std::uint32_t ones = 0;
-    for (std::int32_t t = start[x]; t < start[x + 1]; ++t) ones += bits[source[t]] * weight[t];
-    const std::uint32_t zeros = sourceWidth - ones;
-    for (int c = 0; c < 3; ++c) {
-      const std::uint64_t sum = std::uint64_t{colours[0][c]} * zeros + colours[1][c] * ones;
-      out[3 * x + c] = static_cast<std::uint16_t>((sum * perRow + half) >> 24);
-    }
-  }
-}
-
-// Shrinks an RGB32, RGB888 or two-colour image to width x height (neither larger than the source) by
-// averaging exactly the source area under each target pixel, the halftone way: a stroke
-// thinner than a target pixel survives as a tint of its colour instead of vanishing between
-// samples or turning grey.
-QImage AreaAverage(const QImage& source, std::int32_t width, std::int32_t height) {
-  const std::int32_t sw = source.width();
-  const std::int32_t sh = source.height();
-  const AxisTaps across = ShrinkTaps(sw, width);
-  const AxisTaps down = ShrinkTaps(sh, height);
-  const bool packed = source.format() == QImage::Format_RGB888;
-  const bool lsb = source.format() == QImage::Format_MonoLSB;
-  const bool twoColour = lsb || source.format() == QImage::Format_Mono;
-  // The two colours as Qt would spell them out: a table too short gives black and white.
-  std::uint32_t colours[2][3] = {{0, 0, 0}, {255, 255, 255}};
-  if (twoColour) {
-    const QList<QRgb> table = source.colorTable();
-    for (int i = 0; i < 2 && i < table.size(); ++i) {
-      colours[i][0] = static_cast<std::uint32_t>(qRed(table[i]));
-      colours[i][1] = static_cast<std::uint32_t>(qGreen(table[i]));
-      colours[i][2] = static_cast<std::uint32_t>(qBlue(table[i]));
-    }
-  }
-  std::vector<std::uint8_t> bits(twoColour ? static_cast<std::size_t>(sw) : 0);
-  // The eight pixels of each possible byte, first pixel first.
-  std::array<std::array<std::uint8_t, 8>, 256> spell{};
-  if (twoColour) {
-    for (int b = 0; b < 256; ++b) {
-      for (int k = 0; k < 8; ++k) {
-        spell[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)] =
-            static_cast<std::uint8_t>(lsb ? b >> k & 1 : b >> (7 - k) & 1);
-      }
-    }
-  }
-
-  // Where each tap's pixel starts in a source row.
-  std::vector<std::uint32_t> offsets(across.source.size());
-  for (std::size_t t = 0; t < offsets.size(); ++t) {
-    offsets[t] = static_cast<std::uint32_t>(across.source[t]) * (packed ? 3u : 4u);
-  }
-  // Every source row first shrinks across, to channel averages in 1/256 steps; then the
-  // columns shrink down. Dividing goes by multiplying with a 32-bit reciprocal.
-  const std::uint64_t perRow = ((std::uint64_t{1} << 32) + sw / 2) / static_cast<std::uint64_t>(sw);
-  const std::size_t stride = static_cast<std::size_t>(width) * 3;
-  std::vector<std::uint16_t> rows(static_cast<std::size_t>(sh) * stride);
-  for (std::int32_t y = 0; y < sh; ++y) {
-    const std::uint8_t* in = source.constScanLine(y);
-    std::uint16_t* out = rows.data() + static_cast<std::size_t>(y) * stride;
-    if (twoColour) {
-      // Eight pixels a byte, spelled out through a table of all 256 bytes.
-      for (std::int32_t x = 0; x < sw; x += 8) {
-        std::memcpy(bits.data() + x, spell[in[x >> 3]].data(),
-                    std::min<std::size_t>(8, static_cast<std::size_t>(sw - x)));
-      }
-      ShrinkTwoColourRow(bits.data(), out, width, across.start.data(), across.source.data(),
-                         across.weight.data(), perRow, static_cast<std::uint32_t>(sw), colours);
-    } else if (packed) {
-      // RGB888 holds red, green, blue; RGB32 blue, green, red, unused.
-      ShrinkRow<3, 0, 2>(in, out, width, across.start.data(), offsets.data(),
-                         across.weight.data(), perRow);
-    } else {
-      ShrinkRow<4, 2, 0>(in, out, width, across.start.data(), offsets.data(),
-                         across.weight.data(), perRow);
-    }
-  }
-  QImage result(width, height, QImage::Format_RGB32);
-  const std::uint64_t perColumn =
-      ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) /
-      (256 * static_cast<std::uint64_t>(sh));
-  std::vector<std::uint32_t> sums(stride);
-  std::vector<std::uint8_t> channels(stride);
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint32_t* __restrict sum = sums.data();
-    const auto rowOf = [&](std::int32_t t) {
-      return rows.data() +
-             static_cast<std::size_t>(down.source[static_cast<std::size_t>(t)]) * stride;
-    };
-    const auto weightOf = [&](std::int32_t t) { return down.weight[static_cast<std::size_t>(t)]; };
-    std::int32_t t = down.start[y];
-    const std::int32_t end = down.start[y + 1];
-    // The first two source rows together, as most target rows take two.
-    if (end - t >= 2) {
-      const std::uint16_t* __restrict a = rowOf(t);
-      const std::uint16_t* __restrict b = rowOf(t + 1);
-      const std::uint32_t wa = weightOf(t);
-      const std::uint32_t wb = weightOf(t + 1);
-      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa + b[i] * wb;
-      t += 2;
-    } else {
-      const std::uint16_t* __restrict a = rowOf(t);
-      const std::uint32_t wa = weightOf(t);
-      for (std::size_t i = 0; i < stride; ++i) sum[i] = a[i] * wa;
-      t += 1;
-    }
-    for (; t < end; ++t) {
-      const std::uint16_t* __restrict a = rowOf(t);
-      const std::uint32_t wa = weightOf(t);
-      for (std::size_t i = 0; i < stride; ++i) sum[i] += a[i] * wa;
-    }
-    constexpr std::uint64_t half = std::uint64_t{1} << 31;
-    std::uint8_t* __restrict channel = channels.data();
-    for (std::size_t i = 0; i < stride; ++i) {
-      channel[i] = static_cast<std::uint8_t>(
-          std::min<std::uint64_t>(255, (std::uint64_t{sum[i]} * perColumn + half) >> 32));
-    }
-    std::uint32_t* out = RowOf(result, y);
-    for (std::int32_t x = 0; x < width; ++x) {
-      const std::uint8_t* c = channel + 3 * static_cast<std::size_t>(x);
-      out[x] = 0xFF000000u | std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2];
-    }
-  }
-  return result;
-}
-
 // The writable pixels of an RGB32 image, fetched once per drawing call: QImage hands out a
 // row only after checking whether it must detach, which costs more than a short span.
 class PixelRows {
@@ -362,6 +164,12 @@ inline void StoreQuad(std::uint32_t* p, PixelQuad q) {
 void FillPixels(std::uint32_t* row, std::int32_t count, std::uint32_t pixel) {
   const PixelQuad quad = {pixel, pixel, pixel, pixel};
   std::int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    StoreQuad(row + i, quad);
+    StoreQuad(row + i + 4, quad);
+    StoreQuad(row + i + 8, quad);
+    StoreQuad(row + i + 12, quad);
+  }
   for (; i + 4 <= count; i += 4) StoreQuad(row + i, quad);
   for (; i < count; ++i) row[i] = pixel;
 }
@@ -447,6 +255,7 @@ BitmapFormat Bitmap::Format() const {
     case QImage::Format_MonoLSB:
       return BitmapFormat::Mono;
     case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
       return BitmapFormat::Rgb24;
     default:
       return BitmapFormat::Rgb32;
@@ -467,7 +276,21 @@ std::unique_ptr<Bitmap> Bitmap::Clone() const {
 
 std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source) {
   auto turned = std::make_unique<Bitmap::Impl>();
-  turned->image = ImageOf(source).mirrored(true, true);
+  const QImage& image = ImageOf(source);
+  if (image.format() == QImage::Format_RGB32) {
+    // Each row is the opposite row read backwards (a stretched glyph turned for the lower
+    // corner: done directly, without Qt's general mirroring).
+    turned->image = QImage(image.size(), QImage::Format_RGB32);
+    const std::int32_t w = image.width();
+    for (std::int32_t y = 0; y < image.height(); ++y) {
+      const auto* from =
+          reinterpret_cast<const std::uint32_t*>(image.constScanLine(image.height() - 1 - y));
+      std::reverse_copy(from, from + w,
+                        reinterpret_cast<std::uint32_t*>(turned->image.scanLine(y)));
+    }
+  } else {
+    turned->image = image.mirrored(true, true);
+  }
   return std::make_unique<Bitmap>(std::move(turned));
 }
 
@@ -493,6 +316,7 @@ std::unique_ptr<Bitmap> BitmapFromImage(QImage image) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
     case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
     case QImage::Format_RGB32:
       impl->image = std::move(image);
       break;
@@ -508,7 +332,7 @@ std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
       ResourceBytes("bitmaps/" + std::to_string(id) + ".bmp");
   if (bytes.empty()) return nullptr;
   std::unique_ptr<Bitmap> bitmap = LoadBmp(bytes);
-  ReleaseResourcePages(bytes);
+  ReleaseResourcePages();
   return bitmap;
 }
 
@@ -571,9 +395,8 @@ void DrawFigure(DeviceContext::Impl& impl, const Rect& bounds, std::int32_t ew, 
   if (!fill && !outline) return;
   const Rect changed = ClipTo(bounds, image);
   if (changed.IsEmpty()) return;
-  const FigureShape& shape =
-      ShapeOf(bounds.right - bounds.left, bounds.bottom - bounds.top, ew, eh,
-              outline ? std::max<std::int32_t>(1, impl.pen.width) : 0);
+  const FigureShape& shape = ShapeOf(bounds.right - bounds.left, bounds.bottom - bounds.top, ew, eh,
+                                     outline ? std::max<std::int32_t>(1, impl.pen.width) : 0);
   const std::vector<Span>& rows = shape.rows;
   const std::vector<Span>& inner = shape.inner;
   const std::uint32_t brushPixel = ToPixel(impl.brush.colour);
@@ -654,6 +477,7 @@ DeviceContext::DeviceContext(Bitmap& target) : impl(std::make_unique<Impl>()) {
   Bitmap::Impl& bitmap = target.Internal();
   MakeRgb32(bitmap.image);
   bitmap.rgb32 = QImage();
+  bitmap.halfTurned = -1;
   impl->image = &bitmap.image;
 }
 
@@ -749,21 +573,44 @@ void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& sou
   CopyBitmap(x, y, source.Width(), source.Height(), source, 0, 0, rop);
 }
 
+namespace {
+
+// Whether source is the same turned through 180 degrees, worked out once for a bitmap
+// (only a device context changes its pixels, and forgets the answer).
+bool HalfTurned(const Bitmap& source) {
+  const Bitmap::Impl& impl = source.Internal();
+  if (impl.halfTurned < 0) impl.halfTurned = IsHalfTurnSymmetric(impl.image) ? 1 : 0;
+  return impl.halfTurned == 1;
+}
+
+}  // namespace
+
 void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const std::int32_t width = target.right - target.left;
   const std::int32_t height = target.bottom - target.top;
+  QImage& image = *impl->image;
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
-  if (ClipTo(target, *impl->image).IsEmpty()) return;
+  if (ClipTo(target, image).IsEmpty()) return;
   const QImage& own = ImageOf(source);
   const bool shrinks = width <= own.width() && height <= own.height() && own.height() <= 65535;
-  QImage scaled;
+  // Shrunk straight into place when the place lies wholly inside; otherwise shrunk apart
+  // and copied, clipped.
+  const auto shrink = [&](const QImage& from) {
+    if (target.left >= 0 && target.top >= 0 && target.right <= image.width() &&
+        target.bottom <= image.height()) {
+      AreaAverageInto(from, width, height, HalfTurned(source), image, target.left, target.top);
+      Present(*impl, target);
+      return;
+    }
+    const QImage scaled = AreaAverage(from, width, height, HalfTurned(source));
+    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+  };
   // The column sums of the averaging hold 32 bits, enough for sources up to 65535 tall.
   // A 24-bit or two-colour picture (a court portrait, a glyph) is averaged as it is: no
   // 32-bit copy of it is made and kept just to be shrunk.
   if (shrinks && own.format() != QImage::Format_RGB32 &&
       (width != own.width() || height != own.height())) {
-    scaled = AreaAverage(own, width, height);
-    CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
+    shrink(own);
     return;
   }
   const QImage& rgb = Rgb32ImageOf(source);
@@ -772,14 +619,13 @@ void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
     return;
   }
   if (shrinks) {
-    scaled = AreaAverage(rgb, width, height);
-  } else {
-    // Enlarging: Qt's smooth (bilinear) scaling.
-    scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (scaled.format() != QImage::Format_RGB32) {
-      scaled = scaled.convertToFormat(QImage::Format_RGB32);
-    }
+    shrink(rgb);
+    return;
   }
+  // Enlarging: Qt's smooth (bilinear) scaling.
+  QImage scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaled.format() != QImage::Format_RGB32)
+    scaled = scaled.convertToFormat(QImage::Format_RGB32);
   CopyImage(*impl, target.left, target.top, width, height, scaled, 0, 0, RasterOp::Copy);
 }
 

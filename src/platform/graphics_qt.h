@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@ struct Bitmap::Impl {
   QImage image;
   // An RGB32 copy of a Mono or Rgb24 image, made on first use as a copy source.
   mutable QImage rgb32;
+  // Whether the image is the same turned through 180 degrees: -1 until first asked.
+  mutable std::int8_t halfTurned = -1;
 };
 
 // Called with the area a drawing call changed, already clipped to the image.
@@ -26,8 +29,8 @@ const QImage& ImageOf(const Bitmap& bitmap);
 // The bitmap's pixels as RGB32, converted (and kept) when it is Mono or Rgb24.
 const QImage& Rgb32ImageOf(const Bitmap& bitmap);
 
-// A bitmap holding image: Format_Mono and Format_MonoLSB stay Mono, Format_RGB888 stays
-// Rgb24, everything else becomes RGB32. A null image gives an empty bitmap.
+// A bitmap holding image: Format_Mono and Format_MonoLSB stay Mono, Format_RGB888 and
+// Format_BGR888 stay Rgb24, everything else becomes RGB32. A null image gives an empty bitmap.
 std::unique_ptr<Bitmap> BitmapFromImage(QImage image);
 
 // A device context drawing into image, which must outlive it. The image is converted to
@@ -39,12 +42,16 @@ std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunc
 QImage& ImageOf(DeviceContext& dc);
 const QImage& ImageOf(const DeviceContext& dc);
 
-inline QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline QColor ToQColor(Colour c) {
+  return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 inline Colour FromQColor(const QColor& c) {
   return Rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
              static_cast<std::uint8_t>(c.blue()));
 }
-inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline QRect ToQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 inline Rect FromQRect(const QRect& r) {
   return Rect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }

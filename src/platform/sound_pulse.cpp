@@ -112,7 +112,7 @@ class PulseOutput : public SoundOutput {
 
     int error = 0;
     pa_simple* s = api->simpleNew(nullptr, "Kelto Solitaire", PA_STREAM_PLAYBACK, nullptr,
-                                 "Sound effect", &spec, nullptr, &attr, &error);
+                                  "Sound effect", &spec, nullptr, &attr, &error);
     if (s == nullptr) return nullptr;
     return std::make_unique<PulseStream>(*api, s);
   }

@@ -4,13 +4,16 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <system_error>
 
 #if defined(__linux__)
 #include <limits.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -143,22 +146,69 @@ bool SamePath(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// A file read with the C library's plain calls: no stream machinery (and no locale of
+// the C++ library) is set up at every start just to read a few bytes.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+bool ReadAt(std::FILE* file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 // The payload of a well-formed block starting at offset of the file, or nothing.
-std::optional<std::vector<std::uint8_t>> BlockAt(const std::string& path, std::uint64_t offset) {
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(offset));
+std::optional<std::vector<std::uint8_t>> BlockAt(std::FILE* file, std::uint64_t offset) {
   std::array<std::uint8_t, kHeaderSize> header{};
-  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+  if (!ReadAt(file, offset, header)) return std::nullopt;
+  if (!std::equal(header.begin(), header.begin() + kMarkSize, Mark().begin())) {
+    return std::nullopt;
+  }
   const std::uint32_t size = GetU32(header.data() + kMarkSize);
   const std::uint32_t sum = GetU32(header.data() + kMarkSize + 4);
   if (size == 0 || size > kMaxPayload) return std::nullopt;
   std::vector<std::uint8_t> payload(size);
-  if (!in.read(reinterpret_cast<char*>(payload.data()), size)) return std::nullopt;
+  if (std::fread(payload.data(), 1, size, file) != size) return std::nullopt;
   if (Fnv1a(payload.data(), payload.size()) != sum) return std::nullopt;
   if (!ForEachPair(payload, [](std::string_view, std::string_view) { return true; })) {
     return std::nullopt;
   }
   return payload;
+}
+
+// Where this program's own block lies in the file the program runs from, when the file
+// at path is that one: the block is read there at once instead of searched for through
+// megabytes of the file. Nothing when it cannot be told.
+std::optional<std::uint64_t> OwnBlockOffset([[maybe_unused]] const std::string& path) {
+#if defined(__linux__)
+  struct stat file {};
+  struct stat self {};
+  if (::stat(path.c_str(), &file) != 0 || ::stat("/proc/self/exe", &self) != 0 ||
+      file.st_dev != self.st_dev || file.st_ino != self.st_ino) {
+    return std::nullopt;
+  }
+  struct Search {
+    std::uintptr_t address;
+    std::optional<std::uint64_t> offset;
+  } search{reinterpret_cast<std::uintptr_t>(kelto_version_block.data()), std::nullopt};
+  // The loaded segment of the program that holds the block, and so its place in the file.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& found = *static_cast<Search*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (segment.p_type == PT_LOAD && found.address >= start &&
+              found.address - start < segment.p_filesz) {
+            found.offset = segment.p_offset + (found.address - start);
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.offset;
+#else
+  return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -171,8 +221,11 @@ std::vector<std::uint8_t> ReadVersionData(const std::string& path) {
   // Only regular files: a device or a pipe could be read forever.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return {};
+  if (const std::optional<std::uint64_t> own = OwnBlockOffset(path)) {
+    if (auto payload = BlockAt(file.get(), *own)) return std::move(*payload);
+  }
   const auto mark = Mark();
   const std::boyer_moore_horspool_searcher searcher(mark.begin(), mark.end());
   constexpr std::size_t kChunk = 1 << 20;
@@ -181,14 +234,14 @@ std::vector<std::uint8_t> ReadVersionData(const std::string& path) {
   for (;;) {
     const std::size_t kept = buffer.size();
     buffer.resize(kept + kChunk);
-    in.read(reinterpret_cast<char*>(buffer.data() + kept), kChunk);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    if (std::fseek(file.get(), static_cast<long>(bufferStart + kept), SEEK_SET) != 0) return {};
+    const std::size_t got = std::fread(buffer.data() + kept, 1, kChunk, file.get());
     buffer.resize(kept + got);
     for (auto it = buffer.begin();;) {
       it = std::search(it, buffer.end(), searcher);
       if (it == buffer.end()) break;
       const std::uint64_t offset = bufferStart + static_cast<std::uint64_t>(it - buffer.begin());
-      if (auto payload = BlockAt(path, offset)) return std::move(*payload);
+      if (auto payload = BlockAt(file.get(), offset)) return std::move(*payload);
       ++it;
     }
     if (got == 0) return {};

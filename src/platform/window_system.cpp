@@ -1,5 +1,9 @@
 #include "platform/window_system.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,6 +86,42 @@ bool CoveredByChild(const NativeWindow& window) {
   return false;
 }
 
+#if defined(__linux__)
+// The pages a framebuffer's pixels lie in, given back with the last copy of the image.
+struct FramebufferPages {
+  void* start;
+  std::size_t length;
+};
+
+void UnmapFramebuffer(void* info) {
+  const auto* pages = static_cast<FramebufferPages*>(info);
+  munmap(pages->start, pages->length);
+  delete pages;
+}
+#endif
+
+// An RGB32 image of size for a framebuffer, its pixels not yet set. Every resize makes one
+// of some megabytes and fills it at once: its pages are mapped in one go, which costs half
+// of faulting them in one at a time as the fill first writes each.
+std::shared_ptr<QImage> NewFramebuffer(QSize size) {
+#if defined(__linux__)
+  // Fewer pages than this gain nothing and come from the heap.
+  constexpr std::size_t FewestBytes = 256 * 1024;
+  const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
+  const std::size_t length = static_cast<std::size_t>(bytesPerLine) * size.height();
+  if (length >= FewestBytes) {
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (start != MAP_FAILED) {
+      return std::make_shared<QImage>(static_cast<uchar*>(start), size.width(), size.height(),
+                                      bytesPerLine, QImage::Format_RGB32, UnmapFramebuffer,
+                                      new FramebufferPages{start, length});
+    }
+  }
+#endif
+  return std::make_shared<QImage>(size, QImage::Format_RGB32);
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
 // what the window class asks to be redrawn on a size change is invalidated. A window that
 // a child covers whole (a frame under its table) keeps a framebuffer of one pixel until it
@@ -95,7 +135,7 @@ bool EnsureFramebuffer(NativeWindow& window) {
                          : QSize(std::max(1, client.width()), std::max(1, client.height()));
   if (window.framebuffer && window.framebuffer->size() == size) return false;
   const bool redrawAll = RedrawsAllOnResize(window);
-  auto image = std::make_shared<QImage>(size, QImage::Format_RGB32);
+  std::shared_ptr<QImage> image = NewFramebuffer(size);
   image->fill(BackgroundColour(window));
   QRect kept;
   // Pixels that are all drawn again need not be carried over.
@@ -321,16 +361,21 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
-  const bool remade = EnsureFramebuffer(*window);
-  RecheckParent(*window);
+  const std::shared_ptr<QImage> before = window->framebuffer;
+  // The size message comes first: a window that lays a child over its whole client area
+  // (the frame its table) does so there, and so never needs a framebuffer of its new size,
+  // which would be made, filled and dropped again within this one resize.
+  SendSizeMessage(*window);
   window = FindNative(handle_);
   if (window == nullptr) return;
-  SendSizeMessage(*window);
+  // One not yet shown gets its framebuffer when it is first drawn into or painted.
+  if (window->framebuffer || isVisible()) EnsureFramebuffer(*window);
+  RecheckParent(*window);
   // Qt shows the whole of a resized widget once the resize is done. Painting what waits
   // to be painted now, without presenting it, makes that one frame the finished one,
   // instead of a frame of the new size still empty and then the finished one.
   window = FindNative(handle_);
-  if (window == nullptr || !remade || !isVisible()) return;
+  if (window == nullptr || window->framebuffer == before || !isVisible()) return;
   window->presentLater = true;
   UpdateWindowNow(handle_);
   if (NativeWindow* still = FindNative(handle_); still != nullptr) still->presentLater = false;
@@ -547,8 +592,9 @@ WindowHandle CreateNativeWindow(std::string_view className, std::string_view tit
     window.pendingOuterSize = QSize(width, height);
   }
   if (window.windowClass->arrowCursor) window.surface->setCursor(Qt::ArrowCursor);
-  EnsureFramebuffer(window);
-  window.invalid = QRegion(window.framebuffer->rect());
+  // The framebuffer is made when it is first drawn into or shown: a frame whose table is
+  // made next, and covers it, then never holds more than its one pixel.
+  window.invalid = QRegion(window.surface->rect());
   window.erase = true;
   if (style & WS_VISIBLE) {
     window.outer->show();

@@ -70,7 +70,8 @@ std::unique_ptr<Bitmap> NewCardMask() {
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {
   if (IsNoCard(card)) return;
-  if (ScratchBitmap() == nullptr) return;
+  // No card size chosen yet: nothing to draw with.
+  if (CardWidth() == 65535) return;
   const Bitmap& mask = CachedMask();
   const Bitmap& picture = IsFaceUp(card) ? CachedFace(card) : CachedBack();
   // The silhouette cleared with the mask, then the picture laid in: the table shows at

@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,9 +27,8 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 
 // A bottom-up BMP file of the given depth (1 or 24). For 1 bit, ink(x, y) picks palette
 // entry 0 (ink) or 1 (paper); for 24 bits colourAt(x, y) gives the pixel.
-std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, int bits,
-                                  Colour ink, Colour paper,
-                                  const std::function<bool(int, int)>& isInk,
+std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, int bits, Colour ink,
+                                  Colour paper, const std::function<bool(int, int)>& isInk,
                                   const std::function<Colour(int, int)>& colourAt = {}) {
   const std::uint32_t paletteSize = bits == 1 ? 8 : 0;
   const std::uint32_t stride = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
@@ -157,7 +158,7 @@ TEST(GraphicsTest, OverlappingCopyWithinOneImageActsAsIfCopiedAtOnce) {
   DeviceContext dc(bitmap);
   for (int x = 0; x < 6; ++x) dc.SetPixel(x, 0, Rgb(static_cast<std::uint8_t>(x * 10), 0, 0));
   dc.Copy(1, 0, 5, 1, dc, 0, 0);
-  const Colour expected[] = {Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(10, 0, 0),
+  const Colour expected[] = {Rgb(0, 0, 0),  Rgb(0, 0, 0),  Rgb(10, 0, 0),
                              Rgb(20, 0, 0), Rgb(30, 0, 0), Rgb(40, 0, 0)};
   for (int x = 0; x < 6; ++x) EXPECT_EQ(bitmap.PixelAt(x, 0), expected[x]) << x;
 }
@@ -193,8 +194,8 @@ TEST(GraphicsTest, OverlappingCopiesInEveryDirectionCombineWithTheSourceAsItWas)
                                                 : (expected | from);
             }
             ASSERT_EQ(bitmap.PixelAt(x, y), expected)
-                << "rop " << static_cast<int>(rop) << " offset " << dx << "," << dy << " at "
-                << x << "," << y;
+                << "rop " << static_cast<int>(rop) << " offset " << dx << "," << dy << " at " << x
+                << "," << y;
           }
         }
       }
@@ -247,9 +248,9 @@ struct FigureCase {
 };
 
 TEST(GraphicsTest, MaskAndFilledOutlineCoverTheSamePixelsSymmetrically) {
-  const FigureCase cases[] = {{55, 77, 6},   {57, 81, 6},   {133, 187, 14}, {213, 299, 23},
-                              {12, 9, 30},   {8, 8, -1},    {9, 13, -1},   {40, 25, -1},
-                              {3, 3, 2},     {1, 1, 1},     {71, 96, 0}};
+  const FigureCase cases[] = {{55, 77, 6}, {57, 81, 6}, {133, 187, 14}, {213, 299, 23},
+                              {12, 9, 30}, {8, 8, -1},  {9, 13, -1},    {40, 25, -1},
+                              {3, 3, 2},   {1, 1, 1},   {71, 96, 0}};
   for (const FigureCase& c : cases) {
     const Rect r{1, 1, 1 + c.width, 1 + c.height};  // one pixel of margin all round
     auto draw = [&](DeviceContext& dc) {
@@ -369,9 +370,8 @@ TEST(GraphicsTest, LoadsPalettedAndTopDownBitmapsAsRgb32) {
   EXPECT_EQ(loaded->PixelAt(4, 2), Rgb(255, 255, 0));
 
   // A negative height stores the rows top first.
-  std::vector<std::uint8_t> topDown = MakeBmp(2, 2, 24, 0, 0, {}, [](int, int y) {
-    return y == 0 ? Rgb(200, 0, 0) : Rgb(0, 0, 200);
-  });
+  std::vector<std::uint8_t> topDown = MakeBmp(
+      2, 2, 24, 0, 0, {}, [](int, int y) { return y == 0 ? Rgb(200, 0, 0) : Rgb(0, 0, 200); });
   Put32(topDown, 22, static_cast<std::uint32_t>(-2));
   const auto flipped = LoadBmp(topDown);
   ASSERT_NE(flipped, nullptr);
@@ -385,10 +385,10 @@ TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
       MakeBmp(16, 16, 24, 0, 0, {}, [](int, int) { return Rgb(1, 2, 3); });
   ASSERT_NE(LoadBmp(good), nullptr);
   std::vector<std::vector<std::uint8_t>> bad;
-  bad.emplace_back(good.begin(), good.end() - 1);                 // last byte cut off
-  bad.emplace_back(good.begin(), good.begin() + 60);              // pixels missing
-  bad.emplace_back(good.begin(), good.begin() + 20);              // header cut short
-  bad.emplace_back();                                             // nothing
+  bad.emplace_back(good.begin(), good.end() - 1);     // last byte cut off
+  bad.emplace_back(good.begin(), good.begin() + 60);  // pixels missing
+  bad.emplace_back(good.begin(), good.begin() + 20);  // header cut short
+  bad.emplace_back();                                 // nothing
   auto patched = [&](std::size_t at, std::uint32_t value, bool wide) {
     std::vector<std::uint8_t> b = good;
     if (wide) {
@@ -399,12 +399,14 @@ TEST(GraphicsTest, RefusesDataThatIsNotACompleteBmp) {
     return b;
   };
   bad.push_back(patched(0, 0x4D42 ^ 0x0101, false));  // not "BM"
-  bad.push_back(patched(22, 17, true));                // taller than the data holds
-  bad.push_back(patched(18, 0, true));                 // no width
-  bad.push_back(patched(10, 0x7FFFFFFF, true));        // pixels beyond the end
-  bad.push_back(patched(28, 7, false));                // no such depth
-  bad.push_back(patched(30, 4, true));                 // embedded JPEG
-  bad.push_back(patched(14, 0x10000, true));           // info header larger than the file
+  bad.push_back(patched(22, 17, true));               // taller than the data holds
+  bad.push_back(patched(18, 0, true));                // no width
+  bad.push_back(patched(10, 0x7FFFFFFF, true));       // pixels beyond the end
+  bad.push_back(patched(28, 7, false));               // no such depth
+  bad.push_back(patched(30, 4, true));                // embedded JPEG
+  bad.push_back(patched(14, 0x10000, true));          // info header larger than the file
+  bad.push_back(patched(14, 16, true));               // info header of no known size
+  bad.push_back(patched(26, 2, false));               // two planes
   {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -512,22 +514,25 @@ TEST(GraphicsTest, ImageContextPresentsEachChangedAreaClipped) {
   EXPECT_EQ(framebuffer.pixel(14, 3), qRgb(0, 0, 0));
 }
 
+// Every byte of each image, its row padding too, from a small generator started at seed.
+void FillWithNoise(std::uint32_t seed, std::initializer_list<QImage*> images) {
+  for (QImage* image : images) {
+    for (int y = 0; y < image->height(); ++y) {
+      for (int i = 0; i < image->bytesPerLine(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image->scanLine(y)[i] = static_cast<std::uint8_t>(seed >> 16);
+      }
+    }
+  }
+}
+
 // 24-bit and two-colour pictures are shrunk from their own pixels: exactly what shrinking a
 // 32-bit copy gives, at sizes that take one, two and several source pixels into a target.
 TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwoBitCopy) {
-  std::uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<std::uint8_t>(seed >> 16);
-  };
   QImage packed(165, 269, QImage::Format_RGB888);
   QImage mono(67, 107, QImage::Format_Mono);
   mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
-  for (QImage* image : {&packed, &mono}) {
-    for (int y = 0; y < image->height(); ++y) {
-      for (int i = 0; i < image->bytesPerLine(); ++i) image->scanLine(y)[i] = next();
-    }
-  }
+  FillWithNoise(12345, {&packed, &mono});
   for (const QImage& image : {packed, mono}) {
     const auto picture = BitmapFromImage(image);
     ASSERT_NE(picture->Format(), BitmapFormat::Rgb32);
@@ -542,6 +547,112 @@ TEST(GraphicsTest, ShrinkingA24BitOrTwoColourPictureGivesThePixelsOfItsThirtyTwo
       for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
           ASSERT_EQ(a.PixelAt(x, y), b.PixelAt(x, y))
+              << image.format() << " " << size.x << " x " << size.y << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Shrinking as the program defines it, written out plainly: target pixel d of count covers
+// [d, d + 1) * size / count of the source, each source pixel weighing by how much of it
+// lies there; each source row is averaged across and rounded to 1/256 steps, and those
+// rows are averaged down and rounded to a byte, both by multiplying with a 32-bit
+// reciprocal.
+QImage ReferenceShrink(const QImage& rgb32, int width, int height) {
+  const std::int64_t sw = rgb32.width();
+  const std::int64_t sh = rgb32.height();
+  auto weight = [](std::int64_t size, std::int64_t count, std::int64_t d, std::int64_t i) {
+    return std::max<std::int64_t>(
+        0, std::min((i + 1) * count, (d + 1) * size) - std::max(i * count, d * size));
+  };
+  const std::uint64_t perRow = ((std::uint64_t{1} << 32) + sw / 2) / sw;
+  std::vector<std::uint64_t> rows(static_cast<std::size_t>(sh * width * 3));
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        std::uint64_t sum = 0;
+        for (int i = 0; i < sw; ++i) {
+          const QRgb p = rgb32.pixel(i, y);
+          const int channel = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+          sum += static_cast<std::uint64_t>(weight(sw, width, x, i)) * channel;
+        }
+        rows[static_cast<std::size_t>((y * width + x) * 3 + c)] =
+            (sum * perRow + (std::uint64_t{1} << 23)) >> 24;
+      }
+    }
+  }
+  const std::uint64_t perColumn =
+      ((std::uint64_t{1} << 32) + 128 * static_cast<std::uint64_t>(sh)) / (256 * sh);
+  QImage out(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int channels[3];
+      for (int c = 0; c < 3; ++c) {
+        std::uint64_t sum = 0;
+        for (int j = 0; j < sh; ++j) {
+          sum += static_cast<std::uint64_t>(weight(sh, height, y, j)) *
+                 rows[static_cast<std::size_t>((j * width + x) * 3 + c)];
+        }
+        channels[c] = static_cast<int>(
+            std::min<std::uint64_t>(255, (sum * perColumn + (std::uint64_t{1} << 31)) >> 32));
+      }
+      out.setPixel(x, y, qRgb(channels[0], channels[1], channels[2]));
+    }
+  }
+  return out;
+}
+
+// Every form of picture shrinks to exactly the pixels of that definition, whatever the
+// ratio: one source pixel a target, a little more, two, several, whole rows or columns.
+TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
+  QImage rgb(37, 29, QImage::Format_RGB32);
+  QImage packed(33, 31, QImage::Format_RGB888);
+  QImage packedBgr(30, 25, QImage::Format_BGR888);
+  QImage mono(45, 27, QImage::Format_Mono);
+  QImage monoLsb(19, 40, QImage::Format_MonoLSB);
+  mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
+  monoLsb.setColorTable({qRgb(0, 0, 0), qRgb(40, 200, 255)});
+  FillWithNoise(4242, {&rgb, &packed, &packedBgr, &mono, &monoLsb});
+  // Extremes of colour, where rounding has least room.
+  for (int x = 0; x < rgb.width(); ++x) rgb.setPixel(x, 0, x % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+  // Pictures that are the same turned through 180 degrees (as the court portraits are),
+  // with an odd and an even height, and one that differs from its turned self in a single
+  // pixel of the middle row.
+  auto turnedSame = [](QImage image) {
+    for (int y = 0; y < image.height() / 2; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(image.width() - 1 - x, image.height() - 1 - y, image.pixel(x, y));
+      }
+    }
+    const int middle = image.height() / 2;
+    for (int x = 0; x < image.width() / 2 && image.height() % 2 == 1; ++x) {
+      image.setPixel(image.width() - 1 - x, middle, image.pixel(x, middle));
+    }
+    return image;
+  };
+  const QImage symmetric = turnedSame(packed);
+  const QImage symmetricEven = turnedSame(rgb.copy(0, 0, 36, 28));
+  QImage nearly = symmetric;
+  nearly.setPixel(3, nearly.height() / 2, qRgb(1, 2, 3));
+  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, symmetric, symmetricEven,
+                              nearly, turnedSame(packedBgr)}) {
+    const auto picture = BitmapFromImage(image);
+    const QImage asRgb32 = image.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width();
+    const int h = image.height();
+    for (const Point size : {Point{w, h}, Point{w - 1, h - 1}, Point{w - 5, h - 2},
+                             Point{w / 2, h / 2}, Point{w / 2 + 1, h / 3}, Point{w / 7, h / 5},
+                             Point{1, h}, Point{w, 1}, Point{1, 1}, Point{3, h - 1}}) {
+      Bitmap shrunk(size.x, size.y);
+      DeviceContext(shrunk).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
+      const QImage expected = ReferenceShrink(asRgb32, size.x, size.y);
+      for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+          const QRgb e = expected.pixel(x, y);
+          ASSERT_EQ(shrunk.PixelAt(x, y),
+                    Rgb(static_cast<std::uint8_t>(qRed(e)), static_cast<std::uint8_t>(qGreen(e)),
+                        static_cast<std::uint8_t>(qBlue(e))))
               << image.format() << " " << size.x << " x " << size.y << " at " << x << "," << y;
         }
       }

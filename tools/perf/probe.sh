@@ -4,9 +4,10 @@
 # runs the programs in turn (game, bare window, game with animation off; again and again),
 # and prints the medians and ranges.
 #
-#   tools/perf/probe.sh [-n RUNS] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']...
+#   tools/perf/probe.sh [-n RUNS] [--display N] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']...
 #
 # -n RUNS        rounds of runs (default 7)
+# --display N    start the private Xvfb as display :N (default: a free number Xvfb picks)
 # --build DIR    build folder (default build-perf); the game, probe and bare window are built there
 # --program PATH measure this game binary instead of the one built (e.g. an older build)
 # --peer 'NAME=COMMAND'  also measure another program (start-up, memory, resizes), in turn
@@ -16,16 +17,18 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 
 runs=7
+display=
 build=build-perf
 program=
 peers=()
 while [ $# -gt 0 ]; do
   case $1 in
     -n) runs=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --peer) peers+=("$2"); shift 2 ;;
-    *) echo "usage: $0 [-n RUNS] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']..." >&2
+    *) echo "usage: $0 [-n RUNS] [--display N] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']..." >&2
        exit 2 ;;
   esac
 done
@@ -48,10 +51,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A display of our own: the number asked for, or a free one that Xvfb picks and writes.
+if [ -n "$display" ]; then
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+else
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+fi
 xvfb_pid=$!
 for _ in $(seq 100); do
+  if [ -n "$display" ]; then
+    [ -S "/tmp/.X11-unix/X$display" ] && echo "$display" >"$work/display"
+  fi
   [ -s "$work/display" ] && break
   sleep 0.1
 done
