@@ -73,8 +73,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# Each game run starts from no settings (the first start: Solitaire, 800 x 600, animation
-# on) or from settings with animation off.
+# Each game run starts from no settings and no kept game (the first start: Solitaire,
+# 800 x 600, a fresh deal, animation on) or from settings with animation off.
 run_game() {
   local animation=$1
   local config=$work/config
@@ -85,7 +85,7 @@ run_game() {
   fi
   local sizes=1280x1024,1024x768
   [ "$animation" = off ] && sizes=
-  XDG_CONFIG_HOME=$config "$probe" --escape --sizes "$sizes" -- "$game" 2>>"$work/stderr"
+  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config/state "$probe" --escape --sizes "$sizes" -- "$game" 2>>"$work/stderr"
 }
 
 results=$work/results
