@@ -36,6 +36,7 @@ void CloseEveryTopLevelWindow() {
   ForEachTopLevelWindow([](WindowHandle, QWidget& widget) { widget.close(); });
 }
 
+
 #ifndef _WIN32
 // The signal handler may only write; the loop reads the other end.
 int signalPipe[2] = {-1, -1};
@@ -58,7 +59,7 @@ void WatchSignals() {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    CloseEveryTopLevelWindow();
+    EndForSignal();
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -80,6 +81,14 @@ void WatchSessionEnd() {
 #ifndef _WIN32
   WatchSignals();
 #endif
+}
+
+void EndForSignal() {
+  // A modal (the information box, a dialog) would hold the close up until the player
+  // ended it: it is cancelled first, as Escape would, and so is any that opens on the
+  // way out.
+  CancelModalsFromNowOn(true);
+  CloseEveryTopLevelWindow();
 }
 
 void SimulateSessionSave() {

@@ -135,6 +135,10 @@ class ModalLoopScope {
   std::unique_ptr<QObject> keeper_;
 };
 
+// The program is on its way out (a termination signal): every modal waiting for the user
+// is cancelled, as Escape would, and so is each that opens while this holds.
+void CancelModalsFromNowOn(bool on);
+
 // Key-state flags (MK_) of Qt's buttons and modifiers.
 std::uint32_t KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // The key code WM_KEYDOWN carries for a Qt key; 0 for keys the program does not know.

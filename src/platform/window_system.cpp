@@ -17,8 +17,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -1309,7 +1310,38 @@ class ModalKeeper : public QObject {
 
 }  // namespace
 
+namespace {
+bool cancellingModals = false;
+
+// Ends a modal as Escape would (its close box, when it is no dialog).
+void CancelModal(QWidget& modal) {
+  if (auto* dialog = qobject_cast<QDialog*>(&modal)) {
+    dialog->reject();
+  } else {
+    modal.close();
+  }
+}
+}  // namespace
+
+void CancelModalsFromNowOn(bool on) {
+  cancellingModals = on;
+  if (!on) return;
+  // The innermost first; bounded, in case one refuses.
+  for (int i = 0; i < 8; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    CancelModal(*modal);
+    if (QApplication::activeModalWidget() == modal) return;
+  }
+}
+
 ModalLoopScope::ModalLoopScope(QWidget* modal) : keeper_(std::make_unique<ModalKeeper>(modal)) {
+  if (cancellingModals && modal != nullptr) {
+    // Once it runs.
+    QTimer::singleShot(0, modal, [guard = QPointer<QWidget>(modal)] {
+      if (guard) CancelModal(*guard);
+    });
+  }
   static bool connected = false;
   if (!connected) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
