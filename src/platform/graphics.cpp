@@ -590,6 +590,32 @@ void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& sou
   CopyBitmap(x, y, source.Width(), source.Height(), source, 0, 0, rop);
 }
 
+void DeviceContext::CopyMasked(std::int32_t x, std::int32_t y, const Bitmap& mask,
+                               const Bitmap& picture) {
+  QImage& image = Target(*impl);
+  const QImage& m = Rgb32ImageOf(mask);
+  const QImage& p = Rgb32ImageOf(picture);
+  if (image.isNull() || m.isNull() || p.isNull()) return;
+  // The part of the pictures that lands inside the image.
+  const std::int32_t sx = std::max(0, -x);
+  const std::int32_t sy = std::max(0, -y);
+  const std::int32_t width = std::min({m.width(), p.width(), image.width() - x}) - sx;
+  const std::int32_t height = std::min({m.height(), p.height(), image.height() - y}) - sy;
+  if (width <= 0 || height <= 0) return;
+  const PixelRows to(image);
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint32_t* d = to.Row(y + sy + r) + x + sx;
+    const auto* mr = reinterpret_cast<const std::uint32_t*>(m.constScanLine(sy + r)) + sx;
+    const auto* pr = reinterpret_cast<const std::uint32_t*>(p.constScanLine(sy + r)) + sx;
+    std::int32_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+      StoreQuad(d + i, (LoadQuad(d + i) & LoadQuad(mr + i)) | LoadQuad(pr + i));
+    }
+    for (; i < width; ++i) d[i] = (d[i] & mr[i]) | pr[i];
+  }
+  Present(*impl, Rect{x + sx, y + sy, x + sx + width, y + sy + height});
+}
+
 namespace {
 
 // Whether source is the same turned through 180 degrees, worked out once for a bitmap
