@@ -36,7 +36,6 @@ void CloseEveryTopLevelWindow() {
   ForEachTopLevelWindow([](WindowHandle, QWidget& widget) { widget.close(); });
 }
 
-
 #ifndef _WIN32
 // The signal handler may only write; the loop reads the other end.
 int signalPipe[2] = {-1, -1};

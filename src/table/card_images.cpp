@@ -95,8 +95,7 @@ void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y)
   DrawCardTop(dc, card, x, y, CardHeight());
 }
 
-void DrawCardTop(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y,
-                 std::int32_t rows) {
+void DrawCardTop(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y, std::int32_t rows) {
   if (IsNoCard(card) || rows <= 0) return;
   // No card size chosen yet: nothing to draw with.
   if (CardWidth() == 65535) return;

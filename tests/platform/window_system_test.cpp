@@ -131,20 +131,22 @@ TEST_F(DrawingTest, AShownChildDrawsWhereTheDesktopShowsItAndKeepsItsPixelsWhenH
   // A child lying wholly inside its top-level draws straight into the pixels the desktop
   // shows; hidden, it keeps what it drew; shown again, that is what shows.
   const WindowHandle top = TopLevel(300, 200);
-  const WindowHandle child = CreateNativeWindow(RecordingClass, "Child", WS_CHILD | WS_VISIBLE,
-                                                20, 10, 120, 80, top, {});
+  const WindowHandle child =
+      CreateNativeWindow(RecordingClass, "Child", WS_CHILD | WS_VISIBLE, 20, 10, 120, 80, top, {});
   Settle();
   Drain();
   QWidget* surface = FindNative(child)->surface;
   ASSERT_NE(surface, nullptr);
   const auto shownAt = [&](int x, int y) {
-    return surface->window()->grab().toImage().pixel(surface->mapTo(surface->window(), QPoint(x, y)));
+    return surface->window()->grab().toImage().pixel(
+        surface->mapTo(surface->window(), QPoint(x, y)));
   };
   auto dc = WindowDeviceContext(child);
   dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(1, 2, 3)));
   EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3));
   EXPECT_EQ(shownAt(50, 50), qRgb(200, 10, 30)) << "the first paint erased with the class brush";
-  EXPECT_EQ(QColor(surface->grab().toImage().pixel(5, 5)), QColor(1, 2, 3)) << "a grab of the child alone";
+  EXPECT_EQ(QColor(surface->grab().toImage().pixel(5, 5)), QColor(1, 2, 3))
+      << "a grab of the child alone";
 
   ShowNativeWindow(child, SW_HIDE);
   Settle();
