@@ -138,7 +138,18 @@ struct StorePixels {
   QSize size;
 };
 
+// The desktops where Qt keeps one set of pixels for a window, in place from one frame to
+// the next, until the window changes size (others swap buffers as they present them).
+bool StoreStaysInPlace() {
+  static const bool inPlace = [] {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+  }();
+  return inPlace;
+}
+
 std::optional<StorePixels> StoreOf(const SurfaceWidget& surface) {
+  if (!StoreStaysInPlace()) return std::nullopt;
   QBackingStore* store = surface.backingStore();
   if (store == nullptr) return std::nullopt;
   QPaintDevice* device = store->paintDevice();
