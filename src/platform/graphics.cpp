@@ -29,6 +29,9 @@ struct DeviceContext::Impl {
   // it), and what shows the part when the composition is done.
   QImage area;
   std::function<void()> whenDone;
+  // Called before every call that draws or reads: the image may have to be pointed at
+  // the pixels anew (a window's pixels can move while the context lives).
+  std::function<void()> prepare;
 };
 
 namespace {
@@ -346,6 +349,12 @@ void MakeRgb32(QImage& image) {
   }
 }
 
+// The image a call draws into or reads, made ready first.
+QImage& Target(const DeviceContext::Impl& impl) {
+  if (impl.prepare) impl.prepare();
+  return *impl.image;
+}
+
 void Present(const DeviceContext::Impl& impl, const Rect& r) {
   if (impl.present && !r.IsEmpty()) impl.present(r);
 }
@@ -487,11 +496,13 @@ DeviceContext::~DeviceContext() {
   if (impl && impl->whenDone) impl->whenDone();
 }
 
-std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present) {
+std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present,
+                                                      std::function<void()> prepare) {
   MakeRgb32(image);
   auto impl = std::make_unique<DeviceContext::Impl>();
   impl->image = &image;
   impl->present = std::move(present);
+  impl->prepare = std::move(prepare);
   return std::make_unique<DeviceContext>(std::move(impl));
 }
 
@@ -503,10 +514,10 @@ const QImage& ImageOf(const DeviceContext& dc) {
 }
 
 std::int32_t DeviceContext::Width() const {
-  return impl->image->width();
+  return Target(*impl).width();
 }
 std::int32_t DeviceContext::Height() const {
-  return impl->image->height();
+  return Target(*impl).height();
 }
 
 Pen DeviceContext::SelectPen(const Pen& pen) {
@@ -533,7 +544,7 @@ const Font& DeviceContext::SelectedFont() const {
 
 void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
   if (brush.hollow) return;
-  QImage& image = *impl->image;
+  QImage& image = Target(*impl);
   const Rect c = ClipTo(r, image);
   if (c.IsEmpty()) return;
   const std::uint32_t pixel = ToPixel(brush.colour);
@@ -545,32 +556,64 @@ void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void DeviceContext::Rectangle(const Rect& r) {
+  Target(*impl);
   DrawFigure(*impl, r, 0, 0);
 }
 
 void DeviceContext::RoundRect(const Rect& r, std::int32_t ellipseWidth,
                               std::int32_t ellipseHeight) {
+  Target(*impl);
   DrawFigure(*impl, r, ellipseWidth, ellipseHeight);
 }
 
 void DeviceContext::Ellipse(const Rect& r) {
+  Target(*impl);
   DrawFigure(*impl, r, r.right - r.left, r.bottom - r.top);
 }
 
 void DeviceContext::Copy(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                          const DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY,
                          RasterOp rop) {
-  CopyImage(*impl, x, y, width, height, *source.impl->image, sourceX, sourceY, rop);
+  const QImage& from = Target(*source.impl);
+  Target(*impl);
+  CopyImage(*impl, x, y, width, height, from, sourceX, sourceY, rop);
 }
 
 void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, std::int32_t width,
                                std::int32_t height, const Bitmap& source, std::int32_t sourceX,
                                std::int32_t sourceY, RasterOp rop) {
+  Target(*impl);
   CopyImage(*impl, x, y, width, height, Rgb32ImageOf(source), sourceX, sourceY, rop);
 }
 
 void DeviceContext::CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& source, RasterOp rop) {
   CopyBitmap(x, y, source.Width(), source.Height(), source, 0, 0, rop);
+}
+
+void DeviceContext::CopyMasked(std::int32_t x, std::int32_t y, const Bitmap& mask,
+                               const Bitmap& picture) {
+  QImage& image = Target(*impl);
+  const QImage& m = Rgb32ImageOf(mask);
+  const QImage& p = Rgb32ImageOf(picture);
+  if (image.isNull() || m.isNull() || p.isNull()) return;
+  // The part of the pictures that lands inside the image.
+  const std::int32_t sx = std::max(0, -x);
+  const std::int32_t sy = std::max(0, -y);
+  const std::int32_t width = std::min({m.width(), p.width(), image.width() - x}) - sx;
+  const std::int32_t height = std::min({m.height(), p.height(), image.height() - y}) - sy;
+  if (width <= 0 || height <= 0) return;
+  const PixelRows to(image);
+  for (std::int32_t r = 0; r < height; ++r) {
+    std::uint32_t* d = to.Row(y + sy + r) + x + sx;
+    const auto* mr = reinterpret_cast<const std::uint32_t*>(m.constScanLine(sy + r)) + sx;
+    const auto* pr = reinterpret_cast<const std::uint32_t*>(p.constScanLine(sy + r)) + sx;
+    std::int32_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+      StoreQuad(d + i, (LoadQuad(d + i) & LoadQuad(mr + i)) | LoadQuad(pr + i));
+    }
+    for (; i < width; ++i) d[i] = (d[i] & mr[i]) | pr[i];
+  }
+  Present(*impl, Rect{x + sx, y + sy, x + sx + width, y + sy + height});
 }
 
 namespace {
@@ -588,7 +631,7 @@ bool HalfTurned(const Bitmap& source) {
 void DeviceContext::StretchBitmap(const Rect& target, const Bitmap& source) {
   const std::int32_t width = target.right - target.left;
   const std::int32_t height = target.bottom - target.top;
-  QImage& image = *impl->image;
+  QImage& image = Target(*impl);
   if (width <= 0 || height <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
   if (ClipTo(target, image).IsEmpty()) return;
   const QImage& own = ImageOf(source);
@@ -642,7 +685,7 @@ std::int32_t DeviceContext::TextHeight() const {
 }
 
 void DeviceContext::DrawText(std::int32_t x, std::int32_t y, std::string_view text) {
-  QImage& image = *impl->image;
+  QImage& image = Target(*impl);
   if (!CanUseFonts() || text.empty() || image.isNull()) return;
   const QFont font = ToQFont(impl->font);
   const QFontMetrics metrics(font);
@@ -657,7 +700,7 @@ void DeviceContext::DrawText(std::int32_t x, std::int32_t y, std::string_view te
 }
 
 std::unique_ptr<DeviceContext> DeviceContext::ComposeArea(const Rect& area) {
-  QImage& image = *impl->image;
+  QImage& image = Target(*impl);
   const Rect r = ClipTo(area, image);
   auto composer = std::make_unique<Impl>();
   if (!r.IsEmpty()) {
@@ -673,13 +716,13 @@ std::unique_ptr<DeviceContext> DeviceContext::ComposeArea(const Rect& area) {
 }
 
 Colour DeviceContext::PixelAt(std::int32_t x, std::int32_t y) const {
-  const QImage& image = *impl->image;
+  const QImage& image = Target(*impl);
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
   return FromPixel(ConstRowOf(image, y)[x]);
 }
 
 void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Colour colour) {
-  QImage& image = *impl->image;
+  QImage& image = Target(*impl);
   if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
   RowOf(image, y)[x] = ToPixel(colour);
   Present(*impl, Rect{x, y, x + 1, y + 1});

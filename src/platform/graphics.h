@@ -161,6 +161,10 @@ class DeviceContext {
                   RasterOp rop = RasterOp::Copy);
   void CopyBitmap(std::int32_t x, std::int32_t y, const Bitmap& source,
                   RasterOp rop = RasterOp::Copy);
+  // Lays picture in through mask with their top-left at (x, y): each pixel becomes (pixel
+  // AND mask) OR picture, as an AND copy of mask and then an OR copy of picture leave it,
+  // in one pass. Where the two differ in size, their common part.
+  void CopyMasked(std::int32_t x, std::int32_t y, const Bitmap& mask, const Bitmap& picture);
   // Copies the whole of source into target with halftone (averaging) stretching.
   void StretchBitmap(const Rect& target, const Bitmap& source);
 

@@ -36,7 +36,10 @@ std::unique_ptr<Bitmap> BitmapFromImage(QImage image);
 // A device context drawing into image, which must outlive it. The image is converted to
 // Format_RGB32 if it has another format. After every call that changed pixels, present
 // (when set) is called with the changed area: a window passes one that repaints it at once.
-std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present);
+// Before every call that draws or reads, prepare (when set) is called: a window passes one
+// that points image at its pixels anew when they have moved.
+std::unique_ptr<DeviceContext> MakeImageDeviceContext(QImage& image, PresentFunction present,
+                                                      std::function<void()> prepare = {});
 
 // The image a context draws into.
 QImage& ImageOf(DeviceContext& dc);

@@ -58,7 +58,7 @@ void WatchSignals() {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    CloseEveryTopLevelWindow();
+    EndForSignal();
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -80,6 +80,14 @@ void WatchSessionEnd() {
 #ifndef _WIN32
   WatchSignals();
 #endif
+}
+
+void EndForSignal() {
+  // A modal (the information box, a dialog) would hold the close up until the player
+  // ended it: it is cancelled first, as Escape would, and so is any that opens on the
+  // way out.
+  CancelModalsFromNowOn(true);
+  CloseEveryTopLevelWindow();
 }
 
 void SimulateSessionSave() {

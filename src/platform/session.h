@@ -12,6 +12,10 @@ namespace kelto {
 // so that a signal keeps its usual meaning for them.
 void WatchSessionEnd();
 
+// What a termination signal does: cancels every modal, and any that opens from then on,
+// and closes every top-level window as its close box would.
+void EndForSignal();
+
 // What a session manager's request to save does, for the driver and tests.
 void SimulateSessionSave();
 

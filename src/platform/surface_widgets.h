@@ -10,7 +10,8 @@
 
 namespace kelto {
 
-// The client area of a window: paints from the framebuffer, posts input messages.
+// The client area of a window: shows the framebuffer (or holds it, in the pixels Qt shows
+// from), posts input messages.
 class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(WindowHandle handle, QWidget* parent);

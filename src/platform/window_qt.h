@@ -58,6 +58,21 @@ struct NativeWindow {
   bool presentLater = false;
   // A visible child covers the whole client area, so the framebuffer holds one pixel.
   bool covered = false;
+  // The framebuffer is a view of the window's part of the pixels Qt keeps for the
+  // top-level window: drawing lands where the desktop shows it from, and presenting needs
+  // no copy. The view is changed in place (device contexts hold the image object), and
+  // is checked against Qt's pixels before every use: they may be made anew whenever Qt
+  // runs.
+  bool inStore = false;
+  // The store's pixels were made anew under the view: all of it waits to be painted,
+  // before Qt shows it.
+  bool storeLost = false;
+  // Where the view lies: the start, row length and size of the store's pixels, and the
+  // view's rectangle in them.
+  const uchar* storeBits = nullptr;
+  qsizetype storeStride = 0;
+  QSize storeSize;
+  QRect storeRect;
   // The outer size asked for at creation, until the window has shown with it.
   QSize pendingOuterSize;
   // The last WM_SIZE sent, so that one change is not reported twice.
@@ -119,6 +134,10 @@ class ModalLoopScope {
  private:
   std::unique_ptr<QObject> keeper_;
 };
+
+// The program is on its way out (a termination signal): every modal waiting for the user
+// is cancelled, as Escape would, and so is each that opens while this holds.
+void CancelModalsFromNowOn(bool on);
 
 // Key-state flags (MK_) of Qt's buttons and modifiers.
 std::uint32_t KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,12 +14,17 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +128,186 @@ std::shared_ptr<QImage> NewFramebuffer(QSize size) {
   return std::make_shared<QImage>(size, QImage::Format_RGB32);
 }
 
+// ---- Drawing straight into the pixels Qt shows ----
+
+// Qt's pixels for the top-level window a surface lies in, when a view of them can stand
+// for the surface's framebuffer: 32-bit pixels without alpha, one device pixel to a pixel.
+struct StorePixels {
+  const uchar* bits = nullptr;
+  qsizetype stride = 0;
+  QSize size;
+};
+
+// The desktops where Qt keeps one set of pixels for a window, in place from one frame to
+// the next, until the window changes size (others swap buffers as they present them).
+bool StoreStaysInPlace() {
+  static const bool inPlace = [] {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+  }();
+  return inPlace;
+}
+
+std::optional<StorePixels> StoreOf(const SurfaceWidget& surface) {
+  if (!StoreStaysInPlace()) return std::nullopt;
+  QBackingStore* store = surface.backingStore();
+  if (store == nullptr) return std::nullopt;
+  QPaintDevice* device = store->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
+  const auto* image = static_cast<const QImage*>(device);
+  // Qt on X11 keeps the pixels of a window without alpha as premultiplied ARGB, all of them
+  // opaque: laid out as RGB32 is, which is what the program's own pixels always are.
+  const QWidget* top = surface.window();
+  const bool opaque = image->format() == QImage::Format_RGB32 ||
+                      (image->format() == QImage::Format_ARGB32_Premultiplied &&
+                       !top->testAttribute(Qt::WA_TranslucentBackground) &&
+                       top->windowHandle() != nullptr && !top->windowHandle()->format().hasAlpha());
+  if (image->isNull() || !opaque || image->devicePixelRatio() != 1.0) return std::nullopt;
+  return StorePixels{image->constBits(), image->bytesPerLine(), image->size()};
+}
+
+bool SameStore(const NativeWindow& window, const StorePixels& store) {
+  return window.inStore && store.bits == window.storeBits && store.stride == window.storeStride &&
+         store.size == window.storeSize;
+}
+
+// Nothing else of the program draws where the surface lies: it is shown, no child window
+// lies on it (Qt draws children into the same pixels) and no shown sibling overlaps it.
+bool StoreIsOwn(const NativeWindow& window) {
+  if (!window.surface || !window.surface->isVisible() || window.covered) return false;
+  for (const auto& [id, other] : Natives()) {
+    if (other.get() == &window || other->kind != NativeKind::Surface || !other->surface ||
+        IsTopLevel(*other)) {
+      continue;
+    }
+    if (other->parent == window.handle) return false;
+    if (window.parent && other->parent == window.parent && other->surface->isVisible() &&
+        other->surface->geometry().intersects(window.surface->geometry())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// All of the window waits to be painted, and must be before Qt shows its pixels.
+void MarkStoreLost(NativeWindow& window) {
+  window.invalid = QRegion(window.framebuffer->rect());
+  window.erase = true;
+  window.storeLost = true;
+}
+
+// The view is about to be dropped: device contexts still holding it draw into a pixel of
+// their own from now on, which nothing shows (as into the old framebuffer after a resize).
+void DetachFromStore(NativeWindow& window) {
+  if (!window.inStore || !window.framebuffer || window.framebuffer.use_count() == 1) return;
+  QImage apart(1, 1, QImage::Format_RGB32);
+  apart.fill(BackgroundColour(window));
+  *window.framebuffer = apart;
+}
+
+// The framebuffer becomes pixels of the window's own again, keeping what the view shows
+// when Qt's pixels are still those it was made on.
+void LeaveStore(NativeWindow& window, bool pixelsKept) {
+  const QSize client = window.surface ? window.surface->size() : QSize(1, 1);
+  const QSize size = window.covered
+                         ? QSize(1, 1)
+                         : QSize(std::max(1, client.width()), std::max(1, client.height()));
+  const std::shared_ptr<QImage> own = NewFramebuffer(size);
+  const bool keep = pixelsKept && window.framebuffer->size() == size && !window.covered;
+  if (keep) {
+    QPainter painter(own.get());
+    painter.drawImage(0, 0, *window.framebuffer);
+  } else {
+    own->fill(BackgroundColour(window));
+  }
+  if (keep) {
+    // In place: device contexts made on the view go on drawing, and showing.
+    *window.framebuffer = *own;
+  } else {
+    DetachFromStore(window);
+    window.framebuffer = own;
+  }
+  window.inStore = false;
+  window.storeLost = false;
+  window.storeBits = nullptr;
+  if (!keep) {
+    window.invalid = window.covered ? QRegion() : QRegion(window.framebuffer->rect());
+    window.erase = true;
+  }
+}
+
+// Points the framebuffer at the window's part of Qt's pixels, carrying over what its own
+// pixels held.
+void EnterStore(NativeWindow& window, const StorePixels& store, const QRect& rect) {
+  auto* first = const_cast<uchar*>(store.bits) + rect.y() * store.stride + qsizetype{rect.x()} * 4;
+  QImage view(first, rect.width(), rect.height(), store.stride, QImage::Format_RGB32);
+  const bool carried =
+      window.framebuffer && !window.inStore && window.framebuffer->size() == rect.size();
+  if (carried) {
+    const QImage& own = *window.framebuffer;
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * 4;
+    for (int y = 0; y < rect.height(); ++y) {
+      std::memcpy(view.scanLine(y), own.constScanLine(y), rowBytes);
+    }
+    // In place: device contexts made on the window's own pixels go on drawing, and showing.
+    *window.framebuffer = view;
+  } else {
+    // What was drawn is gone, as after a resize: contexts made before draw apart.
+    DetachFromStore(window);
+    window.framebuffer = std::make_shared<QImage>(view);
+  }
+  window.inStore = true;
+  window.storeBits = store.bits;
+  window.storeStride = store.stride;
+  window.storeSize = store.size;
+  window.storeRect = rect;
+  if (!carried) MarkStoreLost(window);
+}
+
+// Qt's pixels already have the top-level window's size (none of its repaints is pending
+// that would make them anew).
+bool StoreMatchesTopLevel(const QWidget& surface) {
+  const QBackingStore* store = surface.backingStore();
+  return store != nullptr && store->size() == surface.window()->size();
+}
+
+// Draws into Qt's pixels where the window can, and into pixels of its own where it cannot;
+// moves the view when Qt's pixels or the window's place in them changed.
+void RefreshStore(NativeWindow& window) {
+  if (!window.surface) return;
+  const std::optional<StorePixels> store = StoreOf(*window.surface);
+  const bool same = store && SameStore(window, *store);
+  if (!store || !StoreIsOwn(window)) {
+    if (window.inStore) LeaveStore(window, same);
+    return;
+  }
+  const QRect rect(window.surface->mapTo(window.surface->window(), QPoint(0, 0)),
+                   window.surface->size());
+  if (same && rect == window.storeRect) return;
+  if (rect.isEmpty() || !QRect(QPoint(0, 0), store->size).contains(rect)) {
+    // Qt has not yet made its pixels for the top-level's new size: the view stays on the
+    // pixels that are still there until they are made. A window reaching out of its
+    // top-level has pixels of its own.
+    if (same && !StoreMatchesTopLevel(*window.surface)) {
+      MarkStoreLost(window);
+    } else if (window.inStore) {
+      LeaveStore(window, false);
+    }
+    return;
+  }
+  EnterStore(window, *store, rect);
+}
+
+// Paints what the window lost with Qt's pixels now, without presenting: Qt is about to
+// show them.
+void PaintLostStore(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->storeLost) return;
+  window->presentLater = true;
+  UpdateWindowNow(handle);
+  if (NativeWindow* still = FindNative(handle); still != nullptr) still->presentLater = false;
+}
+
 // Keeps the framebuffer the size of the client area. What was drawn stays where it was;
 // what the window class asks to be redrawn on a size change is invalidated. A window that
 // a child covers whole (a frame under its table) keeps a framebuffer of one pixel until it
@@ -130,6 +316,8 @@ bool EnsureFramebuffer(NativeWindow& window) {
   if (!window.surface) return false;
   const QSize client = window.surface->size();
   window.covered = CoveredByChild(window);
+  RefreshStore(window);
+  if (window.inStore) return false;
   const QSize size = window.covered
                          ? QSize(1, 1)
                          : QSize(std::max(1, client.width()), std::max(1, client.height()));
@@ -313,6 +501,13 @@ WindowHandle AddNative(std::unique_ptr<NativeWindow> window) {
 }
 
 void RemoveNative(WindowHandle handle) {
+  // Device contexts that outlive the window draw into a pixel of their own, not into Qt's
+  // pixels of a window that is going.
+  if (NativeWindow* window = FindNative(handle);
+      window != nullptr && window->inStore && window->framebuffer) {
+    *window->framebuffer = QImage(1, 1, QImage::Format_RGB32);
+    window->inStore = false;
+  }
   if (captureWindow == handle) captureWindow = {};
   if (focusWindow == handle) focusWindow = {};
   Natives().erase(handle.id);
@@ -354,7 +549,17 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
   EnsureFramebuffer(*window);
+  // Drawing into Qt's pixels: they are where Qt shows them from already (painted now if
+  // Qt made them anew), unless this paint goes elsewhere (a grab of the window).
+  if (window->inStore) PaintLostStore(handle_);
+  window = FindNative(handle_);
+  if (window == nullptr || !window->framebuffer) return;
   QPainter painter(this);
+  QBackingStore* store = backingStore();
+  if (window->inStore && store != nullptr && painter.paintEngine() != nullptr &&
+      painter.paintEngine()->paintDevice() == store->paintDevice()) {
+    return;
+  }
   for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), *window->framebuffer, r);
 }
 
@@ -371,6 +576,14 @@ void SurfaceWidget::resizeEvent(QResizeEvent*) {
   // One not yet shown gets its framebuffer when it is first drawn into or painted.
   if (window->framebuffer || isVisible()) EnsureFramebuffer(*window);
   RecheckParent(*window);
+  window = FindNative(handle_);
+  if (window == nullptr) return;
+  if (window->inStore) {
+    // Painted now, as below, when Qt's pixels keep their size; when the top-level is being
+    // resized they are made anew first, and painted once that is done.
+    if (StoreMatchesTopLevel(*this)) PaintLostStore(handle_);
+    return;
+  }
   // Qt shows the whole of a resized widget once the resize is done. Painting what waits
   // to be painted now, without presenting it, makes that one frame the finished one,
   // instead of a frame of the new size still empty and then the finished one.
@@ -393,7 +606,11 @@ void SurfaceWidget::showEvent(QShowEvent*) {
 }
 
 void SurfaceWidget::hideEvent(QHideEvent*) {
-  if (NativeWindow* window = FindNative(handle_); window != nullptr) RecheckParent(*window);
+  NativeWindow* window = FindNative(handle_);
+  if (window == nullptr) return;
+  // What is around it may be drawn where it lay: it keeps its pixels as its own.
+  if (window->inStore) EnsureFramebuffer(*window);
+  RecheckParent(*window);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
@@ -940,6 +1157,7 @@ void ValidateWindow(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return;
   window->invalid = QRegion();
+  window->storeLost = false;
   window->erase = false;
 }
 
@@ -988,15 +1206,23 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
   QPointer<SurfaceWidget> surface = window->surface;
   // The context keeps its image alive; once the window has a new framebuffer (or is
   // gone), what it draws no longer shows.
-  return MakeImageDeviceContext(*image, [handle, image, surface](const Rect& r) {
-    NativeWindow* now = FindNative(handle);
-    if (now == nullptr || now->framebuffer != image || !surface || now->presentLater) return;
-    if (presentTogetherDepth > 0) {
-      HeldPresents()[handle.id] += ToQRect(r);
-    } else if (surface->isVisible()) {
-      surface->repaint(ToQRect(r));
-    }
-  });
+  return MakeImageDeviceContext(
+      *image,
+      [handle, image, surface](const Rect& r) {
+        NativeWindow* now = FindNative(handle);
+        if (now == nullptr || now->framebuffer != image || !surface || now->presentLater) return;
+        if (presentTogetherDepth > 0) {
+          HeldPresents()[handle.id] += ToQRect(r);
+        } else if (surface->isVisible()) {
+          surface->repaint(ToQRect(r));
+        }
+      },
+      [handle] {
+        // Qt may have made its pixels anew since the last call: the view follows them (and
+        // a context made on a view since dropped draws apart).
+        NativeWindow* now = FindNative(handle);
+        if (now != nullptr && now->inStore) RefreshStore(*now);
+      });
 }
 
 std::unique_ptr<DeviceContext> BeginPaint(WindowHandle handle, PaintInfo& info) {
@@ -1007,6 +1233,7 @@ std::unique_ptr<DeviceContext> BeginPaint(WindowHandle handle, PaintInfo& info) 
   info.paintRect = FromQRect(window->invalid.boundingRect());
   info.erase = window->erase;
   window->invalid = QRegion();
+  window->storeLost = false;
   window->erase = false;
   auto dc = WindowDeviceContext(handle);
   if (info.erase && dc) {
@@ -1027,6 +1254,8 @@ bool FirstWindowToPaint(Message& message) {
       continue;
     }
     if (!window->surface->isVisible()) continue;
+    // Qt is about to make its pixels for the window anew, and asks for them then.
+    if (window->inStore && window->storeLost && !StoreMatchesTopLevel(*window->surface)) continue;
     message = Message{};
     message.window = window->handle;
     message.message = WM_PAINT;
@@ -1092,7 +1321,38 @@ class ModalKeeper : public QObject {
 
 }  // namespace
 
+namespace {
+bool cancellingModals = false;
+
+// Ends a modal as Escape would (its close box, when it is no dialog).
+void CancelModal(QWidget& modal) {
+  if (auto* dialog = qobject_cast<QDialog*>(&modal)) {
+    dialog->reject();
+  } else {
+    modal.close();
+  }
+}
+}  // namespace
+
+void CancelModalsFromNowOn(bool on) {
+  cancellingModals = on;
+  if (!on) return;
+  // The innermost first; bounded, in case one refuses.
+  for (int i = 0; i < 8; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    CancelModal(*modal);
+    if (QApplication::activeModalWidget() == modal) return;
+  }
+}
+
 ModalLoopScope::ModalLoopScope(QWidget* modal) : keeper_(std::make_unique<ModalKeeper>(modal)) {
+  if (cancellingModals && modal != nullptr) {
+    // Once it runs.
+    QTimer::singleShot(0, modal, [guard = QPointer<QWidget>(modal)] {
+      if (guard) CancelModal(*guard);
+    });
+  }
   static bool connected = false;
   if (!connected) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();

@@ -2,8 +2,10 @@
 // states, painting, device contexts on windows, mouse capture and focus, and the one
 // message queue with its loop steps and keyboard accelerators.
 //
-// Every window has its own framebuffer, the truth of its pixels: drawing through a
-// window's device context changes it and shows at once. Mouse, key, menu and close-box
+// Every window has a framebuffer, the truth of its pixels: drawing through a window's
+// device context changes it and shows at once. A shown window with nothing else drawn
+// where it lies has its framebuffer in the pixels the desktop shows from; any other keeps
+// pixels of its own. Mouse, key, menu and close-box
 // input only enqueue messages; nothing is handled until the loop fetches it. WM_SIZE,
 // WM_MOVE, WM_GETMINMAXINFO and WM_INITMENUPOPUP are sent to the window procedure when
 // they happen, and WM_EXITSIZEMOVE when a run of moves and sizes of a top-level window has

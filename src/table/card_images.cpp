@@ -1,5 +1,6 @@
 #include "table/card_images.h"
 
+#include <algorithm>
 #include <array>
 
 #include "faces/card_renderer.h"
@@ -18,6 +19,8 @@ struct CardCaches {
   std::unique_ptr<Bitmap> back;
   std::unique_ptr<Bitmap> mask;
   std::array<std::unique_ptr<Bitmap>, FacesPerSize> faces;
+  // Worked out from the mask when first asked: -1 until then.
+  std::int32_t cornerRows = -1;
 };
 
 CardCaches& Caches() {
@@ -48,6 +51,26 @@ const Bitmap& CachedMask() {
   return Filled(caches.mask, caches.sizeIndex, MaskFor);
 }
 
+std::int32_t CardCornerRows() {
+  CardCaches& caches = Caches();
+  if (caches.cornerRows >= 0) return caches.cornerRows;
+  const Bitmap& mask = CachedMask();
+  // A row the mask clears all through (black across its width) is card from edge to edge.
+  const auto wholeRow = [&mask](std::int32_t y) {
+    for (std::int32_t x = 0; x < mask.Width(); ++x) {
+      if (mask.PixelAt(x, y) != 0) return false;
+    }
+    return true;
+  };
+  const std::int32_t h = mask.Height();
+  std::int32_t top = 0;
+  while (top < h && !wholeRow(top)) ++top;
+  std::int32_t bottom = 0;
+  while (bottom < h && !wholeRow(h - 1 - bottom)) ++bottom;
+  caches.cornerRows = std::max(top, bottom);
+  return caches.cornerRows;
+}
+
 const Bitmap& CachedFace(Card card) {
   // Only the 52 cards of a pack have faces; anything else shows its back.
   if (IsNoCard(card) || RankOf(card) > King) return CachedBack();
@@ -69,7 +92,11 @@ std::unique_ptr<Bitmap> NewCardMask() {
 }
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {
-  if (IsNoCard(card)) return;
+  DrawCardTop(dc, card, x, y, CardHeight());
+}
+
+void DrawCardTop(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y, std::int32_t rows) {
+  if (IsNoCard(card) || rows <= 0) return;
   // No card size chosen yet: nothing to draw with.
   if (CardWidth() == 65535) return;
   const Bitmap& mask = CachedMask();
@@ -79,11 +106,10 @@ void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y)
   // card drawn first would be cleared again by the mask, pixel for pixel, since both are
   // the same figure: it is left out.)
   const std::unique_ptr<DeviceContext> place =
-      dc.ComposeArea(RectFromExtent(x, y, CardWidth(), CardHeight()));
+      dc.ComposeArea(RectFromExtent(x, y, CardWidth(), MinInt(rows, CardHeight())));
   const std::int32_t dx = x - MaxInt(x, 0);
   const std::int32_t dy = y - MaxInt(y, 0);
-  place->CopyBitmap(dx, dy, mask, RasterOp::And);
-  place->CopyBitmap(dx, dy, picture, RasterOp::Or);
+  place->CopyMasked(dx, dy, mask, picture);
 }
 
 }  // namespace kelto

@@ -24,5 +24,10 @@ std::unique_ptr<Bitmap> NewCardMask();
 // Draws card with its top-left at (x, y) of dc: outside its rounded silhouette the pixels
 // of dc stay as they were. Nothing for NoCard.
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y);
+// The same for the top rows of the card only (the rest lies under a card drawn next).
+void DrawCardTop(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y, std::int32_t rows);
+// How many rows at the top, and at the bottom, of a card of the current size its rounded
+// corners leave partly uncovered: between them a card covers every pixel of its width.
+std::int32_t CardCornerRows();
 
 }  // namespace kelto

@@ -77,7 +77,6 @@ class Pile : public TableItem {
   virtual bool TopCardFaceUp() const;
   // Empties the pile; cards the mouse is carrying from it go back first.
   virtual void Clear();
-  virtual void DrawCard(DeviceContext& dc, int i, std::int32_t x, std::int32_t y);
   // Lands the carried cards on this pile from the image at (x, y).
   virtual void DropAt(std::int32_t x, std::int32_t y);
   // Reverses the cards and turns every one over.

@@ -4,12 +4,32 @@
 #include "table/layout.h"
 #include "table/pile.h"
 
+#include <algorithm>
+
 namespace kelto {
 
 void Pile::Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) {
   if (!IsEmpty()) {
     const int count = Count();
-    for (int i = 1; i <= count; ++i) DrawCard(dc, i, x, y);
+    // A card that the next one drawn lies over lower down in the same column shows only
+    // above it (and where its rounded corners leave it): the rows below are not drawn
+    // only to be drawn over.
+    const std::int32_t corners = CardCornerRows();
+    int next = 1;
+    for (int i = 1; i <= count; ++i) {
+      const Card card = CardAt(i);
+      if (IsNoCard(card) || IsCoveredExactly(i)) continue;
+      next = std::max(next, i + 1);
+      while (next <= count && (IsNoCard(CardAt(next)) || IsCoveredExactly(next))) ++next;
+      const std::int32_t left = CardOffsetX(i);
+      const std::int32_t top = CardOffsetY(i);
+      std::int32_t rows = TheCardMetrics().CardHeight();
+      if (next <= count && CardOffsetX(next) == left) {
+        const std::int32_t step = CardOffsetY(next) - top;
+        if (step >= corners) rows = std::min(rows, step + corners);
+      }
+      DrawCardTop(dc, card, x + left, y + top, rows);
+    }
     return;
   }
   const std::int32_t w = TheCardMetrics().CardWidth();
@@ -29,12 +49,6 @@ void Pile::Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) {
     dc.SelectPen(pen);
     dc.SelectBrush(brush);
   }
-}
-
-void Pile::DrawCard(DeviceContext& dc, int i, std::int32_t x, std::int32_t y) {
-  const Card card = CardAt(i);
-  if (IsNoCard(card) || IsCoveredExactly(i)) return;
-  DrawCardImage(dc, card, x + CardOffsetX(i), y + CardOffsetY(i));
 }
 
 }  // namespace kelto

@@ -8,6 +8,7 @@
 
 #include "platform/dialog_units.h"
 #include "platform/input_simulation.h"
+#include "platform/session.h"
 #include "platform/window_qt.h"
 #include "platform_fixture.h"
 
@@ -357,6 +358,33 @@ TEST_F(MessageBoxTest, WhileABoxWaitsForTheUserWindowsArePaintedAndPostedMessage
   EXPECT_EQ(userMeanwhile, 0u);
   EXPECT_EQ(PendingMessages(), 1u);
   EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), ClassColour);
+}
+
+TEST_F(MessageBoxTest, ATerminationSignalCancelsTheBoxWaitingAndAnyOpenedAfterAndCloses) {
+  // Without this the program would wait for the player to close the box before ending.
+  const WindowHandle w = TopLevel(200, 100);
+  Settle();
+  Drain();
+  Log().clear();
+  bool rescued = false;
+  QTimer rescue;  // only if the box stays: the test must not hang
+  rescue.setInterval(3000);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget(); box != nullptr) {
+      rescued = true;
+      box->close();
+    }
+  });
+  rescue.start();
+  QTimer::singleShot(50, [] { EndForSignal(); });
+  EXPECT_EQ(ShowMessageBox(w, "Waiting", "Box", MessageIcon::None), IDOK);
+  EXPECT_EQ(ShowMessageBox(w, "Opened on the way out", "Box", MessageIcon::None), IDOK);
+  CancelModalsFromNowOn(false);
+  EXPECT_FALSE(rescued);
+  const std::vector<Message> got = Drain();
+  EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                          [&](const Message& m) { return m.message == WM_CLOSE && m.window == w; }),
+            1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
+#include "platform/surface_widgets.h"
 #include "platform/window_qt.h"
 #include "platform_fixture.h"
 
@@ -124,6 +125,49 @@ TEST_F(DrawingTest, AContextOnAWindowDrawsIntoItsPixelsAndSurvivesAResize) {
   EXPECT_TRUE(UpdateArea(w).IsEmpty());
   EXPECT_EQ(WindowPixels(w)->PixelAt(5, 5), ClassColour);
   EXPECT_EQ(WindowPixels(w)->PixelAt(290, 240), ClassColour);
+}
+
+TEST_F(DrawingTest, AShownChildDrawsWhereTheDesktopShowsItAndKeepsItsPixelsWhenHidden) {
+  // A child lying wholly inside its top-level draws straight into the pixels the desktop
+  // shows; hidden, it keeps what it drew; shown again, that is what shows.
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child =
+      CreateNativeWindow(RecordingClass, "Child", WS_CHILD | WS_VISIBLE, 20, 10, 120, 80, top, {});
+  Settle();
+  Drain();
+  QWidget* surface = FindNative(child)->surface;
+  ASSERT_NE(surface, nullptr);
+  const auto shownAt = [&](int x, int y) {
+    return surface->window()->grab().toImage().pixel(
+        surface->mapTo(surface->window(), QPoint(x, y)));
+  };
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(1, 2, 3)));
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3));
+  EXPECT_EQ(shownAt(50, 50), qRgb(200, 10, 30)) << "the first paint erased with the class brush";
+  EXPECT_EQ(QColor(surface->grab().toImage().pixel(5, 5)), QColor(1, 2, 3))
+      << "a grab of the child alone";
+
+  ShowNativeWindow(child, SW_HIDE);
+  Settle();
+  dc->FillRect(Rect{40, 40, 60, 60}, SolidBrush(Rgb(4, 5, 6)));
+  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), Rgb(1, 2, 3));
+  EXPECT_EQ(WindowPixels(child)->PixelAt(50, 50), Rgb(4, 5, 6)) << "drawing while hidden is kept";
+  ShowNativeWindow(child, SW_SHOW);
+  Settle();
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3));
+  EXPECT_EQ(shownAt(50, 50), qRgb(4, 5, 6));
+
+  // The top-level grows: the desktop's pixels are made anew, and the context made before
+  // draws apart from then on. The child is painted whole again before it shows.
+  SetWindowSize(top, 400, 300);
+  Settle();
+  Drain();
+  dc->FillRect(Rect{0, 0, 120, 80}, SolidBrush(Rgb(9, 9, 9)));
+  dc.reset();
+  EXPECT_EQ(shownAt(5, 5), qRgb(200, 10, 30));
+  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), ClassColour);
+  DestroyNativeWindow(child);
 }
 
 using InputTest = PlatformTest;

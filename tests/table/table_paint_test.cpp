@@ -234,6 +234,52 @@ TEST_F(TablePaintTest, ACardIsLaidExactlyAsTheFourStepCompositionLaysIt) {
   }
 }
 
+// A pile leaves out what lies under the card drawn next: the pixels are those of every
+// card drawn whole, one over another, whatever the fan (steps down, steps too short to
+// clear a card's corners, steps sideways or both ways, none at all) and where the pile
+// reaches past the edges.
+TEST_F(TablePaintTest, AFannedPileShowsWhatItsCardsDrawnWholeOneOverAnotherShow) {
+  const std::int32_t corners = CardCornerRows();
+  ASSERT_GT(corners, 0);
+  ASSERT_LT(corners, H() / 4);
+  struct Fan {
+    std::int16_t stepX;
+    std::int16_t stepY;
+    Point at;
+  };
+  const auto rows = static_cast<std::int16_t>(corners);
+  const auto shortOfRows = static_cast<std::int16_t>(corners - 1);
+  for (const Fan fan : {Fan{0, 25, {10, 10}}, Fan{0, rows, {10, 10}}, Fan{0, shortOfRows, {10, 10}},
+                        Fan{0, 1, {10, 10}}, Fan{0, 0, {10, 10}},
+                        Fan{0, static_cast<std::int16_t>(H() + 5), {10, 10}}, Fan{14, 0, {10, 10}},
+                        Fan{3, 12, {10, 10}}, Fan{0, 18, {-W() / 2, -H() / 2}}}) {
+    ProbePile pile;
+    pile.SetStepX(fan.stepX);
+    pile.SetStepY(fan.stepY);
+    pile.Load({Down(0, 0), Down(5, 1), Up(12, 2), Up(11, 1), Up(0, 3)});
+    const std::int32_t width = W() + 5 * 14 + 20;
+    const std::int32_t height = H() + 5 * (H() + 5) + 20;
+    Bitmap drawn(width, height);
+    Bitmap whole(width, height);
+    for (Bitmap* b : {&drawn, &whole}) {
+      DeviceContext(*b).FillRect(Rect{0, 0, width, height}, SolidBrush(Rgb(10, 90, 30)));
+    }
+    {
+      DeviceContext dc(drawn);
+      pile.Draw(dc, fan.at.x, fan.at.y);
+    }
+    {
+      DeviceContext dc(whole);
+      for (int i = 1; i <= pile.Count(); ++i) {
+        DrawCardImage(dc, pile.CardAt(i), fan.at.x + pile.CardOffsetX(i),
+                      fan.at.y + pile.CardOffsetY(i));
+      }
+    }
+    EXPECT_EQ(DifferentPixels(drawn, whole, Rect{}, true), 0)
+        << fan.stepX << " x " << fan.stepY << " at " << fan.at.x << "," << fan.at.y;
+  }
+}
+
 TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   struct Case {
     bool outlined, marker, lit;
