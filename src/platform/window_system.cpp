@@ -213,27 +213,21 @@ void LeaveStore(NativeWindow& window, bool pixelsKept) {
                          ? QSize(1, 1)
                          : QSize(std::max(1, client.width()), std::max(1, client.height()));
   const std::shared_ptr<QImage> own = NewFramebuffer(size);
-  const bool keep = pixelsKept && window.framebuffer->size() == size && !window.covered;
-  if (keep) {
+  if (pixelsKept && window.framebuffer->size() == size && !window.covered) {
     QPainter painter(own.get());
     painter.drawImage(0, 0, *window.framebuffer);
-  } else {
-    own->fill(BackgroundColour(window));
-  }
-  if (keep) {
     // In place: device contexts made on the view go on drawing, and showing.
     *window.framebuffer = *own;
   } else {
+    own->fill(BackgroundColour(window));
     DetachFromStore(window);
     window.framebuffer = own;
+    window.invalid = window.covered ? QRegion() : QRegion(own->rect());
+    window.erase = true;
   }
   window.inStore = false;
   window.storeLost = false;
   window.storeBits = nullptr;
-  if (!keep) {
-    window.invalid = window.covered ? QRegion() : QRegion(window.framebuffer->rect());
-    window.erase = true;
-  }
 }
 
 // Points the framebuffer at the window's part of Qt's pixels, carrying over what its own
@@ -1319,9 +1313,6 @@ class ModalKeeper : public QObject {
   std::vector<QPointer<QWidget>> watched_;
 };
 
-}  // namespace
-
-namespace {
 bool cancellingModals = false;
 
 // Ends a modal as Escape would (its close box, when it is no dialog).
