@@ -52,6 +52,8 @@ const Bitmap& CachedMask() {
 }
 
 std::int32_t CardCornerRows() {
+  // No card size chosen yet: no mask to read (and no card is drawn).
+  if (CardWidth() == 65535) return 0;
   CardCaches& caches = Caches();
   if (caches.cornerRows >= 0) return caches.cornerRows;
   const Bitmap& mask = CachedMask();
