@@ -1208,7 +1208,13 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
         if (presentTogetherDepth > 0) {
           HeldPresents()[handle.id] += ToQRect(r);
         } else if (surface->isVisible()) {
-          surface->repaint(ToQRect(r));
+          const QRect area = ToQRect(r);
+          surface->repaint(area);
+          // Painted and shown whole just now: an update Qt still holds for the widget (the
+          // one it posts when a child shows) would only show the same pixels again.
+          if (area.contains(surface->rect())) {
+            QCoreApplication::removePostedEvents(surface, QEvent::UpdateLater);
+          }
         }
       },
       [handle] {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
 #include <chrono>
 #include <limits>
@@ -167,6 +168,39 @@ TEST_F(DrawingTest, AShownChildDrawsWhereTheDesktopShowsItAndKeepsItsPixelsWhenH
   dc.reset();
   EXPECT_EQ(shownAt(5, 5), qRgb(200, 10, 30));
   EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), ClassColour);
+  DestroyNativeWindow(child);
+}
+
+TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
+  // A child made shown and painted whole by its program at once (as a dialog opening over
+  // it has it painted) shows what it painted: the update Qt keeps for a child that shows
+  // would only paint and show the same pixels once more.
+  const WindowHandle top = TopLevel(300, 200);
+  Settle();
+  Drain();
+  const WindowHandle child =
+      CreateNativeWindow(RecordingClass, "Child", WS_CHILD | WS_VISIBLE, 20, 10, 120, 80, top, {});
+  QWidget* surface = FindNative(child)->surface;
+  ASSERT_NE(surface, nullptr);
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  surface->installEventFilter(&count);
+  UpdateWindowNow(child);
+  EXPECT_EQ(CountOf(WM_PAINT, child), 1u);
+  const int paintedByTheProgram = count.paints;
+  EXPECT_GE(paintedByTheProgram, 1) << "the program's paint shows at once";
+  Settle();
+  Drain();
+  EXPECT_EQ(count.paints, paintedByTheProgram);
+  EXPECT_EQ(QColor(surface->window()->grab().toImage().pixel(surface->mapTo(surface->window(),
+                                                                            QPoint(60, 40)))),
+            QColor(200, 10, 30));
+  surface->removeEventFilter(&count);
   DestroyNativeWindow(child);
 }
 
