@@ -1,6 +1,7 @@
 // Starting the desktop services, the program icon, key codes, and opening addresses.
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -36,6 +37,13 @@ void EnsurePlatform() {
   QApplication::setQuitOnLastWindowClosed(false);
   // Lets the desktop match our windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelto-solitaire"));
+  // Text is set as the program's dialogs and menus were laid out for: each character at its
+  // own advance, with no kerning or ligatures. Latin text then needs no shaping pass either,
+  // which spares the first dialog loading the shaper's tables for its font.
+  QFont font = QApplication::font();
+  font.setKerning(false);
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  QApplication::setFont(font);
   (void)application;
 }
 

@@ -398,9 +398,7 @@ class DialogModalView : public ModalView {
 
 Point DialogBaseUnits(std::string_view fontName, std::int16_t pointSize) {
   EnsurePlatform();
-  QFont font(QString::fromUtf8(fontName.data(), static_cast<int>(fontName.size())));
-  font.setPixelSize(std::max(1, MulDiv(pointSize, 96, 72)));
-  const QFontMetrics metrics(font);
+  const QFontMetrics metrics(FontOf(fontName, MulDiv(pointSize, 96, 72)));
   const int width = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return Point{(width / 26 + 1) / 2, metrics.height()};
@@ -442,9 +440,7 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
   session.handle = AddNative(std::move(native));
   TagWidget(widget, session.handle);
 
-  QFont font(QString::fromUtf8(source->fontName.data(), static_cast<int>(source->fontName.size())));
-  font.setPixelSize(std::max(1, MulDiv(source->fontSize, 96, 72)));
-  widget->setFont(font);
+  widget->setFont(FontOf(source->fontName, MulDiv(source->fontSize, 96, 72)));
   const Point base = DialogBaseUnits(source->fontName, source->fontSize);
   const Rect client = DialogUnitsToPixels(0, 0, source->width, source->height, base);
   widget->setFixedSize(client.right, client.bottom);

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -218,9 +221,8 @@ void Combine(std::uint32_t* dst, const std::uint32_t* src, std::int32_t count, R
 }
 
 QFont ToQFont(const Font& font) {
-  QFont f(QString::fromStdString(font.family));
   // Points at 96 pixels per inch, rounded as the desktop rounds them.
-  f.setPixelSize(std::max(1, (font.pointSize * 96 + 36) / 72));
+  QFont f = FontOf(font.family, std::max(1, (font.pointSize * 96 + 36) / 72));
   f.setBold(font.bold);
   return f;
 }
@@ -231,6 +233,36 @@ bool CanUseFonts() {
 }
 
 }  // namespace
+
+QFont FontOf(std::string_view family, int pixelSize) {
+  // The families that have a stand-in of the same metrics in the Liberation fonts, which
+  // the program depends on.
+  static const std::map<std::string, QString, std::less<>> standIns = {
+      {"Arial", QStringLiteral("Liberation Sans")},
+      {"Times New Roman", QStringLiteral("Liberation Serif")},
+      {"Courier New", QStringLiteral("Liberation Mono")},
+  };
+  // Which one a family is asked for by, once the font database can tell.
+  static std::map<std::string, QString, std::less<>> chosen;
+  QString name = QString::fromUtf8(family.data(), static_cast<int>(family.size()));
+  if (const auto known = chosen.find(family); known != chosen.end()) {
+    name = known->second;
+  } else if (const auto standIn = standIns.find(family);
+             standIn != standIns.end() && CanUseFonts()) {
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(name, Qt::CaseInsensitive) &&
+        installed.contains(standIn->second, Qt::CaseInsensitive)) {
+      name = standIn->second;
+    }
+    chosen.emplace(std::string(family), name);
+  }
+  QFont font(name);
+  font.setPixelSize(std::max(1, pixelSize));
+  // Set as the application font is: no kerning, no shaping where a script needs none.
+  font.setKerning(false);
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
 
 // --- Bitmap ---------------------------------------------------------------------------
 

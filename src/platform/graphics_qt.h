@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/graphics.h"
 
@@ -23,6 +25,11 @@ struct Bitmap::Impl {
 
 // Called with the area a drawing call changed, already clipped to the image.
 using PresentFunction = std::function<void(const Rect&)>;
+
+// The font of family at pixelSize. A family the desktop lacks is asked for by the installed
+// family that stands in for it with the same metrics (Arial by Liberation Sans), so that
+// Qt need not search its fallbacks for it.
+QFont FontOf(std::string_view family, int pixelSize);
 
 QImage& ImageOf(Bitmap& bitmap);
 const QImage& ImageOf(const Bitmap& bitmap);

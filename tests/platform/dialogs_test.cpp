@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "platform/dialog_units.h"
+#include "platform/graphics_qt.h"
 #include "platform/input_simulation.h"
 #include "platform/session.h"
 #include "platform/window_qt.h"
@@ -303,6 +307,30 @@ TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
         modal.PressEscape();
       },
       owner);
+}
+
+TEST_F(DialogTest, TextIsSetInTheTemplateFontOrItsStandInEachCharacterAtItsOwnAdvance) {
+  // A family the desktop lacks is asked for by the installed family Qt would fall back to
+  // anyway: the text looks the same, without a search through the fallbacks first.
+  const QFont dialogFont = FontOf("Arial", 11);
+  EXPECT_EQ(QFontInfo(dialogFont).family(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
+  EXPECT_TRUE(QFontDatabase::families().contains(dialogFont.family(), Qt::CaseInsensitive))
+      << dialogFont.family().toStdString();
+  EXPECT_EQ(FontOf("No Such Family", 11).family(), QStringLiteral("No Such Family"));
+  EXPECT_EQ(dialogFont.pixelSize(), 11);
+
+  // Dialog units and dialog texts measure each character at its own advance, as the
+  // dialogs were laid out: no kerning pulls a pair together, in the template font as in
+  // the application's (menus).
+  for (const QFont& font : {dialogFont, QApplication::font()}) {
+    const QFontMetricsF metrics(font);
+    for (const char* pair : {"AV", "To", "Ty", "LT", "Yo"}) {
+      const QString text = QString::fromLatin1(pair);
+      EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(text),
+                       metrics.horizontalAdvance(text[0]) + metrics.horizontalAdvance(text[1]))
+          << font.family().toStdString() << " " << pair;
+    }
+  }
 }
 
 using MessageBoxTest = PlatformTest;
