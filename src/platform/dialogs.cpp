@@ -213,6 +213,21 @@ class DialogWidget : public QDialog {
 
 namespace {
 
+// A push button that paints again on gaining focus only when that shows: its focus
+// rectangle is drawn once the keyboard has moved focus in its dialog, not before. (A dialog
+// that opens and then becomes active would otherwise paint its button a second time, the
+// same.) For a button that is never auto-default, as these are, painting again is all the
+// base does on gaining focus.
+class DialogButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) QPushButton::focusInEvent(event);
+  }
+};
+
 QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidget* parent,
                            WindowHandle handle) {
   const QString text = QString::fromUtf8(c.text.data(), static_cast<int>(c.text.size()));
@@ -220,7 +235,7 @@ QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidg
   switch (c.kind) {
     case ControlKind::DefaultPushButton:
     case ControlKind::PushButton: {
-      auto* button = new QPushButton(text, parent);
+      auto* button = new DialogButton(text, parent);
       button->setAutoDefault(false);
       button->setDefault(c.kind == ControlKind::DefaultPushButton);
       QObject::connect(button, &QPushButton::clicked, [s, handle] { ButtonClicked(*s, handle); });

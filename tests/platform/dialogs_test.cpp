@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -331,6 +332,39 @@ TEST_F(DialogTest, TextIsSetInTheTemplateFontOrItsStandInEachCharacterAtItsOwnAd
           << font.family().toStdString() << " " << pair;
     }
   }
+}
+
+TEST_F(DialogTest, AButtonPaintsAgainOnGainingFocusOnlyOnceItsFocusShows) {
+  // A dialog that opens and then becomes active gives its button focus again: the button
+  // looks the same, and is not painted again. Once the keyboard moves focus in the dialog,
+  // a button's focus shows, and it is.
+  Run(TestDialog, [&](ModalView& modal) {
+    QWidget* dialog = FindNative(modal.Handle())->outer;
+    QWidget* button = FindNative(DialogItem(modal.Handle(), 1))->outer;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(button, nullptr);
+    dialog->show();
+    ProcessDesktopEvents();
+    struct PaintCount : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } count;
+    button->installEventFilter(&count);
+    QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(button, &activated);
+    ProcessDesktopEvents();
+    EXPECT_EQ(count.paints, 0);
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+    QFocusEvent tabbed(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(button, &tabbed);
+    ProcessDesktopEvents();
+    EXPECT_GE(count.paints, 1);
+    button->removeEventFilter(&count);
+    modal.PressEscape();
+  });
 }
 
 using MessageBoxTest = PlatformTest;
