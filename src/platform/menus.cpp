@@ -382,9 +382,9 @@ MenuHandle WindowMenu(WindowHandle window) {
   return native != nullptr && IsMenu(native->menu) ? native->menu : MenuHandle{};
 }
 
-void RedrawMenuBar(WindowHandle window) {
-  NativeWindow* native = FindNative(window);
-  if (native != nullptr && native->menuBar) native->menuBar->update();
+void RedrawMenuBar(WindowHandle) {
+  // Nothing to do: every change of a menu rebuilds its Qt side at once, and Qt's bar paints
+  // what that changed. Painting the whole bar again would only show the same.
 }
 
 std::int32_t PopupPositionInBar(WindowHandle window, MenuHandle popup) {

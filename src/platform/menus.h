@@ -65,7 +65,7 @@ std::optional<bool> EnableMenuCommand(MenuHandle menu, std::uint16_t id, bool en
 
 // The menu bar of a window (none when it has none).
 MenuHandle WindowMenu(WindowHandle window);
-// Shows changes of a window's menu bar.
+// Shows changes of a window's menu bar: the bar shows each as it is made already.
 void RedrawMenuBar(WindowHandle window);
 // The position of popup in the bar of window; -1 when it is not one of the bar's popups.
 std::int32_t PopupPositionInBar(WindowHandle window, MenuHandle popup);

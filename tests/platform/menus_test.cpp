@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -70,6 +71,33 @@ TEST_F(MenuTest, ItemsGoInByPositionOrBeforeACommandAndKeepTheirMarks) {
   EXPECT_FALSE(FindMenuCommand(bar, 247));
   EXPECT_FALSE(InsertPopup(bar, 0, SubMenu(bar, 1), "Twice")) << "a popup sits in one menu";
   DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, ABarShowsItsChangesAsTheyAreMadeAndRedrawingItPaintsNothingMore) {
+  const MenuHandle bar = LoadMenuResource(101);
+  const WindowHandle w = TopLevel(400, 300, bar);
+  Settle();
+  QMenuBar* shown = FindNative(w)->menuBar;
+  ASSERT_NE(shown, nullptr);
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  shown->installEventFilter(&count);
+  const MenuHandle extra = CreatePopupMenu();
+  ASSERT_TRUE(InsertPopup(bar, 1, extra, "&Extra"));
+  Settle();
+  EXPECT_GE(count.paints, 1) << "the change shows";
+  ASSERT_GE(shown->actions().size(), 2);
+  EXPECT_EQ(shown->actions().at(1)->text(), QStringLiteral("&Extra"));
+  count.paints = 0;
+  RedrawMenuBar(w);
+  Settle();
+  EXPECT_EQ(count.paints, 0);
+  shown->removeEventFilter(&count);
 }
 
 TEST_F(MenuTest, OpeningAPopupSendsInitMenuPopupWithItsPositionInTheBar) {
