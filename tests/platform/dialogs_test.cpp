@@ -345,14 +345,7 @@ TEST_F(DialogTest, AButtonPaintsAgainOnGainingFocusOnlyOnceItsFocusShows) {
     ASSERT_NE(button, nullptr);
     dialog->show();
     ProcessDesktopEvents();
-    struct PaintCount : QObject {
-      int paints = 0;
-      bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-      }
-    } count;
-    button->installEventFilter(&count);
+    PaintCount count(button);
     QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(button, &activated);
     ProcessDesktopEvents();
@@ -362,7 +355,6 @@ TEST_F(DialogTest, AButtonPaintsAgainOnGainingFocusOnlyOnceItsFocusShows) {
     QCoreApplication::sendEvent(button, &tabbed);
     ProcessDesktopEvents();
     EXPECT_GE(count.paints, 1);
-    button->removeEventFilter(&count);
     modal.PressEscape();
   });
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -79,14 +78,7 @@ TEST_F(MenuTest, ABarShowsItsChangesAsTheyAreMadeAndRedrawingItPaintsNothingMore
   Settle();
   QMenuBar* shown = FindNative(w)->menuBar;
   ASSERT_NE(shown, nullptr);
-  struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } count;
-  shown->installEventFilter(&count);
+  PaintCount count(shown);
   const MenuHandle extra = CreatePopupMenu();
   ASSERT_TRUE(InsertPopup(bar, 1, extra, "&Extra"));
   Settle();
@@ -97,7 +89,6 @@ TEST_F(MenuTest, ABarShowsItsChangesAsTheyAreMadeAndRedrawingItPaintsNothingMore
   RedrawMenuBar(w);
   Settle();
   EXPECT_EQ(count.paints, 0);
-  shown->removeEventFilter(&count);
 }
 
 TEST_F(MenuTest, OpeningAPopupSendsInitMenuPopupWithItsPositionInTheBar) {

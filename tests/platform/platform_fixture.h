@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -49,6 +53,25 @@ inline std::size_t CountOf(std::uint32_t message, WindowHandle window = {}) {
     return s.message == message && (!window || s.window == window);
   }));
 }
+
+// Counts the paint events a widget gets from the counter's making on.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+  ~PaintCount() override {
+    if (widget_) widget_->removeEventFilter(this);
+  }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+};
 
 class PlatformTest : public ::testing::Test {
  protected:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QWidget>
 #include <chrono>
 #include <limits>
@@ -182,14 +181,7 @@ TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
       CreateNativeWindow(RecordingClass, "Child", WS_CHILD | WS_VISIBLE, 20, 10, 120, 80, top, {});
   QWidget* surface = FindNative(child)->surface;
   ASSERT_NE(surface, nullptr);
-  struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } count;
-  surface->installEventFilter(&count);
+  PaintCount count(surface);
   UpdateWindowNow(child);
   EXPECT_EQ(CountOf(WM_PAINT, child), 1u);
   const int paintedByTheProgram = count.paints;
@@ -200,7 +192,6 @@ TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
   EXPECT_EQ(QColor(surface->window()->grab().toImage().pixel(surface->mapTo(surface->window(),
                                                                             QPoint(60, 40)))),
             QColor(200, 10, 30));
-  surface->removeEventFilter(&count);
   DestroyNativeWindow(child);
 }
 
