@@ -51,14 +51,16 @@ BENCHMARK(BM_MakeFace)
     ->Unit(benchmark::kMicrosecond);
 
 // Shrinking one picture to its place on a card of size 80: a court portrait (24-bit) into
-// the picture frame, a rank glyph (two-colour) into the corner index.
+// the picture frame, a rank glyph (two-colour) into the corner index, a suit symbol
+// (two-colour) to a pip.
 void BM_ShrinkPicture(benchmark::State& state) {
   const int id = static_cast<int>(state.range(0));
   const std::unique_ptr<Bitmap> picture = LoadResourceBitmap(id);
   const CardMeasures m = MeasureCard(80);
   const bool court = id >= 8378;
-  const std::int32_t w = court ? m.frameWidth - 2 : m.indexWidth;
-  const std::int32_t h = court ? m.frameHeight - 2 : m.indexHeight;
+  const bool suit = id >= 8355 && !court;
+  const std::int32_t w = court ? m.frameWidth - 2 : suit ? m.pipWidth : m.indexWidth;
+  const std::int32_t h = court ? m.frameHeight - 2 : suit ? m.pipHeight : m.indexHeight;
   Bitmap target(w, h);
   DeviceContext dc(target);
   for (auto _ : state) {
@@ -66,7 +68,7 @@ void BM_ShrinkPicture(benchmark::State& state) {
     benchmark::DoNotOptimize(&target);
   }
 }
-BENCHMARK(BM_ShrinkPicture)->Arg(8386)->Arg(8313)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShrinkPicture)->Arg(8386)->Arg(8313)->Arg(8355)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPictures(benchmark::State& state) {
   for (auto _ : state) {

@@ -258,9 +258,18 @@ class FourChannelShrink {
     const std::int32_t sourceRows =
         down_.source[static_cast<std::size_t>(down_.start[static_cast<std::size_t>(rows)] - 1)] + 1;
     PlanAcross();
-    if (source_.depth() == 1) PlanColours();
+    // A two-colour picture shrunk to a fraction of its width is averaged across from its
+    // bits, a step for each target pixel; one shrunk less is spelled out in 32-bit pixels
+    // and averaged two source pixels a step.
+    const bool fromBits = source_.depth() == 1 && pairs_ > BitsFromPairs;
+    if (fromBits) {
+      PlanTwoColours();
+    } else if (source_.depth() == 1) {
+      PlanColours();
+    }
     // One source row, followed by zero bytes for the pairs that reach past its end (with
-    // weight 0). A two-colour row is spelled out in whole bytes, up to seven pixels more.
+    // weight 0). A two-colour row is spelled out in whole bytes, up to seven pixels more;
+    // as bits it is followed by eight zero bytes, for reading eight bytes at a time.
     const auto room = static_cast<std::size_t>(std::max(sw + 2 * pairs_ + 2, (sw + 7) / 8 * 8));
     std::vector<std::uint8_t> pixels(room * 4, 0);
     // Every value of it is written before it is read.
@@ -271,8 +280,12 @@ class FourChannelShrink {
         source_.format() == QImage::Format_RGB888 || source_.format() == QImage::Format_BGR888;
     const bool redFirst = source_.format() == QImage::Format_RGB888;
     for (std::int32_t y = 0; y < sourceRows; ++y) {
-      SpellRow(y, pixels.data());
       std::int16_t* out = rows_.get() + static_cast<std::size_t>(y) * stride_;
+      if (fromBits) {
+        TwoColourRow(y, pixels.data(), out, perRow);
+        continue;
+      }
+      SpellRow(y, pixels.data());
       if (packed) {
         AcrossRowOf<3>(pixels.data(), out, perRow);
       } else {
@@ -310,14 +323,111 @@ class FourChannelShrink {
     return taps.start[static_cast<std::size_t>(d) + 1] - taps.start[static_cast<std::size_t>(d)];
   }
 
+  // The widest target pixel's pairs of source pixels beyond which a two-colour picture is
+  // averaged from its bits (where that takes less work).
+  static constexpr std::int32_t BitsFromPairs = 2;
+
+  // A two-colour picture averaged from its bits: the weights of a target pixel
+  // add up to the source width, so each channel sum is that of colour 0 times the weight of
+  // the 0 pixels plus that of colour 1 times the weight of the 1 pixels: the very sums its
+  // pixels spelled out would give. Within one target pixel every source pixel but the first
+  // and the last lies wholly inside and weighs the target width, so the weight of the 1
+  // pixels is the target width times their count, less what the two ends lack of it.
+  struct Span {
+    std::int32_t first = 0;   // first source pixel
+    std::int32_t length = 0;  // source pixels
+    std::uint32_t lackFirst = 0;
+    std::uint32_t lackLast = 0;
+  };
+
+  void PlanTwoColours() {
+    lsb_ = source_.format() == QImage::Format_MonoLSB;
+    // Each channel of colour 0 in the low half of its lane and that of colour 1 in the high.
+    const auto colours = Colours();
+    for (int k = 0; k < 4; ++k) {
+      colourPairs_.v[k] = (colours[0] >> (8 * k) & 0xFF) | (colours[1] >> (8 * k) & 0xFF) << 16;
+    }
+    const auto n = static_cast<std::uint32_t>(width_);
+    spans_.assign(static_cast<std::size_t>(padded_), Span{});
+    for (std::int32_t x = 0; x < width_; ++x) {
+      const auto start = static_cast<std::size_t>(across_.start[static_cast<std::size_t>(x)]);
+      const auto last = static_cast<std::size_t>(across_.start[static_cast<std::size_t>(x) + 1]) - 1;
+      Span& span = spans_[static_cast<std::size_t>(x)];
+      span.first = across_.source[start];
+      span.length = across_.source[last] - span.first + 1;
+      // (A span of one source pixel, as in a picture kept at its size, lacks nothing.)
+      span.lackFirst = n - across_.weight[start];
+      span.lackLast = n - across_.weight[last];
+    }
+  }
+
+  // Source row y of a two-colour picture averaged across into out, from its bits.
+  void TwoColourRow(std::int32_t y, std::uint8_t* bits, std::int16_t* out,
+                    std::uint32_t perRow) const {
+    const std::int32_t sw = source_.width();
+    const auto bytes = static_cast<std::size_t>((sw + 7) / 8);
+    std::memcpy(bits, source_.constScanLine(y), bytes);
+    if (lsb_) {
+      for (std::size_t i = 0; i < bytes; ++i) bits[i] = Reversed(bits[i]);
+    }
+    const auto n = static_cast<std::uint32_t>(width_);
+    const auto ones = [&](const Span& span) -> std::uint32_t {
+      const auto bitAt = [&](std::int32_t i) -> std::uint32_t {
+        return bits[static_cast<std::size_t>(i) >> 3] >> (7 - (i & 7)) & 1;
+      };
+      const std::int32_t last = span.first + span.length - 1;
+      // Eight bytes hold the span from any bit of the first when it is 57 pixels or less.
+      if (span.length <= 57) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bits + (static_cast<std::size_t>(span.first) >> 3), sizeof word);
+        word = __builtin_bswap64(word) << (span.first & 7) >> (64 - span.length);
+        const auto count = static_cast<std::uint32_t>(__builtin_popcountll(word));
+        return n * count - span.lackFirst * static_cast<std::uint32_t>(word >> (span.length - 1)) -
+               span.lackLast * static_cast<std::uint32_t>(word & 1);
+      }
+      std::uint32_t count = 0;
+      for (std::int32_t i = span.first; i <= last; ++i) count += bitAt(i);
+      return n * count - span.lackFirst * bitAt(span.first) - span.lackLast * bitAt(last);
+    };
+    const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&colourPairs_));
+    const auto sums = [&](std::int32_t x) {
+      const Span& span = spans_[static_cast<std::size_t>(x)];
+      if (x >= width_) return _mm_setzero_si128();
+      const std::uint32_t one = ones(span);
+      const std::uint32_t zero = static_cast<std::uint32_t>(sw) - one;
+      return _mm_madd_epi16(colours, _mm_set1_epi32(static_cast<int>(zero | one << 16)));
+    };
+    const __m128i reciprocal = _mm_set1_epi32(static_cast<int>(perRow));
+    const __m128i half = _mm_set1_epi64x(std::int64_t{1} << 23);
+    const __m128i bias = _mm_set1_epi32(32768);
+    for (std::int32_t x = 0; x < padded_; x += 2) {
+      const __m128i a = _mm_sub_epi32(Round<24>(sums(x), reciprocal, half), bias);
+      const __m128i b = _mm_sub_epi32(Round<24>(sums(x + 1), reciprocal, half), bias);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, b));
+    }
+  }
+
+  static std::uint8_t Reversed(std::uint8_t byte) {
+    byte = static_cast<std::uint8_t>((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
+    byte = static_cast<std::uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
+    return static_cast<std::uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
+  }
+
+  // The two colours of a two-colour picture as Qt would spell them out (a table too short
+  // gives black and white).
+  std::array<std::uint32_t, 2> Colours() const {
+    std::array<std::uint32_t, 2> colours = {0x000000, 0xFFFFFF};
+    const QList<QRgb> table = source_.colorTable();
+    for (int i = 0; i < 2 && i < table.size(); ++i) colours[i] = table[i] & 0xFFFFFF;
+    return colours;
+  }
+
   // A two-colour picture is spelled out four pixels at a time, through the sixteen ways
   // four bits can fall, in its two colours as Qt would spell them out (a table too short
   // gives black and white).
   void PlanColours() {
     lsb_ = source_.format() == QImage::Format_MonoLSB;
-    std::uint32_t colours[2] = {0x000000, 0xFFFFFF};
-    const QList<QRgb> table = source_.colorTable();
-    for (int i = 0; i < 2 && i < table.size(); ++i) colours[i] = table[i] & 0xFFFFFF;
+    const auto colours = Colours();
     for (unsigned n = 0; n < 16; ++n) {
       for (unsigned k = 0; k < 4; ++k) fours_[n][k] = colours[(lsb_ ? n >> k : n >> (3 - k)) & 1];
     }
@@ -500,6 +610,8 @@ class FourChannelShrink {
   std::int32_t pairs_ = 1;
   bool lsb_ = false;
   std::uint32_t fours_[16][4] = {};
+  Lanes colourPairs_{};
+  std::vector<Span> spans_;
   std::vector<std::int32_t> first_;
   std::vector<Lanes> weights_;
   std::unique_ptr<std::int16_t[]> rows_;

@@ -611,9 +611,12 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   QImage packedBgr(30, 25, QImage::Format_BGR888);
   QImage mono(45, 27, QImage::Format_Mono);
   QImage monoLsb(19, 40, QImage::Format_MonoLSB);
+  // As wide as the suit symbols, whose target pixels at small sizes take dozens of pixels.
+  QImage wideMono(190, 12, QImage::Format_MonoLSB);
   mono.setColorTable({qRgb(186, 22, 18), qRgb(255, 255, 255)});
   monoLsb.setColorTable({qRgb(0, 0, 0), qRgb(40, 200, 255)});
-  FillWithNoise(4242, {&rgb, &packed, &packedBgr, &mono, &monoLsb});
+  wideMono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  FillWithNoise(4242, {&rgb, &packed, &packedBgr, &mono, &monoLsb, &wideMono});
   // Extremes of colour, where rounding has least room.
   for (int x = 0; x < rgb.width(); ++x) rgb.setPixel(x, 0, x % 2 ? 0xFFFFFFFFu : 0xFF000000u);
   // Pictures that are the same turned through 180 degrees (as the court portraits are),
@@ -635,15 +638,16 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
   const QImage symmetricEven = turnedSame(rgb.copy(0, 0, 36, 28));
   QImage nearly = symmetric;
   nearly.setPixel(3, nearly.height() / 2, qRgb(1, 2, 3));
-  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, symmetric, symmetricEven,
-                              nearly, turnedSame(packedBgr)}) {
+  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, wideMono, symmetric,
+                              symmetricEven, nearly, turnedSame(packedBgr)}) {
     const auto picture = BitmapFromImage(image);
     const QImage asRgb32 = image.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
     for (const Point size : {Point{w, h}, Point{w - 1, h - 1}, Point{w - 5, h - 2},
                              Point{w / 2, h / 2}, Point{w / 2 + 1, h / 3}, Point{w / 7, h / 5},
-                             Point{1, h}, Point{w, 1}, Point{1, 1}, Point{3, h - 1}}) {
+                             Point{1, h}, Point{w, 1}, Point{1, 1}, Point{3, h - 1},
+                             Point{w / 4, h}}) {
       Bitmap shrunk(size.x, size.y);
       DeviceContext(shrunk).StretchBitmap(Rect{0, 0, size.x, size.y}, *picture);
       const QImage expected = ReferenceShrink(asRgb32, size.x, size.y);
