@@ -50,6 +50,9 @@ const ArtPicture& ArtFor(int id) {
 struct CurrentSize {
   CardMeasures measures;
   std::unique_ptr<Bitmap> scratch;
+  // A face of this size before anything is drawn on it: white within its outline. Every
+  // face starts as a copy of it.
+  std::unique_ptr<Bitmap> blankFace;
   // Glyphs and suit symbols already stretched to a size of this card, by source picture
   // and target size. A pack shows every suit symbol dozens of times at the same few sizes,
   // and stretching is what drawing a face costs. None of these is handed out; they are
@@ -236,11 +239,16 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
   const CardMeasures& m = Current().measures;
   const std::int32_t w = m.width;
   const std::int32_t h = m.height;
-  auto face = std::make_unique<Bitmap>(w, h);
+  std::unique_ptr<Bitmap>& blank = Current().blankFace;
+  if (!blank) {
+    blank = std::make_unique<Bitmap>(w, h);
+    DeviceContext blankDc(*blank);
+    // The corners outside the rounding stay black: the table ORs the face over a
+    // background whose card silhouette it has cleared, so black there leaves the table.
+    DrawRoundedCard(blankDc, OutlinePen(), FaceBrush(), h, w);
+  }
+  auto face = blank->Clone();
   DeviceContext dc(*face);
-  // The corners outside the rounding stay black: the table ORs the face over a
-  // background whose card silhouette it has cleared, so black there leaves the table.
-  DrawRoundedCard(dc, OutlinePen(), FaceBrush(), h, w);
 
   const int rank = faceKey % 16 - 1;
   const int suit = faceKey / 16 - 1;
@@ -394,6 +402,7 @@ void SelectCardSize(int sizeIndex) {
   if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
   current.measures = MeasureCard(i);
   current.stretched.clear();
+  current.blankFace.reset();
   // The scratch bitmap of the new size is made when it is first asked for.
   current.scratch.reset();
 }
