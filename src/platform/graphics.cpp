@@ -368,6 +368,19 @@ std::unique_ptr<Bitmap> LoadResourceBitmap(int id) {
   if (bytes.empty()) return nullptr;
   std::unique_ptr<Bitmap> bitmap = LoadBmp(bytes);
   ReleaseResourcePages();
+  // Whether a picture is the same turned through 180 degrees is worked out once a
+  // resource: the large pictures are decoded anew each time a face needs one.
+  static std::map<int, std::int8_t> halfTurned;
+  if (bitmap != nullptr) {
+    const auto known = halfTurned.find(id);
+    Bitmap::Impl& impl = bitmap->Internal();
+    if (known != halfTurned.end()) {
+      impl.halfTurned = known->second;
+    } else {
+      impl.halfTurned = IsHalfTurnSymmetric(impl.image) ? 1 : 0;
+      halfTurned.emplace(id, impl.halfTurned);
+    }
+  }
   return bitmap;
 }
 
