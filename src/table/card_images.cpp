@@ -101,6 +101,8 @@ void DrawCardTop(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y, s
   if (IsNoCard(card) || rows <= 0) return;
   // No card size chosen yet: nothing to draw with.
   if (CardWidth() == 65535) return;
+  // Wholly outside what dc draws on (as in a band of a larger paint).
+  if (x >= dc.Width() || y >= dc.Height() || x + CardWidth() <= 0 || y + rows <= 0) return;
   const Bitmap& mask = CachedMask();
   const Bitmap& picture = IsFaceUp(card) ? CachedFace(card) : CachedBack();
   // The silhouette cleared with the mask, then the picture laid in: the table shows at

@@ -1,5 +1,7 @@
 #include "table/table_window.h"
 
+#include <algorithm>
+
 #include "framework/utilities.h"
 #include "platform/window_system.h"
 #include "table/drag.h"
@@ -12,6 +14,10 @@ namespace {
 Colour tableColour = Rgb(0, 128, 0);
 Brush tableBrush = SolidBrush(tableColour);
 WindowHandle tableWindowHandle;
+
+// The most bytes of the window's pixels one band of a paint covers: well within the
+// second-level cache of any processor the program runs on.
+constexpr std::int32_t PaintBandBytes = 256 * 1024;
 
 }  // namespace
 
@@ -146,7 +152,18 @@ void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
   // Composed out of sight in the window's own pixels and shown in one step, as a
   // memory bitmap copied over would be, without making and filling one per paint.
   const std::unique_ptr<DeviceContext> area = dc.ComposeArea(r);
-  PaintItems(*area, r);
+  // Painted in bands of rows that stay in the processor's cache, top to bottom: each card
+  // laid on the table reads back the pixels the table was just painted with, and after a
+  // whole window those would have left the cache. Every pixel goes through the same steps
+  // in the same order as in one pass, so the pixels are the same.
+  const std::int32_t width = RectWidth(r);
+  const std::int32_t bandRows = std::max<std::int32_t>(16, PaintBandBytes / (4 * width));
+  for (std::int32_t top = r.top; top < r.bottom; top += bandRows) {
+    const Rect band{r.left, top, r.right, std::min(top + bandRows, r.bottom)};
+    const std::unique_ptr<DeviceContext> rows =
+        area->ComposeArea(Rect{0, top - r.top, width, band.bottom - r.top});
+    PaintItems(*rows, band);
+  }
   KeepDragImageOver(*this, *area, r);
 }
 
