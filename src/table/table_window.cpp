@@ -17,7 +17,7 @@ WindowHandle tableWindowHandle;
 
 // The most bytes of the window's pixels one band of a paint covers: well within the
 // second-level cache of any processor the program runs on.
-constexpr std::int32_t PaintBandBytes = 256 * 1024;
+constexpr std::int32_t PaintBandBytes = 512 * 1024;
 
 }  // namespace
 
