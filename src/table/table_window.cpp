@@ -15,8 +15,8 @@ Colour tableColour = Rgb(0, 128, 0);
 Brush tableBrush = SolidBrush(tableColour);
 WindowHandle tableWindowHandle;
 
-// The most bytes of the window's pixels one band of a paint covers: well within the
-// second-level cache of any processor the program runs on.
+// The most bytes of the window's pixels one band of a paint covers: within the
+// second-level cache of current processors (and their third-level cache on older ones).
 constexpr std::int32_t PaintBandBytes = 512 * 1024;
 
 }  // namespace
