@@ -423,8 +423,7 @@ class FourChannelShrink {
   }
 
   // A two-colour picture is spelled out four pixels at a time, through the sixteen ways
-  // four bits can fall, in its two colours as Qt would spell them out (a table too short
-  // gives black and white).
+  // four bits can fall, in its two colours.
   void PlanColours() {
     lsb_ = source_.format() == QImage::Format_MonoLSB;
     const auto colours = Colours();
