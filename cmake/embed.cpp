@@ -1,19 +1,26 @@
 // Build-time helper: writes a C++ source holding each given file as a byte array,
 // named by its path relative to the resource root (for example "bitmaps/8300.bmp").
+// "--root DIR" among the files makes DIR the root of the files after it (those made at
+// build time lie under the build folder).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: embed OUT ROOT [FILES...]\n");
+    std::fprintf(stderr, "usage: embed OUT ROOT [FILES...] [--root ROOT FILES...]\n");
     return 2;
   }
   const std::string out = argv[1];
-  std::string root = argv[2];
-  if (!root.empty() && root.back() != '/') root += '/';
+  std::string root;
+  const auto setRoot = [&root](std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    root = std::move(dir);
+  };
+  setRoot(argv[2]);
   // All files lie in one array, so that the pages holding them are known as one span:
   // the program gives them back to the system once it has decoded what it needs.
   std::string text =
@@ -25,6 +32,10 @@ int main(int argc, char** argv) {
   std::size_t offset = 0;
   for (int i = 3; i < argc; ++i) {
     std::string path = argv[i];
+    if (path == "--root" && i + 1 < argc) {
+      setRoot(argv[++i]);
+      continue;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "embed: cannot read %s\n", path.c_str());

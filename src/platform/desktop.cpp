@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QUrl>
+#include <cstdint>
+#include <span>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -51,20 +53,38 @@ bool PlatformStarted() {
   return QCoreApplication::instance() != nullptr;
 }
 
+namespace {
+
+// One size of the window icon from its unpacked pixels (made at build time from the PNG:
+// width and height, then the pixels as blue, green, red and alpha); null when they are not
+// a picture of that size.
+QImage IconPixels(std::span<const std::uint8_t> bytes, int size) {
+  const auto at32 = [&bytes](std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+  };
+  const auto side = static_cast<std::size_t>(size);
+  if (bytes.size() != 8 + side * side * 4 || at32(0) != side || at32(4) != side) return {};
+  QImage image(size, size, QImage::Format_ARGB32);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < size; ++x) row[x] = at32(8 + (static_cast<std::size_t>(y) * side + x) * 4);
+  }
+  return image;
+}
+
+}  // namespace
+
 QIcon ProgramIcon() {
   static const QIcon icon = [] {
     QIcon made;
     // Window icons are shown small; large ones (task switchers, menus) come from the
-    // installed icon theme entries, so the window needs no 128 or 256 pixel pictures
-    // decoded before it can show.
+    // installed icon theme entries, so the window needs no 128 or 256 pixel pictures. The
+    // sizes it has are kept unpacked, so none is decoded before the window can show.
     for (int size : {16, 24, 32, 48, 64}) {
-      const std::string name = "icons/mainicon-" + std::to_string(size) + ".png";
-      const auto bytes = ResourceBytes(name);
-      if (bytes.empty()) continue;
-      QImage image;
-      if (image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
-        made.addPixmap(QPixmap::fromImage(image));
-      }
+      const QImage image =
+          IconPixels(ResourceBytes("icons/mainicon-" + std::to_string(size) + ".argb"), size);
+      if (!image.isNull()) made.addPixmap(QPixmap::fromImage(image));
     }
     ReleaseResourcePages();
     return made;

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDesktopServices>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QObject>
 #include <QUrl>
 
@@ -12,7 +15,9 @@
 #include "framework/about_dialog.h"
 #include "framework/application.h"
 #include "platform/dialogs.h"
+#include "platform/resources.h"
 #include "platform/settings_backend.h"
+#include "platform/window_qt.h"
 #include "platform/window_system.h"
 #include "platform_fixture.h"
 
@@ -80,6 +85,26 @@ TEST_F(DesktopTest, OnlyWebAndMailAddressesAreOpened) {
     catcher.opened.clear();
     EXPECT_EQ(OpenAddress({}, c.address), c.opened) << c.address;
     EXPECT_EQ(catcher.opened.size(), c.opened ? 1u : 0u) << c.address;
+  }
+}
+
+// The window icon is made from pixels unpacked when the program is built: they are the
+// PNG pictures' own, at every size the window carries.
+TEST_F(DesktopTest, TheWindowIconShowsThePngPicturesPixelForPixel) {
+  const QIcon icon = ProgramIcon();
+  ASSERT_EQ(icon.availableSizes().size(), 5);
+  for (int size : {16, 24, 32, 48, 64}) {
+    SCOPED_TRACE(size);
+    const auto png = ResourceBytes("icons/mainicon-" + std::to_string(size) + ".png");
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    const QImage expected = QPixmap::fromImage(picture.convertToFormat(QImage::Format_ARGB32))
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage shown =
+        icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), QSize(size, size));
+    EXPECT_EQ(shown, expected);
   }
 }
 
