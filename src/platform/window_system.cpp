@@ -1277,6 +1277,28 @@ void PaintWhileModal() {
   }
 }
 
+// Paints what waits to be painted, before a modal opens over it: into the windows' pixels,
+// leaving Qt to show them with its next frame, which the modal's first paint joins. The
+// desktop takes in the windows' pixels while the modal's window is made and mapped, instead
+// of after, and the modal opens over windows already painted.
+void PaintBeforeModal() {
+  // Bounded, as while modal.
+  for (int i = 0; i < 64; ++i) {
+    Message paint;
+    if (!FirstWindowToPaint(paint)) return;
+    NativeWindow* window = FindNative(paint.window);
+    const QRegion area = window->invalid;
+    window->presentLater = true;
+    DispatchWindowMessage(paint);
+    NativeWindow* still = FindNative(paint.window);
+    if (still == nullptr) continue;
+    still->presentLater = false;
+    if (still->surface) still->surface->update(area);
+    // A window that did not paint (it validated nothing) is left to the modal loop.
+    if (!still->invalid.isEmpty()) return;
+  }
+}
+
 // Puts a modal, or the window it belongs to, back from minimized while the modal waits.
 class ModalKeeper : public QObject {
  public:
@@ -1344,6 +1366,7 @@ void CancelModalsFromNowOn(bool on) {
 }
 
 ModalLoopScope::ModalLoopScope(QWidget* modal) : keeper_(std::make_unique<ModalKeeper>(modal)) {
+  PaintBeforeModal();
   if (cancellingModals && modal != nullptr) {
     // Once it runs.
     QTimer::singleShot(0, modal, [guard = QPointer<QWidget>(modal)] {
