@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "platform/dialog_units.h"
 #include "platform/graphics_qt.h"
@@ -393,6 +395,27 @@ TEST_F(MessageBoxTest, TheResponderSeesTextCaptionIconAndOneOkButton) {
   EXPECT_EQ(ShowMessageBox({}, "x", "y", MessageIcon::None), IDOK) << "every way out is OK";
 }
 
+// Calls back when a window of the program first shows.
+class ShowWatch : public QObject {
+ public:
+  explicit ShowWatch(std::function<void()> shown) : shown_(std::move(shown)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && shown_) {
+      std::exchange(shown_, nullptr)();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+};
+
 TEST_F(MessageBoxTest, WhileABoxWaitsForTheUserWindowsArePaintedAndPostedMessagesWait) {
   const WindowHandle w = TopLevel(200, 100);
   Settle();
@@ -400,6 +423,9 @@ TEST_F(MessageBoxTest, WhileABoxWaitsForTheUserWindowsArePaintedAndPostedMessage
   Log().clear();
   InvalidateWindow(w, nullptr, true);
   PostWindowMessage(w, WM_USER, 0, 0);
+  // Painted before the box shows, so that the box opens over it finished.
+  std::size_t paintedAsTheBoxShows = 0;
+  const ShowWatch watch([&] { paintedAsTheBoxShows = CountOf(WM_PAINT, w); });
   std::size_t paintedMeanwhile = 0;
   std::size_t userMeanwhile = 0;
   QTimer::singleShot(100, [&] {
@@ -408,6 +434,7 @@ TEST_F(MessageBoxTest, WhileABoxWaitsForTheUserWindowsArePaintedAndPostedMessage
     if (QWidget* box = QApplication::activeModalWidget(); box != nullptr) box->close();
   });
   EXPECT_EQ(ShowMessageBox(w, "Waiting", "Box", MessageIcon::None), IDOK);
+  EXPECT_EQ(paintedAsTheBoxShows, 1u);
   EXPECT_EQ(paintedMeanwhile, 1u);
   EXPECT_EQ(userMeanwhile, 0u);
   EXPECT_EQ(PendingMessages(), 1u);
