@@ -279,10 +279,11 @@ class FourChannelShrink {
     const bool packed =
         source_.format() == QImage::Format_RGB888 || source_.format() == QImage::Format_BGR888;
     const bool redFirst = source_.format() == QImage::Format_RGB888;
+    if (fromBits) PlanTwoColourValues(perRow);
     for (std::int32_t y = 0; y < sourceRows; ++y) {
       std::int16_t* out = rows_.get() + static_cast<std::size_t>(y) * stride_;
       if (fromBits) {
-        TwoColourRow(y, pixels.data(), out, perRow);
+        TwoColourRow(y, pixels.data(), out);
         continue;
       }
       SpellRow(y, pixels.data());
@@ -362,8 +363,7 @@ class FourChannelShrink {
   }
 
   // Source row y of a two-colour picture averaged across into out, from its bits.
-  void TwoColourRow(std::int32_t y, std::uint8_t* bits, std::int16_t* out,
-                    std::uint32_t perRow) const {
+  void TwoColourRow(std::int32_t y, std::uint8_t* bits, std::int16_t* out) const {
     const std::int32_t sw = source_.width();
     const auto bytes = static_cast<std::size_t>((sw + 7) / 8);
     std::memcpy(bits, source_.constScanLine(y), bytes);
@@ -389,22 +389,37 @@ class FourChannelShrink {
       for (std::int32_t i = span.first; i <= last; ++i) count += bitAt(i);
       return n * count - span.lackFirst * bitAt(span.first) - span.lackLast * bitAt(last);
     };
+    // The four averages of a target pixel depend on the weight of its 1 pixels alone.
+    for (std::int32_t x = 0; x < width_; ++x) {
+      const std::uint32_t one =
+          std::min(ones(spans_[static_cast<std::size_t>(x)]), static_cast<std::uint32_t>(sw));
+      std::memcpy(out + 4 * x, &twoColourValues_[one], sizeof(std::uint64_t));
+    }
+    for (std::int32_t x = width_; x < padded_; ++x) {
+      std::memcpy(out + 4 * x, &emptyValues_, sizeof(std::uint64_t));
+    }
+  }
+
+  // The four averages across, as TwoColourRow stores them, for every weight of 1 pixels a
+  // target pixel can have (from 0 to the source width, the sum of its weights), and those
+  // of the pixels past the target's width (no weight at all).
+  void PlanTwoColourValues(std::uint32_t perRow) {
+    const std::int32_t sw = source_.width();
     const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&colourPairs_));
-    const auto sums = [&](std::int32_t x) {
-      const Span& span = spans_[static_cast<std::size_t>(x)];
-      if (x >= width_) return _mm_setzero_si128();
-      const std::uint32_t one = ones(span);
-      const std::uint32_t zero = static_cast<std::uint32_t>(sw) - one;
-      return _mm_madd_epi16(colours, _mm_set1_epi32(static_cast<int>(zero | one << 16)));
-    };
     const __m128i reciprocal = _mm_set1_epi32(static_cast<int>(perRow));
     const __m128i half = _mm_set1_epi64x(std::int64_t{1} << 23);
     const __m128i bias = _mm_set1_epi32(32768);
-    for (std::int32_t x = 0; x < padded_; x += 2) {
-      const __m128i a = _mm_sub_epi32(Round<24>(sums(x), reciprocal, half), bias);
-      const __m128i b = _mm_sub_epi32(Round<24>(sums(x + 1), reciprocal, half), bias);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, b));
+    const auto values = [&](__m128i sums) {
+      const __m128i v = _mm_sub_epi32(Round<24>(sums, reciprocal, half), bias);
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packs_epi32(v, v)));
+    };
+    twoColourValues_.resize(static_cast<std::size_t>(sw) + 1);
+    for (std::int32_t one = 0; one <= sw; ++one) {
+      const auto zero = static_cast<std::uint32_t>(sw - one);
+      twoColourValues_[static_cast<std::size_t>(one)] = values(_mm_madd_epi16(
+          colours, _mm_set1_epi32(static_cast<int>(zero | static_cast<std::uint32_t>(one) << 16))));
     }
+    emptyValues_ = values(_mm_setzero_si128());
   }
 
   static std::uint8_t Reversed(std::uint8_t byte) {
@@ -611,6 +626,8 @@ class FourChannelShrink {
   std::uint32_t fours_[16][4] = {};
   Lanes colourPairs_{};
   std::vector<Span> spans_;
+  std::vector<std::uint64_t> twoColourValues_;
+  std::uint64_t emptyValues_ = 0;
   std::vector<std::int32_t> first_;
   std::vector<Lanes> weights_;
   std::unique_ptr<std::int16_t[]> rows_;
