@@ -362,10 +362,17 @@ class FourChannelShrink {
     }
   }
 
-  // Source row y of a two-colour picture averaged across into out, from its bits.
+  // Source row y of a two-colour picture averaged across into out, from its bits. The
+  // averages of rows before it lie just before out.
   void TwoColourRow(std::int32_t y, std::uint8_t* bits, std::int16_t* out) const {
     const std::int32_t sw = source_.width();
     const auto bytes = static_cast<std::size_t>((sw + 7) / 8);
+    // Suit symbols and glyphs repeat many rows (a stem, a bar): such a row averages as the
+    // one before it.
+    if (y > 0 && std::memcmp(source_.constScanLine(y), source_.constScanLine(y - 1), bytes) == 0) {
+      std::memcpy(out, out - stride_, stride_ * sizeof(std::int16_t));
+      return;
+    }
     std::memcpy(bits, source_.constScanLine(y), bytes);
     if (lsb_) {
       for (std::size_t i = 0; i < bytes; ++i) bits[i] = Reversed(bits[i]);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -634,12 +635,21 @@ TEST(GraphicsTest, ShrinkingGivesExactlyTheDefinedAverages) {
     }
     return image;
   };
+  // Rows repeated as glyphs and suit symbols repeat them (runs of one row, and rows that
+  // come back after another), which averages each repeated row once.
+  QImage repeats(190, 24, QImage::Format_MonoLSB);
+  repeats.setColorTable({qRgb(255, 255, 255), qRgb(186, 22, 18)});
+  const int rowsFrom[24] = {0, 0, 0, 1, 0, 1, 1, 2, 1, 2, 2, 2, 3, 0, 3, 0, 4, 4, 5, 4, 5, 5, 5, 6};
+  for (int y = 0; y < repeats.height(); ++y) {
+    std::memcpy(repeats.scanLine(y), wideMono.constScanLine(rowsFrom[y]),
+                static_cast<std::size_t>(repeats.bytesPerLine()));
+  }
   const QImage symmetric = turnedSame(packed);
   const QImage symmetricEven = turnedSame(rgb.copy(0, 0, 36, 28));
   QImage nearly = symmetric;
   nearly.setPixel(3, nearly.height() / 2, qRgb(1, 2, 3));
-  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, wideMono, symmetric,
-                              symmetricEven, nearly, turnedSame(packedBgr)}) {
+  for (const QImage& image : {rgb, packed, packedBgr, mono, monoLsb, wideMono, repeats,
+                              symmetric, symmetricEven, nearly, turnedSame(packedBgr)}) {
     const auto picture = BitmapFromImage(image);
     const QImage asRgb32 = image.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
