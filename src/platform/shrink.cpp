@@ -258,12 +258,13 @@ class FourChannelShrink {
     const std::int32_t sourceRows =
         down_.source[static_cast<std::size_t>(down_.start[static_cast<std::size_t>(rows)] - 1)] + 1;
     PlanAcross();
+    const auto perRow = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + sw / 2) / sw);
     // A two-colour picture shrunk to a fraction of its width is averaged across from its
     // bits, a step for each target pixel; one shrunk less is spelled out in 32-bit pixels
     // and averaged two source pixels a step.
     const bool fromBits = source_.depth() == 1 && pairs_ > BitsFromPairs;
     if (fromBits) {
-      PlanTwoColours();
+      PlanTwoColours(perRow);
     } else if (source_.depth() == 1) {
       PlanColours();
     }
@@ -274,12 +275,10 @@ class FourChannelShrink {
     std::vector<std::uint8_t> pixels(room * 4, 0);
     // Every value of it is written before it is read.
     rows_.reset(new std::int16_t[static_cast<std::size_t>(sourceRows) * stride_]);
-    const auto perRow = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + sw / 2) / sw);
     // Three bytes a pixel: red first in RGB888, blue first (as in RGB32) in BGR888.
     const bool packed =
         source_.format() == QImage::Format_RGB888 || source_.format() == QImage::Format_BGR888;
     const bool redFirst = source_.format() == QImage::Format_RGB888;
-    if (fromBits) PlanTwoColourValues(perRow);
     for (std::int32_t y = 0; y < sourceRows; ++y) {
       std::int16_t* out = rows_.get() + static_cast<std::size_t>(y) * stride_;
       if (fromBits) {
@@ -341,7 +340,7 @@ class FourChannelShrink {
     std::uint32_t lackLast = 0;
   };
 
-  void PlanTwoColours() {
+  void PlanTwoColours(std::uint32_t perRow) {
     lsb_ = source_.format() == QImage::Format_MonoLSB;
     // Each channel of colour 0 in the low half of its lane and that of colour 1 in the high.
     const auto colours = Colours();
@@ -360,6 +359,7 @@ class FourChannelShrink {
       span.lackFirst = n - across_.weight[start];
       span.lackLast = n - across_.weight[last];
     }
+    PlanTwoColourValues(perRow);
   }
 
   // Source row y of a two-colour picture averaged across into out, from its bits. The
