@@ -28,6 +28,16 @@ KlondikeGame::KlondikeGame(TableWindow& table)
   LayTable<KlondikeTableau, KlondikeFoundation>(hand_, false);
 }
 
+const GameRules* KlondikeGame::Rules() const {
+  return &TheKlondikeRules();
+}
+
+const GameRules& TheKlondikeRules() {
+  static const KlondikeFamilyRules rules(KlondikeFamilyRules::Style{
+      .partialRuns = false, .cardsPerTurn = 0, .redeals = false, .acesHome = true, .handCapacity = 52});
+  return rules;
+}
+
 void KlondikeGame::Deal() {
   DealOnto(hand_);
 }

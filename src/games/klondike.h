@@ -33,12 +33,16 @@ class KlondikeGame : public KlondikeBase {
 
   bool SendsAcesHome() const override { return true; }
   void Deal() override;
+  const GameRules* Rules() const override;
 
   KlondikeHand& Hand() const { return hand_; }
 
  private:
   KlondikeHand& hand_;
 };
+
+// Klondike's rules.
+const GameRules& TheKlondikeRules();
 
 // The game factory's maker for Klondike; it has no variations to take.
 std::unique_ptr<PatienceGame> MakeKlondike(TableWindow& table, std::int32_t variation);

@@ -17,8 +17,6 @@ class SolitaireGame;
 class SolitaireTableau : public KlondikeTableau {
  public:
   SolitaireTableau(KlondikeBase& game, std::int16_t column) : KlondikeTableau(game, column, true) {}
-
-  bool CanDragRun(int i) const override;
   void AfterChange() override;
 };
 
@@ -56,10 +54,14 @@ class SolitaireGame : public KlondikeBase {
   SolitaireHand& Hand() const { return hand_; }
   // How many cards one click on the hand turns over.
   int CardsPerTurn() const;
+  const GameRules* Rules() const override;
 
  private:
   SolitaireHand& hand_;
 };
+
+// Solitaire's rules in a variation: three cards a turn, or one in "Deal Singles".
+const GameRules& TheSolitaireRules(std::int32_t variation);
 
 // The game factory's maker for Solitaire, in the variation asked for.
 std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation);

@@ -14,7 +14,9 @@
 
 namespace kelto {
 
+class Pile;
 class TableGame;
+struct Carried;
 
 // The table items in insertion order (first added lies at the bottom). It refers to the
 // items; it does not own them.
