@@ -188,7 +188,8 @@ class Pile : public TableItem {
   // What a release that started no drag does on card i (0: on the empty pile).
   void ClickAt(int i);
   // The carried cards are let go with their image's top-left at (x, y) over this pile:
-  // they land here when this pile takes them, else on their source.
+  // they land here when this pile takes them, else on the pile that takes them and that
+  // they overlap most by half a card or more, else on their source.
   void LetGoOver(std::int32_t x, std::int32_t y);
   // The carried cards could land here: they come from another pile, fit, and are taken.
   bool TakesCarried(const Carried& carried) const;

@@ -88,6 +88,9 @@ void Pile::LetGoOver(std::int32_t x, std::int32_t y) {
   const bool clickBack = target == nullptr && source == this && PutBackIsClick() &&
                          std::abs(x - drag.position.x) <= ClickSlop &&
                          std::abs(y - drag.position.y) <= ClickSlop;
+  if (target == nullptr && !clickBack && Table() != nullptr) {
+    target = Table()->OverlappedTaker(carried, Point{x, y});
+  }
   if (source != nullptr && Table() != nullptr && Table()->Game() != nullptr &&
       (target != nullptr || source != this)) {
     // What the player tried, also when it came to nothing.
