@@ -243,8 +243,9 @@ int CardGame::PileIndex(const Pile& pile) const {
 
 Pile* CardGame::PileAt(int index) const {
   const std::vector<Pile*> piles = OwnedPiles();
-  return index >= 0 && index < static_cast<int>(piles.size()) ? piles[static_cast<std::size_t>(index)]
-                                                              : nullptr;
+  return index >= 0 && index < static_cast<int>(piles.size())
+             ? piles[static_cast<std::size_t>(index)]
+             : nullptr;
 }
 
 bool CardGame::Play(const Move& move) {

@@ -12,8 +12,8 @@ bool GameRules::CanCarry(const Position& p, int from, int index, int to) const {
   }
   if (index < 1 || index > p.Count(from)) return false;
   const int carried = p.Count(from) - index + 1;
-  return p.Count(to) + carried <= Capacity(to) && CanLift(p, from, index) &&
-         IsDropTarget(p, to) && Takes(p, to, from, index);
+  return p.Count(to) + carried <= Capacity(to) && CanLift(p, from, index) && IsDropTarget(p, to) &&
+         Takes(p, to, from, index);
 }
 
 bool GameRules::IsLegal(const Position& p, const Move& move) const {

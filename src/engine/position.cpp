@@ -129,7 +129,8 @@ std::size_t Position::Hash() const {
     h ^= v;
     h *= 1099511628211ULL;
   };
-  for (std::size_t k = 0; k < cards_.size(); ++k) mix(static_cast<std::uint64_t>(cards_[k]) << 1 | runs_[k]);
+  for (std::size_t k = 0; k < cards_.size(); ++k)
+    mix(static_cast<std::uint64_t>(cards_[k]) << 1 | runs_[k]);
   for (const PileInfo& pile : piles_) {
     mix(pile.count);
     mix(pile.flags);

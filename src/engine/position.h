@@ -63,7 +63,9 @@ class Position {
   void Push(int pile, Card card);
   // Takes the top card off and answers it; NoCard for an empty pile.
   Card Pop(int pile);
-  void Set(int pile, int i, Card card) { cards_[Offset(pile) + static_cast<std::size_t>(i - 1)] = card; }
+  void Set(int pile, int i, Card card) {
+    cards_[Offset(pile) + static_cast<std::size_t>(i - 1)] = card;
+  }
   void FlipTop(int pile);
   // Carries cards i..Count of from onto to, keeping their order; they arrive without run
   // flags.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace kelto {
 
 PileView ViewOf(const Pile& pile) {

@@ -93,7 +93,8 @@ GapsBoard GapsRules::BoardOf(const Position& p, int skip) {
   GapsBoard board;
   for (int position = 1; position <= GapsPositions; ++position) {
     const int pile = PositionIndex(position);
-    board.Set(position, static_cast<std::uint8_t>(pile == skip || p.IsEmpty(pile) ? 0 : FaceKeyOf(p.Top(pile))));
+    board.Set(position, static_cast<std::uint8_t>(
+                            pile == skip || p.IsEmpty(pile) ? 0 : FaceKeyOf(p.Top(pile))));
   }
   return board;
 }
@@ -104,7 +105,8 @@ bool GapsRules::CanLift(const Position& p, int pile, int index) const {
 
 bool GapsRules::Takes(const Position& p, int to, int from, int index) const {
   // The place the card is lifted from is a gap while it is carried.
-  return IsBoard(to) && CanFillGap(BoardOf(p, from), to - PositionIndex(0), FaceKeyOf(p.At(from, index)));
+  return IsBoard(to) &&
+         CanFillGap(BoardOf(p, from), to - PositionIndex(0), FaceKeyOf(p.At(from, index)));
 }
 
 bool GapsRules::IsDropTarget(const Position&, int pile) const {
@@ -283,7 +285,8 @@ void GapsGame::ShowBlocked() {
   // They are dealt again after the gap that each row keeps right after its run, in the
   // order the deal's own generator shuffles them into.
   const std::span<const Card> taken = gathered.Cards();
-  std::vector<Card> order = RedealOrder(std::vector<Card>(taken.begin(), taken.end()), DealNumber());
+  std::vector<Card> order =
+      RedealOrder(std::vector<Card>(taken.begin(), taken.end()), DealNumber());
   auto layDown = [&order](GapPile& position) {
     position.AddCard(order.back());
     order.pop_back();

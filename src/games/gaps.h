@@ -82,7 +82,9 @@ class GapsRules : public GameRules {
   bool Click(Position& p, int pile, int index) const override;
 
  private:
-  static bool IsBoard(int pile) { return pile >= PositionIndex(1) && pile <= PositionIndex(GapsPositions); }
+  static bool IsBoard(int pile) {
+    return pile >= PositionIndex(1) && pile <= PositionIndex(GapsPositions);
+  }
 };
 const GameRules& TheGapsRules();
 

@@ -145,8 +145,7 @@ bool GolfRules::CanClick(const Position& p, int pile, int index) const {
 }
 
 bool GolfRules::Plays(const Position& p, int column) {
-  return !p.IsEmpty(column) && IsFaceUp(p.Top(column)) &&
-         p.Count(FoundationIndex) < 52 &&
+  return !p.IsEmpty(column) && IsFaceUp(p.Top(column)) && p.Count(FoundationIndex) < 52 &&
          GolfFoundationTakes(p.Top(FoundationIndex), p.Top(column));
 }
 

@@ -33,8 +33,11 @@ const GameRules* KlondikeGame::Rules() const {
 }
 
 const GameRules& TheKlondikeRules() {
-  static const KlondikeFamilyRules rules(KlondikeFamilyRules::Style{
-      .partialRuns = false, .cardsPerTurn = 0, .redeals = false, .acesHome = true, .handCapacity = 52});
+  static const KlondikeFamilyRules rules(KlondikeFamilyRules::Style{.partialRuns = false,
+                                                                    .cardsPerTurn = 0,
+                                                                    .redeals = false,
+                                                                    .acesHome = true,
+                                                                    .handCapacity = 52});
   return rules;
 }
 

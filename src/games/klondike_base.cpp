@@ -117,9 +117,9 @@ bool KlondikeFamilyRules::CanLift(const Position& p, int pile, int index) const 
   // Solitaire's hand is a stock whose cards never leave by hand.
   if (pile == HandIndex) return style_.cardsPerTurn == 0 && top;
   if (IsTableau(pile)) {
-    return index == count ? top
-                          : CanDragRunFrom(style_.partialRuns, p.Cards(pile), p.RunStart(pile, index),
-                                           index);
+    return index == count
+               ? top
+               : CanDragRunFrom(style_.partialRuns, p.Cards(pile), p.RunStart(pile, index), index);
   }
   return false;
 }
@@ -217,8 +217,8 @@ bool KlondikeFamilyRules::IsPossible(const Position& p) const {
     if (pile == WasteIndex && !AllFaceUp(cards)) return false;
     if (pile == HandIndex) {
       // Klondike turns its hand's top card up before it is played; an Ace goes on home.
-      const bool turnedTop = style_.cardsPerTurn == 0 && !cards.empty() &&
-                             IsFaceUp(cards.back()) && !(style_.acesHome && RankOf(cards.back()) == Ace);
+      const bool turnedTop = style_.cardsPerTurn == 0 && !cards.empty() && IsFaceUp(cards.back()) &&
+                             !(style_.acesHome && RankOf(cards.back()) == Ace);
       if (!AllFaceDown(turnedTop ? cards.first(cards.size() - 1) : cards)) return false;
     }
     if (IsTableau(pile)) {

@@ -25,7 +25,8 @@ bool IsSuitRunFrom(std::span<const Card> cards, int i) {
   if (i < 1 || i > count) return false;
   if (i == count) return IsFaceUp(cards.back());
   for (int k = count - 1; k >= i; --k) {
-    if (!ContinuesSuitRun(cards[static_cast<std::size_t>(k - 1)], cards[static_cast<std::size_t>(k)])) {
+    if (!ContinuesSuitRun(cards[static_cast<std::size_t>(k - 1)],
+                          cards[static_cast<std::size_t>(k)])) {
       return false;
     }
   }
@@ -94,7 +95,8 @@ Judgement SpiderRules::Judge(const Position& p) const {
 
 int SpiderRules::CardsLeft(const Position& p) const {
   int home = 0;
-  for (int number = 1; number <= SpiderGame::DiscardCount; ++number) home += p.Count(DiscardIndex(number));
+  for (int number = 1; number <= SpiderGame::DiscardCount; ++number)
+    home += p.Count(DiscardIndex(number));
   return 104 - home;
 }
 

@@ -118,8 +118,7 @@ bool YukonRules::Click(Position& p, int pile, int) const {
     p.FlipTop(pile);
     return true;
   }
-  const int home =
-      LastFoundationTaking(p, FoundationIndex(1), FoundationIndex(4), p.Top(pile));
+  const int home = LastFoundationTaking(p, FoundationIndex(1), FoundationIndex(4), p.Top(pile));
   if (home < 0) return false;
   p.MoveCards(pile, p.Count(pile), home);
   return true;

@@ -37,7 +37,9 @@ class YukonRules : public GameRules {
 
  private:
   static bool IsTableau(int pile) { return pile >= TableauIndex(1) && pile <= TableauIndex(7); }
-  static bool IsFoundation(int pile) { return pile >= FoundationIndex(1) && pile <= FoundationIndex(4); }
+  static bool IsFoundation(int pile) {
+    return pile >= FoundationIndex(1) && pile <= FoundationIndex(4);
+  }
 };
 const GameRules& TheYukonRules();
 

@@ -69,9 +69,9 @@ TEST_P(RulesModelTest, TheTableAndTheRulesAgreeMoveByMove) {
     if (below(8) == 0) {
       // A move the rules refuse is refused whole.
       const Position before = game.CapturePosition();
-      const Move wild = Move::Carry(static_cast<int>(below(before.PileCount())),
-                                    static_cast<int>(below(6)) + 1,
-                                    static_cast<int>(below(before.PileCount())));
+      const Move wild =
+          Move::Carry(static_cast<int>(below(before.PileCount())), static_cast<int>(below(6)) + 1,
+                      static_cast<int>(below(before.PileCount())));
       if (std::find(moves.begin(), moves.end(), wild) == moves.end()) {
         EXPECT_FALSE(game.Play(wild)) << MoveText(game, wild);
         EXPECT_EQ(game.CapturePosition(), before) << MoveText(game, wild);

@@ -31,7 +31,8 @@ inline std::string PileName(const CardGame& game, int index) {
 }
 
 inline std::string MoveText(const CardGame& game, const Move& move) {
-  if (move.IsClick()) return "click " + PileName(game, move.pile) + ' ' + std::to_string(move.index);
+  if (move.IsClick())
+    return "click " + PileName(game, move.pile) + ' ' + std::to_string(move.index);
   return "carry " + PileName(game, move.pile) + ':' + std::to_string(move.index) + " to " +
          PileName(game, move.target);
 }
@@ -145,8 +146,8 @@ class RulesWatcher : public MoveWatcher {
                          "the table holds " + PositionText(after) + "the rules give " +
                          PositionText(expected));
     } else if (!rules->IsPossible(after)) {
-      problems.push_back("after " + made + "the position is one the rules call impossible: " +
-                         PositionText(after));
+      problems.push_back("after " + made +
+                         "the position is one the rules call impossible: " + PositionText(after));
     }
   }
 
