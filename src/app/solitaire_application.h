@@ -15,9 +15,6 @@ namespace kelto {
 
 class CardGame;
 
-// The Game menu's game items: command FirstGameCommand + n starts the game recorded for it.
-inline constexpr std::uint16_t FirstGameCommand = 1400;
-inline constexpr std::uint16_t GameCommandCount = 14;
 // Game > Keep Game at Exit, stored at the application's own level.
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
 
