@@ -15,9 +15,6 @@ namespace kelto {
 
 class CardGame;
 
-// The Game menu's game items: command FirstGameCommand + n starts the game recorded for it.
-inline constexpr std::uint16_t FirstGameCommand = 1400;
-inline constexpr std::uint16_t GameCommandCount = 14;
 // Game > Keep Game at Exit, stored at the application's own level.
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
 
@@ -40,7 +37,7 @@ class SolitaireFrame : public FrameWindow {
   // variation); the kept game is forgotten either way.
   bool ResumeKeptGame();
   void UpdateTitle();
-  // Inserts the seven game names at position 3 of gameMenu, in catalogue order.
+  // Inserts an item for every game of the registry at position 3 of gameMenu, in id order.
   void InsertGameItems(MenuHandle gameMenu);
 
  private:
@@ -88,7 +85,7 @@ class SolitaireApplication : public TabletopApplication {
 // "Kelto Solitaire - Solitaire/Deal Singles (Single Pack)": the product name, then the
 // game's name, its variation when it has one in force, and its pack count.
 std::string GameTitle(const std::string& productName, const CardGame* game);
-// The stored game id; 0 when it is 7 or more as an unsigned 16-bit number.
+// The stored game id; 0 when, as an unsigned 16-bit number, it is no id of a game.
 int ReadGameId(SettingsStore& store);
 // The stored variation of game id, as a signed 16-bit number.
 std::int32_t ReadVariation(SettingsStore& store, int id);

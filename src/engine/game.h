@@ -14,6 +14,7 @@
 #include "cards/card_stack.h"
 #include "engine/game_history.h"
 #include "engine/kept_game.h"
+#include "framework/command_ids.h"
 #include "platform/messages.h"
 #include "table/layout.h"
 #include "table/pile.h"
@@ -27,8 +28,6 @@ class TableWindow;
 inline constexpr std::uint32_t GameOverMessage = 1024;
 inline constexpr std::uint32_t GameWonMessage = 1025;
 inline constexpr std::uint32_t GameBlockedMessage = 1026;
-// The Game menu's New: the frame answers it with a new deal of the same game.
-inline constexpr std::uint16_t NewGameCommand = 247;
 
 // The texts of the end-of-game boxes.
 inline constexpr std::string_view WonText = "You won this game!";

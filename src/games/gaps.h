@@ -97,6 +97,9 @@ class GapsGame : public PatienceGame {
   bool redealing_ = false;
 };
 
+// The game id of Gaps: the number of its row in the game registry.
+inline constexpr int GapsId = 4;
+
 // The game factory's maker for Gaps.
 std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t variation);
 

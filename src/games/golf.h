@@ -96,6 +96,9 @@ class GolfGame : public PatienceGame {
   GolfFoundationPile& foundation_;
 };
 
+// Golf's game id: the number of its row in the game registry.
+inline constexpr int GolfId = 3;
+
 // The game factory's maker for Golf.
 std::unique_ptr<PatienceGame> MakeGolf(TableWindow& table, std::int32_t variation);
 

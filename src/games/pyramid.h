@@ -112,6 +112,9 @@ class PyramidGame : public PatienceGame {
   PyramidDiscardPile& discard_;
 };
 
+// Pyramid's game id: the number of its row in the game registry.
+inline constexpr int PyramidId = 2;
+
 // The game factory's maker for Pyramid.
 std::unique_ptr<PatienceGame> MakePyramid(TableWindow& table, std::int32_t variation);
 

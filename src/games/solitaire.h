@@ -61,6 +61,9 @@ class SolitaireGame : public KlondikeBase {
   SolitaireHand& hand_;
 };
 
+// Solitaire's game id: the number of its row in the game registry.
+inline constexpr int SolitaireId = 0;
+
 // The game factory's maker for Solitaire, in the variation asked for.
 std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation);
 

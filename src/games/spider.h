@@ -95,6 +95,9 @@ class SpiderGame : public PatienceGame {
   std::array<SpiderDiscardPile*, DiscardCount> discards_{};
 };
 
+// Spider's game id: the number of its row in the game registry.
+inline constexpr int SpiderId = 5;
+
 // The game factory's maker for Spider; it has no variations.
 std::unique_ptr<PatienceGame> MakeSpider(TableWindow& table, std::int32_t variation);
 

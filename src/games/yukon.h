@@ -72,6 +72,9 @@ class YukonGame : public PatienceGame {
   std::array<YukonTableau*, TableauCount> tableaus_{};
 };
 
+// Yukon's game id: the number of its row in the game registry.
+inline constexpr int YukonId = 6;
+
 // The game factory's maker for Yukon; it has no variations to take.
 std::unique_ptr<PatienceGame> MakeYukon(TableWindow& table, std::int32_t variation);
 

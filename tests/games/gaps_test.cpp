@@ -316,6 +316,13 @@ TEST_F(GapsTest, TheFirstBlockRedealsTheCardsNotInPlaceAndTheSecondEndsTheGame) 
   EXPECT_EQ(Pack(), WholePack());
 }
 
+// The redeal left is the one value Gaps keeps beside its piles, by the name the kept
+// game's file gives it.
+TEST_F(GapsTest, KeepsTheRedealLeftBesideItsPiles) {
+  Deal();
+  EXPECT_EQ(game->KeptValues(), (std::vector<NamedValue>{{"RedealsLeft", 1}}));
+}
+
 // The move that blocks play and the redeal that answers it are one action: one undo
 // takes both back, and gives back the redeal spent, so the next block redeals again.
 TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {

@@ -62,7 +62,8 @@ std::vector<Violation> Session::Check() {
   const PatienceGame* game = CurrentGame();
   if (table == nullptr || game == nullptr) return {};
   const GameRules* rules = RulesOf(game->GameIdOf());
-  if (rules == nullptr) return {{"pile", "a game of an unknown id is played"}};
+  if (rules == nullptr)
+    return {{"pile", "the monkey knows no piles of " + ReportName(game->GameIdOf())}};
   std::vector<Violation> found = CheckTable(drive::ReadTable(*table), *rules);
   // A minimized window shows nothing; it is checked again once it is restored.
   if (checkPixels_ && found.empty() && !driver_->FrameMinimized()) found = CheckPixels(*table);

@@ -251,6 +251,8 @@ bool Driver::Execute(const Command& command) {
       return Key(command.chord);
     case CommandKind::Menu:
       return Menu(command.a);
+    case CommandKind::MenuItem:
+      return MenuItem(command.commandIds);
     case CommandKind::Press:
       return MouseInput(MouseAction::LeftDown, command.a, command.b);
     case CommandKind::Move:
@@ -387,18 +389,39 @@ bool Driver::Menu(std::int32_t position) {
   const WindowHandle frame = FrameHandleOf(*app_);
   const MenuHandle popup = PrepareBarPopup(frame, position);
   if (!popup) return false;
-  for (const MenuItemInfo& item : MenuItems(popup)) {
-    if (item.separator) {
-      out_ << "menuitem -\n";
-      continue;
-    }
-    out_ << "menuitem " << item.id << ' ' << Quoted(item.text);
-    if (item.checked) out_ << " [x]";
-    if (!item.enabled) out_ << " [grey]";
-    out_ << '\n';
-  }
+  for (const MenuItemInfo& item : MenuItems(popup)) PrintMenuItem(item);
   Pump();
   return true;
+}
+
+bool Driver::MenuItem(const std::vector<std::uint16_t>& ids) {
+  const WindowHandle frame = FrameHandleOf(*app_);
+  const MenuHandle bar = WindowMenu(frame);
+  for (const std::uint16_t id : ids) {
+    std::int32_t position = 0;
+    while (position < MenuItemCount(bar) && !FindMenuCommand(SubMenu(bar, position), id)) {
+      ++position;
+    }
+    if (position == MenuItemCount(bar)) return false;
+    // The popup is brought up to date as it would be before it shows.
+    const MenuHandle popup = PrepareBarPopup(frame, position);
+    const std::optional<MenuItemInfo> item = FindMenuCommand(popup, id);
+    if (!item) return false;
+    PrintMenuItem(*item);
+    Pump();
+  }
+  return true;
+}
+
+void Driver::PrintMenuItem(const MenuItemInfo& item) {
+  if (item.separator) {
+    out_ << "menuitem -\n";
+    return;
+  }
+  out_ << "menuitem " << item.id << ' ' << Quoted(item.text);
+  if (item.checked) out_ << " [x]";
+  if (!item.enabled) out_ << " [grey]";
+  out_ << '\n';
 }
 
 bool Driver::MouseInput(MouseAction action, std::int32_t x, std::int32_t y) {

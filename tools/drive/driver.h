@@ -22,6 +22,7 @@ class Pile;
 class SolitaireApplication;
 class TableItem;
 class TableWindow;
+struct MenuItemInfo;
 struct Point;
 }  // namespace kelto
 
@@ -102,6 +103,10 @@ class Driver : public SoundRecorder {
   bool MenuCommand(std::int32_t id);
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
+  // The items with these command ids, each after what opening its popup does; false when
+  // no popup of the frame's menu bar holds one of them.
+  bool MenuItem(const std::vector<std::uint16_t>& ids);
+  void PrintMenuItem(const MenuItemInfo& item);
   // Mouse input at table client coordinates; a move holds the left button while it is
   // pressed.
   bool MouseInput(MouseAction action, std::int32_t x, std::int32_t y);

@@ -385,6 +385,18 @@ ParseResult ParseLine(std::string_view line) {
       result.command = std::move(command);
       return result;
     }
+  } else if (verb == "MENUITEM" && given >= 1) {
+    command.kind = CommandKind::MenuItem;
+    bool ok = true;
+    for (std::size_t i = 1; ok && i < words->size(); ++i) {
+      const auto id = ParseNumber((*words)[i]);
+      ok = id && *id >= 0 && *id <= 0xFFFF;
+      if (ok) command.commandIds.push_back(static_cast<std::uint16_t>(*id));
+    }
+    if (ok) {
+      result.command = std::move(command);
+      return result;
+    }
   } else if (verb == "STORE" && given == 2) {
     const std::string& key = (*words)[1];
     const auto slash = key.find('/');

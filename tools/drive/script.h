@@ -22,6 +22,7 @@ enum class CommandKind {
   MenuCommand,  // command ID
   Key,          // key CTRL+N
   Menu,         // menu N
+  MenuItem,     // menuitem ID...: those items of the frame's menus, as their popup shows them
   Press,
   Move,
   Release,
@@ -105,9 +106,10 @@ struct Command {
   KeyChord chord;
   Answer answer;
   std::vector<Card> cards;
-  std::vector<ItemRef> items;  // Dump, Cards: none for every item
-  std::string file;            // Shot, Picture, BadPicture
-  std::string section;         // Store
+  std::vector<ItemRef> items;             // Dump, Cards: none for every item
+  std::vector<std::uint16_t> commandIds;  // MenuItem
+  std::string file;                       // Shot, Picture, BadPicture
+  std::string section;                    // Store
   std::string name;
   std::string value;  // Store; BadPicture: the kind
 };
