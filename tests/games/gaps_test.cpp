@@ -340,6 +340,41 @@ TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {
   EXPECT_TRUE(frame.commands.empty());
 }
 
+// The redeal's shuffle follows from the deal's number alone: taken back and blocked again,
+// the same cards come down in the same places, on any machine; another deal redeals the
+// same board otherwise.
+TEST_F(GapsTest, TheRedealIsTheSameEachTimeForTheSameDeal) {
+  Deal();
+  frame.answering = true;
+  const auto redealt = [this] {
+    Lay(OneMoveFromBlocked);
+    game->RestartHistory();
+    Drag(At(4, 2), 1, At(4, 13));
+    Pump();
+    EXPECT_EQ(game->RedealsLeft(), 0);
+    return TableText();
+  };
+  game->DealByNumber(77);
+  Pump();
+  const std::string first = redealt();
+  // Drawing from the program's generator in between changes nothing.
+  for (int i = 0; i < 100; ++i) NextRandom();
+  ASSERT_TRUE(game->Undo());
+  Drag(At(4, 2), 1, At(4, 13));
+  Pump();
+  EXPECT_EQ(TableText(), first) << "blocked again after an undo";
+  // A deal of that number dealt afresh, whatever was drawn, redeals the same.
+  game->DealByNumber(77);
+  Pump();
+  EXPECT_EQ(redealt(), first);
+  // The shuffle comes from the deal's own generator, just past the pack's shuffle.
+  EXPECT_EQ(Row(2), "2D+ 3D+ .. KS+ 7S+ 7D+ JS+ KD+ 3H+ 6D+ 4S+ JH+ KH+");
+  game->DealByNumber(78);
+  Pump();
+  EXPECT_NE(redealt(), first);
+  EXPECT_EQ(Pack(), WholePack());
+}
+
 TEST_F(GapsTest, ADealWithEveryGapAfterAKingOffersTheRedealAtOnce) {
   Deal();
   frame.answering = true;
