@@ -7,6 +7,7 @@
 #include "resources/dialog_502.h"
 #include "resources/dialog_509.h"
 #include "resources/dialog_9800.h"
+#include "resources/dialog_9801.h"
 
 namespace kelto {
 namespace {
@@ -35,6 +36,7 @@ constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "&Undo\tCtrl+Z", 251, {}},
     {Kind::Command, "&Redo\tCtrl+Y", 252, {}},
     {Kind::Command, "Re&start Deal", 253, {}},
+    {Kind::Command, "Select &Deal...", 255, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -56,8 +58,8 @@ constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources, &Dialog500Resources, &Dialog502Resources,
-                             &Dialog509Resources, &Dialog9800Resources};
+constexpr std::array Sets = {&ProgramResources,   &Dialog500Resources,  &Dialog502Resources,
+                             &Dialog509Resources, &Dialog9800Resources, &Dialog9801Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

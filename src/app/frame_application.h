@@ -27,6 +27,7 @@ inline constexpr std::uint16_t CmdUndo = 251;
 inline constexpr std::uint16_t CmdRedo = 252;
 inline constexpr std::uint16_t CmdRestartDeal = 253;
 inline constexpr std::uint16_t CmdKeepGame = 254;
+inline constexpr std::uint16_t CmdSelectDeal = 255;
 inline constexpr std::uint16_t CmdDonation = 907;
 inline constexpr std::uint16_t CmdHomePage = 908;
 inline constexpr std::uint16_t CmdInformation = 909;
