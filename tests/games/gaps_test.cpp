@@ -200,11 +200,11 @@ TEST_F(GapsTest, DealsFourRowsOfThirteenAndTakesTheAcesOut) {
   const std::string text = TableText();
   // The Aces first (kept out of play, never shown), then positions 1..52, then the empty
   // pack pile.
-  EXPECT_EQ(text.substr(0, text.find("Gap#1:")), "Discard#1: AD+ AS+ AC+ AH+\n");
-  EXPECT_EQ(Row(1), "QH+ 9C+ 6H+ 2C+ 5D+ 2D+ 8D+ 4C+ 8S+ JH+ 5S+ KC+ ..");
-  EXPECT_EQ(Row(2), "8H+ JC+ KH+ TH+ 2S+ TS+ 4S+ 4H+ 3D+ 4D+ 9S+ .. 6D+");
-  EXPECT_EQ(Row(3), "8C+ 5C+ .. 3C+ TC+ KS+ QC+ .. 9H+ 5H+ 3S+ 2H+ TD+");
-  EXPECT_EQ(Row(4), "6C+ 3H+ QD+ KD+ JD+ 7S+ JS+ 7C+ QS+ 6S+ 7H+ 9D+ 7D+");
+  EXPECT_EQ(text.substr(0, text.find("Gap#1:")), "Discard#1: AD+ AC+ AS+ AH+\n");
+  EXPECT_EQ(Row(1), "9H+ JS+ 2H+ 6S+ 7S+ 5H+ TH+ 8C+ 6H+ KH+ 4S+ 3C+ TS+");
+  EXPECT_EQ(Row(2), "JC+ 3H+ QD+ 3D+ 7H+ .. JH+ QC+ .. 6D+ 7C+ 3S+ 7D+");
+  EXPECT_EQ(Row(3), "4D+ 4C+ KC+ 9D+ 2C+ JD+ 8D+ QS+ 5D+ 8H+ 6C+ 5S+ 4H+");
+  EXPECT_EQ(Row(4), "TC+ 2D+ KD+ 5C+ 9C+ .. TD+ QH+ 8S+ 2S+ KS+ .. 9S+");
   EXPECT_EQ(Pack(), WholePack());
   EXPECT_EQ(game->CardsLeft(), 48);
   EXPECT_EQ(game->RedealsLeft(), 1);
