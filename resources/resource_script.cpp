@@ -8,6 +8,7 @@
 #include "resources/dialog_502.h"
 #include "resources/dialog_509.h"
 #include "resources/dialog_9800.h"
+#include "resources/dialog_9801.h"
 
 namespace kelto {
 namespace {
@@ -39,6 +40,7 @@ constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "&Undo\tCtrl+Z", CmdUndo, {}},
     {Kind::Command, "&Redo\tCtrl+Y", CmdRedo, {}},
     {Kind::Command, "Re&start Deal", CmdRestartDeal, {}},
+    {Kind::Command, "Select &Deal...", CmdSelectDeal, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -60,8 +62,8 @@ constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources, &Dialog500Resources, &Dialog502Resources,
-                             &Dialog509Resources, &Dialog9800Resources};
+constexpr std::array Sets = {&ProgramResources,   &Dialog500Resources,  &Dialog502Resources,
+                             &Dialog509Resources, &Dialog9800Resources, &Dialog9801Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

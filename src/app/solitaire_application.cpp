@@ -1,5 +1,6 @@
 #include "app/solitaire_application.h"
 
+#include "app/select_deal_dialog.h"
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
@@ -114,6 +115,17 @@ void SolitaireFrame::NewVariation() {
   if (ChooseAndStoreVariation(*TheApplication)) StartGame(CurrentGame()->GameIdOf());
 }
 
+void SolitaireFrame::SelectDeal(std::uint32_t number) {
+  if (PatienceGame* game = CurrentGame()) game->DealByNumber(number);
+}
+
+void SolitaireFrame::ChooseDeal() {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) return;
+  SelectDealDialog dialog(Handle(), game->DealNumber());
+  if (Execute(dialog) == IDOK) SelectDeal(dialog.Chosen());
+}
+
 void SolitaireFrame::PlayCommand(std::uint16_t id) {
   PatienceGame* game = CurrentGame();
   if (game == nullptr) return;
@@ -147,6 +159,10 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
   }
   if (id == CmdNewVariation) {
     NewVariation();
+    return 0;
+  }
+  if (id == CmdSelectDeal) {
+    ChooseDeal();
     return 0;
   }
   if (id >= FirstGameCommand && id < FirstGameCommand + GameCommandCount) {

@@ -37,11 +37,16 @@ class SolitaireFrame : public FrameWindow {
   // variation); the kept game is forgotten either way.
   bool ResumeKeptGame();
   void UpdateTitle();
+  // Deals number in the current game, as Select Deal's OK does: the table is emptied one
+  // pile after another, then dealt; nothing is left to undo.
+  void SelectDeal(std::uint32_t number);
   // Inserts an item for every game of the registry at position 3 of gameMenu, in id order.
   void InsertGameItems(MenuHandle gameMenu);
 
  private:
   void NewVariation();
+  // Game > Select Deal: the dialog, then the deal it names.
+  void ChooseDeal();
   // Undo, Redo and Restart Deal on the current game.
   void PlayCommand(std::uint16_t id);
   // The smallest outer size for the current game's table.

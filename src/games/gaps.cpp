@@ -169,8 +169,10 @@ void GapsGame::ShowBlocked() {
       if (!position.IsEmpty()) gathered.Push(position.RemoveTopCard());
     }
   }
-  // They are dealt again after the gap that each row keeps right after its run.
-  if (gathered.Count() > 0) gathered.Shuffle();
+  // They are dealt again after the gap that each row keeps right after its run, shuffled
+  // as the deal's number says: the same redeal each time play comes back to this point.
+  RandomSource random = RandomAfterPack();
+  if (gathered.Count() > 0) gathered.Shuffle(random);
   auto layDown = [&gathered](GapPile& position) {
     position.AddCard(gathered.Pop());
     position.FlipTopCardSlowly();

@@ -199,6 +199,7 @@ TEST_P(SnapshotTest, UndoAndRedoStepThroughEveryPositionOfTheDeal) {
 TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
   const GameSnapshot dealt = game->Capture();
   const std::vector<Card> pack = game->DealtPack();
+  const std::uint32_t number = game->DealNumber();
   const std::unique_ptr<Bitmap> pixels = Pixels();
   ASSERT_GT(Play(10), 0);
   game->RestartDeal();
@@ -206,6 +207,7 @@ TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
   game->SettleHistory();
   EXPECT_EQ(game->Capture(), dealt);
   EXPECT_EQ(game->DealtPack(), pack);
+  EXPECT_EQ(game->DealNumber(), number);
   EXPECT_FALSE(game->CanUndo());
   EXPECT_FALSE(game->CanRedo());
   ExpectPixels(*pixels, "the table as dealt");
@@ -224,9 +226,11 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   const std::string text = TableText();
   const std::unique_ptr<Bitmap> pixels = Pixels();
 
-  // The next run: a new game object on the same table.
+  // The next run: a new game object on the same table, under the same deal number.
+  ASSERT_EQ(kept->deal, game->DealNumber());
   ASSERT_TRUE(ResumeGame(table, *read));
   game = CurrentGame();
+  EXPECT_EQ(game->DealNumber(), kept->deal);
   EXPECT_EQ(game->Capture(), kept->current);
   EXPECT_EQ(game->History().Past(), kept->past);
   EXPECT_EQ(game->History().Future(), kept->future);
@@ -247,6 +251,22 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   std::swap(other.pack.front(), other.pack.back());
   other.pack.back() = other.pack.front();
   EXPECT_FALSE(ResumeGame(table, other)) << "a pack with a card twice";
+  other = *kept;
+  other.deal = *kept->deal + 1;
+  EXPECT_FALSE(ResumeGame(table, other)) << "a deal number that gives another pack";
+
+  // Kept before deals had numbers: the game comes back under a new number from the
+  // program's generator, and Restart Deal deals the kept cards again.
+  other = *kept;
+  other.deal.reset();
+  SeedRandom(31);
+  ASSERT_TRUE(ResumeGame(table, other));
+  game = CurrentGame();
+  EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
+  EXPECT_EQ(game->Capture(), kept->current);
+  game->RestartDeal();
+  EXPECT_EQ(game->DealtPack(), kept->pack);
+  EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, SnapshotTest, ::testing::ValuesIn(EveryGame()),

@@ -65,6 +65,12 @@ std::vector<Violation> Session::Check() {
   if (rules == nullptr)
     return {{"pile", "the monkey knows no piles of " + ReportName(game->GameIdOf())}};
   std::vector<Violation> found = CheckTable(drive::ReadTable(*table), *rules);
+  // However the deal came about (new, chosen, restarted, kept from the last run), its
+  // number gives its cards.
+  if (found.empty() && game->DealtPack() != game->PackOfDeal(game->DealNumber())) {
+    found.push_back({"deal", "the pack dealt is not the one deal " +
+                                 std::to_string(game->DealNumber()) + " gives"});
+  }
   // A minimized window shows nothing; it is checked again once it is restored.
   if (checkPixels_ && found.empty() && !driver_->FrameMinimized()) found = CheckPixels(*table);
   return found;

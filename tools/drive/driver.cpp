@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "app/program.h"
+#include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
 #include "cards/random.h"
 #include "engine/game.h"
@@ -303,6 +304,8 @@ bool Driver::Execute(const Command& command) {
       return true;
     case CommandKind::Signal:
       return Signal(command.name);
+    case CommandKind::Deal:
+      return Deal(command.value);
     default:
       return false;
   }
@@ -369,6 +372,15 @@ bool Driver::MenuCommand(std::int32_t id) {
   if (id < 0 || id > 0xFFFF) return false;
   PostWindowMessage(FrameHandleOf(*app_), WM_COMMAND, MakeWParam(static_cast<std::uint16_t>(id), 0),
                     0);
+  Pump();
+  return true;
+}
+
+bool Driver::Deal(const std::string& number) {
+  const std::optional<std::uint32_t> deal = ParseDealNumber(number);
+  SolitaireFrame* frame = app_->Frame();
+  if (!deal || frame == nullptr || CurrentGame() == nullptr) return false;
+  frame->SelectDeal(*deal);
   Pump();
   return true;
 }
@@ -536,7 +548,7 @@ bool Driver::State() {
        << game->CurrentVariation() << " cardsleft " << game->CardsLeft() << " won "
        << (game->IsWon() ? 1 : 0) << " blocked " << (game->IsBlocked() ? 1 : 0) << " over "
        << (game->IsGameOver() ? 1 : 0) << " card " << TheCardMetrics().CardWidth() << 'x'
-       << TheCardMetrics().CardHeight() << '\n';
+       << TheCardMetrics().CardHeight() << " deal " << game->DealNumber() << '\n';
   return true;
 }
 
@@ -776,6 +788,9 @@ void Driver::AnswerDialog(ModalView& modal) {
           break;
         case ModalAction::Kind::Scroll:
           done = modal.Scroll(action.control, action.code, action.position);
+          break;
+        case ModalAction::Kind::Type:
+          done = modal.TypeText(action.control, action.text);
           break;
         case ModalAction::Kind::Show:
           out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << " now\n";

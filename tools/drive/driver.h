@@ -101,6 +101,8 @@ class Driver : public SoundRecorder {
   bool Resize(std::int32_t width, std::int32_t height);
   bool Show(std::int32_t command);
   bool MenuCommand(std::int32_t id);
+  // Deals the deal number written (as Select Deal reads it) in the current game.
+  bool Deal(const std::string& number);
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
   // The items with these command ids, each after what opening its popup does; false when

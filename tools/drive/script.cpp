@@ -39,7 +39,8 @@ const std::map<std::string, std::uint16_t>& ScrollSteps() {
 }
 
 // A modal answer's actions: click/check/uncheck <id>, scroll <id> <position or step>,
-// track <id> <position> (the thumb dragged there, not yet let go), enter, escape,
+// track <id> <position> (the thumb dragged there, not yet let go), type <id> <text> (the
+// edit field then holds text; "" for none), enter, escape,
 // closebox, show (prints the controls the program addresses, as they are now), pixel <x>
 // <y> (the table's) and window (the frame's placement and the table's size).
 bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
@@ -70,6 +71,16 @@ bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
       action.kind = ModalAction::Kind::Pixel;
       action.x = *x;
       action.y = *y;
+      actions.push_back(action);
+      i += 3;
+      continue;
+    }
+    if (verb == "TYPE") {
+      const auto control = number(i + 1);
+      if (!control || i + 2 >= words.size()) return false;
+      action.kind = ModalAction::Kind::Type;
+      action.control = *control;
+      action.text = words[i + 2];
       actions.push_back(action);
       i += 3;
       continue;
@@ -435,6 +446,12 @@ ParseResult ParseLine(std::string_view line) {
       result.command = std::move(command);
       return result;
     }
+  } else if (verb == "DEAL" && given == 1) {
+    // The number is read as Select Deal reads it, when the command runs.
+    command.kind = CommandKind::Deal;
+    command.value = (*words)[1];
+    result.command = std::move(command);
+    return result;
   } else if (verb == "SHOT" && given == 1) {
     command.kind = CommandKind::Shot;
     command.file = (*words)[1];

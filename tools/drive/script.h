@@ -50,6 +50,7 @@ enum class CommandKind {
   EndSession,  // the session manager asks every program to save its work
   Signal,      // signal TERM: the process gets a termination signal (TERM, HUP, INT)
   UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
+  Deal,        // deal N: deal number N in the current game, as Select Deal does
 };
 
 // What a queued answer is for.
@@ -59,13 +60,26 @@ enum class AnswerKind { Modal, MessageBox, FileChooser };
 // close box; or a look, while it is open, at its controls, at a pixel of the table or at
 // the frame's placement.
 struct ModalAction {
-  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox, Show, Pixel, Window };
+  enum class Kind {
+    Click,
+    Check,
+    Uncheck,
+    Scroll,
+    Type,
+    Enter,
+    Escape,
+    CloseBox,
+    Show,
+    Pixel,
+    Window
+  };
   Kind kind = Kind::Click;
   std::int32_t control = 0;
   std::uint16_t code = 0;     // Scroll: the SB_ request
   std::int32_t position = 0;  // Scroll: the thumb's position
   std::int32_t x = 0;         // Pixel
   std::int32_t y = 0;
+  std::string text;  // Type: what the field holds after
 };
 
 // An answer waiting for the next modal of its kind.
@@ -111,7 +125,7 @@ struct Command {
   std::string file;                       // Shot, Picture, BadPicture
   std::string section;                    // Store
   std::string name;
-  std::string value;  // Store; BadPicture: the kind
+  std::string value;  // Store; BadPicture: the kind; Deal: the number as written
 };
 
 // What parsing a line gives: nothing for a blank or comment line, a command, or an error.
