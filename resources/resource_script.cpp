@@ -3,10 +3,12 @@
 
 #include <array>
 
+#include "framework/command_ids.h"
 #include "resources/dialog_500.h"
 #include "resources/dialog_502.h"
 #include "resources/dialog_509.h"
 #include "resources/dialog_9800.h"
+#include "resources/dialog_9801.h"
 
 namespace kelto {
 namespace {
@@ -15,49 +17,53 @@ using Kind = MenuItemKind;
 
 // Menu 101, the frame's menu bar. The Game popup gets the game items at run time.
 constexpr MenuItemTemplate ProductItems[] = {
-    {Kind::Command, "&Home Page", 908, {}}, {Kind::Command, "Make a &Donation", 907, {}},
-    {Kind::Separator, "", 0, {}},           {Kind::Command, "&Information...", 909, {}},
-    {Kind::Separator, "", 0, {}},           {Kind::Command, "&Quit", 246, {}},
+    {Kind::Command, "&Home Page", CmdHomePage, {}},
+    {Kind::Command, "Make a &Donation", CmdDonation, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Information...", CmdInformation, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Quit", CmdQuit, {}},
 };
 constexpr MenuItemTemplate TableItems[] = {
-    {Kind::Command, "&Background...", 207, {}},
-    {Kind::Command, "&Animation", 208, {}},
+    {Kind::Command, "&Background...", CmdBackground, {}},
+    {Kind::Command, "&Animation", CmdAnimation, {}},
 };
 // The game names go in at position 3 and a separator before Sound Effects at run time;
 // what came later than the first items follows them, so that those keep their places.
 constexpr MenuItemTemplate GameItems[] = {
-    {Kind::Command, "&New\tCtrl+N", 247, {}},
-    {Kind::Command, "New &Variation...", 250, {}},
+    {Kind::Command, "&New\tCtrl+N", CmdNewGame, {}},
+    {Kind::Command, "New &Variation...", CmdNewVariation, {}},
     {Kind::Separator, "", 0, {}},
-    {Kind::Command, "Sound &Effects", 205, {}},
-    {Kind::Command, "&Keep Game at Exit", 254, {}},
+    {Kind::Command, "Sound &Effects", CmdSoundEffects, {}},
+    {Kind::Command, "&Keep Game at Exit", CmdKeepGame, {}},
     {Kind::Separator, "", 0, {}},
-    {Kind::Command, "&Undo\tCtrl+Z", 251, {}},
-    {Kind::Command, "&Redo\tCtrl+Y", 252, {}},
-    {Kind::Command, "Re&start Deal", 253, {}},
+    {Kind::Command, "&Undo\tCtrl+Z", CmdUndo, {}},
+    {Kind::Command, "&Redo\tCtrl+Y", CmdRedo, {}},
+    {Kind::Command, "Re&start Deal", CmdRestartDeal, {}},
+    {Kind::Command, "Select &Deal...", CmdSelectDeal, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
     {Kind::Popup, "&Table", 0, TableItems},
     {Kind::Popup, "&Game", 0, GameItems},
 };
-constexpr MenuTemplate Menus[] = {{101, FrameBar}};
+constexpr MenuTemplate Menus[] = {{FrameMenuId, FrameBar}};
 
 // Accelerator table 101. Ctrl+R gives command 204, which no window handles; it is kept so
 // that the key stays reserved. Redo answers both keys players know it by.
 constexpr AcceleratorEntry FrameKeys[] = {
-    {'N', AccelControl, 247},
-    {'R', AccelControl, 204},
-    {'Z', AccelControl, 251},
-    {'Y', AccelControl, 252},
-    {'Z', AccelControl | AccelShift, 252},
+    {'N', AccelControl, CmdNewGame},
+    {'R', AccelControl, CmdReserved},
+    {'Z', AccelControl, CmdUndo},
+    {'Y', AccelControl, CmdRedo},
+    {'Z', AccelControl | AccelShift, CmdRedo},
 };
-constexpr AcceleratorTemplate Accelerators[] = {{101, FrameKeys}};
+constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources, &Dialog500Resources, &Dialog502Resources,
-                             &Dialog509Resources, &Dialog9800Resources};
+constexpr std::array Sets = {&ProgramResources,   &Dialog500Resources,  &Dialog502Resources,
+                             &Dialog509Resources, &Dialog9800Resources, &Dialog9801Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/application.h"
+#include "framework/command_ids.h"
 #include "platform/graphics.h"
 
 namespace kelto {
@@ -16,22 +17,6 @@ namespace kelto {
 class TableWindow;
 class TableFrameHost;
 
-// Command ids of the frame's menus.
-inline constexpr std::uint16_t CmdSoundEffects = 205;
-inline constexpr std::uint16_t CmdBackground = 207;
-inline constexpr std::uint16_t CmdAnimation = 208;
-inline constexpr std::uint16_t CmdQuit = 246;
-inline constexpr std::uint16_t CmdNewGame = 247;
-inline constexpr std::uint16_t CmdNewVariation = 250;
-inline constexpr std::uint16_t CmdUndo = 251;
-inline constexpr std::uint16_t CmdRedo = 252;
-inline constexpr std::uint16_t CmdRestartDeal = 253;
-inline constexpr std::uint16_t CmdKeepGame = 254;
-inline constexpr std::uint16_t CmdDonation = 907;
-inline constexpr std::uint16_t CmdHomePage = 908;
-inline constexpr std::uint16_t CmdInformation = 909;
-// The frame's menu bar and the accelerators that go with it.
-inline constexpr std::int32_t FrameMenuId = 101;
 // Posted to the frame once the Information box of the start has closed: finish start-up.
 inline constexpr std::uint32_t StartUpMessage = 1125;
 

@@ -1,5 +1,6 @@
 #include "app/solitaire_application.h"
 
+#include "app/select_deal_dialog.h"
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
@@ -39,7 +40,7 @@ std::string GameTitle(const std::string& productName, const CardGame* game) {
 
 int ReadGameId(SettingsStore& store) {
   const auto id = static_cast<std::uint16_t>(store.ReadInteger("", "GameId", 0));
-  return id >= GameCount ? 0 : id;
+  return id >= GameCount() ? 0 : id;
 }
 
 std::int32_t ReadVariation(SettingsStore& store, int id) {
@@ -99,16 +100,30 @@ void SolitaireFrame::UpdateTitle() {
 }
 
 void SolitaireFrame::InsertGameItems(MenuHandle gameMenu) {
-  for (int n = GameCount; n >= 1; --n) {
-    const auto command = static_cast<std::uint16_t>(FirstGameCommand - 1 + n);
-    InsertCommandItem(gameMenu, GameItemsPosition, command, CatalogueName(n - 1));
-    gameForCommand_[static_cast<std::size_t>(n - 1)] = n - 1;
+  // Each goes in at the same place, the last game first, so that the menu reads in id order.
+  const std::span<const GameRow> games = GameRegistry();
+  for (auto row = games.rbegin(); row != games.rend(); ++row) {
+    if (row->id >= GameCommandCount) continue;
+    const auto slot = static_cast<std::uint16_t>(row->id);
+    InsertCommandItem(gameMenu, GameItemsPosition, FirstGameCommand + slot, row->name);
+    gameForCommand_[slot] = row->id;
   }
 }
 
 void SolitaireFrame::NewVariation() {
   if (TheApplication == nullptr || CurrentGame() == nullptr) return;
   if (ChooseAndStoreVariation(*TheApplication)) StartGame(CurrentGame()->GameIdOf());
+}
+
+void SolitaireFrame::SelectDeal(std::uint32_t number) {
+  if (PatienceGame* game = CurrentGame()) game->DealByNumber(number);
+}
+
+void SolitaireFrame::ChooseDeal() {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) return;
+  SelectDealDialog dialog(Handle(), game->DealNumber());
+  if (Execute(dialog) == IDOK) SelectDeal(dialog.Chosen());
 }
 
 void SolitaireFrame::PlayCommand(std::uint16_t id) {
@@ -144,6 +159,10 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
   }
   if (id == CmdNewVariation) {
     NewVariation();
+    return 0;
+  }
+  if (id == CmdSelectDeal) {
+    ChooseDeal();
     return 0;
   }
   if (id >= FirstGameCommand && id < FirstGameCommand + GameCommandCount) {

@@ -15,9 +15,6 @@ namespace kelto {
 
 class CardGame;
 
-// The Game menu's game items: command FirstGameCommand + n starts the game recorded for it.
-inline constexpr std::uint16_t FirstGameCommand = 1400;
-inline constexpr std::uint16_t GameCommandCount = 14;
 // Game > Keep Game at Exit, stored at the application's own level.
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
 
@@ -40,11 +37,16 @@ class SolitaireFrame : public FrameWindow {
   // variation); the kept game is forgotten either way.
   bool ResumeKeptGame();
   void UpdateTitle();
-  // Inserts the seven game names at position 3 of gameMenu, in catalogue order.
+  // Deals number in the current game, as Select Deal's OK does: the table is emptied one
+  // pile after another, then dealt; nothing is left to undo.
+  void SelectDeal(std::uint32_t number);
+  // Inserts an item for every game of the registry at position 3 of gameMenu, in id order.
   void InsertGameItems(MenuHandle gameMenu);
 
  private:
   void NewVariation();
+  // Game > Select Deal: the dialog, then the deal it names.
+  void ChooseDeal();
   // Undo, Redo and Restart Deal on the current game.
   void PlayCommand(std::uint16_t id);
   // The smallest outer size for the current game's table.
@@ -88,7 +90,7 @@ class SolitaireApplication : public TabletopApplication {
 // "Kelto Solitaire - Solitaire/Deal Singles (Single Pack)": the product name, then the
 // game's name, its variation when it has one in force, and its pack count.
 std::string GameTitle(const std::string& productName, const CardGame* game);
-// The stored game id; 0 when it is 7 or more as an unsigned 16-bit number.
+// The stored game id; 0 when, as an unsigned 16-bit number, it is no id of a game.
 int ReadGameId(SettingsStore& store);
 // The stored variation of game id, as a signed 16-bit number.
 std::int32_t ReadVariation(SettingsStore& store, int id);

@@ -36,7 +36,9 @@ void CardStack::Push(Card card) {
   ++count_;
 }
 
-void CardStack::Shuffle() { ShufflePasses(5); }
+void CardStack::Shuffle(RandomSource& random) {
+  ShufflePasses(ShuffleCount, random);
+}
 
 void CardStack::TakeTop() {
   if (count_ > 0) Pop();
@@ -86,13 +88,13 @@ void CardStack::Fill(bool withJoker) {
   }
 }
 
-void CardStack::ShufflePasses(int passes) {
+void CardStack::ShufflePasses(int passes, RandomSource& random) {
   for (int pass = 0; pass < passes; ++pass) {
     const int n = count_;
     if (n < 2) return;
     for (int k = 0; k < n / 2; ++k) {
-      const auto i = RandomBelow(static_cast<std::uint32_t>(n));
-      const auto j = RandomBelow(static_cast<std::uint32_t>(n));
+      const auto i = random.RandomBelow(static_cast<std::uint32_t>(n));
+      const auto j = random.RandomBelow(static_cast<std::uint32_t>(n));
       std::swap(cards_[i], cards_[j]);
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "cards/random.h"
 
 namespace kelto {
 
@@ -24,7 +25,8 @@ class CardStack {
   virtual Card RemoveAt(int pos);
   virtual Card Pop();
   virtual void Push(Card card);
-  virtual void Shuffle();
+  // Five shuffle passes drawing from random.
+  virtual void Shuffle(RandomSource& random);
   virtual void TakeTop();
   virtual void TakeAllFrom(CardStack& other);
   virtual void Flip(int pos);
@@ -50,7 +52,13 @@ class CardStack {
   // Adds whole packs (Ace of Clubs first, King of Spades last, then the joker when asked)
   // until the stack is full.
   void Fill(bool withJoker);
-  void ShufflePasses(int passes);
+  // Each pass swaps the cards at two drawn places, count div 2 times.
+  void ShufflePasses(int passes, RandomSource& random);
+  // How many numbers Shuffle draws for a stack of count cards.
+  static constexpr std::uint64_t ShuffleDraws(int count) {
+    return count < 2 ? 0 : std::uint64_t{ShuffleCount} * static_cast<std::uint64_t>(count / 2) * 2;
+  }
+  static constexpr int ShuffleCount = 5;
 
  private:
   std::uint16_t capacity_;

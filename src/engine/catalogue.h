@@ -1,33 +1,19 @@
-// The seven games: packs, cards to be played home, and display names, by game id.
+// The catalogue of the games, read from the game registry: how many there are and, by game
+// id, each one's packs, cards to be played home and display name.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "engine/game_registry.h"
+
 namespace kelto {
 
-inline constexpr int GameCount = 7;
-
-enum GameId : int {
-  SolitaireId = 0,
-  KlondikeId = 1,
-  PyramidId = 2,
-  GolfId = 3,
-  GapsId = 4,
-  SpiderId = 5,
-  YukonId = 6,
-};
-
-struct CatalogueRow {
-  std::uint8_t packs;
-  std::uint8_t reserved;
-  std::uint16_t cards;
-  std::string_view name;
-};
-
-// Rows for ids 0..6.
-const CatalogueRow& CatalogueRowOf(int gameId);
+// Valid ids are 0 up to GameCount() - 1.
+int GameCount();
 bool IsValidGameId(int gameId);
+// The registry's row of gameId.
+const GameRow& GameRowOf(int gameId);
 
 std::string_view CatalogueName(int gameId);
 std::uint16_t CataloguePacks(int gameId);

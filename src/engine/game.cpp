@@ -29,6 +29,13 @@ void PostNewDeal(const TableWindow& table) {
   PostWindowMessage(FrameWindowOf(table), WM_COMMAND, NewGameCommand, 0);
 }
 
+// Fills pack whole and shuffles it with the generator of deal number.
+void FillAndShuffle(CardStack& pack, std::uint32_t number) {
+  pack.Fill(false);
+  RandomSource random(number);
+  pack.Shuffle(random);
+}
+
 }  // namespace
 
 void SetMoveWatcher(MoveWatcher* newWatcher) {
@@ -64,6 +71,12 @@ std::uint16_t CardGame::LayoutColumns() const {
 }
 std::uint16_t CardGame::CardGap() const {
   return DefaultCardGap;
+}
+
+const GameRules* CardGame::Rules() const {
+  if (!IsValidGameId(gameId_) || GameRowOf(gameId_).rules == nullptr) return nullptr;
+  const GameRules& rules = GameRowOf(gameId_).rules(variation_);
+  return rules.PileCount() == static_cast<int>(piles_.size()) + 1 ? &rules : nullptr;
 }
 
 bool CardGame::IsGameOver() const {
@@ -118,14 +131,15 @@ void CardGame::Start() {
   history_.Clear();
   historyDue_ = false;
   moves_.clear();
+  dealNumber_ = nextDeal_ ? *nextDeal_ : NextRandom();
+  nextDeal_.reset();
 
   const auto capacity = static_cast<std::uint16_t>(packs_ * 52);
   pack_ = std::make_unique<FaceDownStack>(capacity);
   if (IsWholePack(nextPack_)) {
     for (Card card : nextPack_) pack_->Push(card);
   } else {
-    pack_->Fill(false);
-    pack_->Shuffle();
+    FillAndShuffle(*pack_, dealNumber_);
   }
   dealtPack_.clear();
   for (int i = 1; i <= pack_->Count(); ++i) dealtPack_.push_back(pack_->CardAt(i));
@@ -402,8 +416,30 @@ void CardGame::RestartDeal() {
   if (dealtPack_.empty()) return;
   const std::vector<Card> pack = dealtPack_;
   ClearPilesSlowly();
+  SetNextDealNumber(dealNumber_);
   StartWithPack(pack);
   DealQuietly();
+}
+
+void CardGame::DealByNumber(std::uint32_t number) {
+  ClearPilesSlowly();
+  SetNextDealNumber(number);
+  Start();
+  DealQuietly();
+}
+
+std::vector<Card> CardGame::PackOfDeal(std::uint32_t number) const {
+  FaceDownStack pack(static_cast<std::uint16_t>(packs_ * 52));
+  FillAndShuffle(pack, number);
+  std::vector<Card> cards;
+  for (int i = 1; i <= pack.Count(); ++i) cards.push_back(pack.CardAt(i));
+  return cards;
+}
+
+RandomSource CardGame::RandomAfterPack() const {
+  RandomSource random(dealNumber_);
+  random.Skip(CardStack::ShuffleDraws(packs_ * 52));
+  return random;
 }
 
 void CardGame::RestartHistory() {
@@ -431,12 +467,17 @@ bool CardGame::IsWholePack(const std::vector<Card>& pack) const {
 std::optional<KeptGame> CardGame::Keep() {
   SettleHistory();
   if (!history_.Active() || judgementPending_) return std::nullopt;
-  return KeptGame{gameId_,         variation_,         dealtPack_,
-                  history_.Past(), history_.Current(), history_.Future()};
+  return KeptGame{gameId_,           variation_, dealtPack_, history_.Past(), history_.Current(),
+                  history_.Future(), dealNumber_};
 }
 
 bool CardGame::Resume(const KeptGame& kept) {
   if (kept.gameId != gameId_ || kept.variation != variation_ || kept.pack != dealtPack_) {
+    return false;
+  }
+  // A deal number must be the deal in play and give its pack, or the cards to come (a
+  // redeal) would not follow from it.
+  if (kept.deal && (*kept.deal != dealNumber_ || PackOfDeal(*kept.deal) != kept.pack)) {
     return false;
   }
   const auto possible = [this](const std::vector<GameSnapshot>& list) {
@@ -516,6 +557,7 @@ void NewGame(TableWindow& table, int gameId, std::int32_t variation) {
 bool ResumeGame(TableWindow& table, const KeptGame& kept) {
   PatienceGame* game = MakeCurrentGame(table, kept.gameId, kept.variation);
   if (game == nullptr || !game->IsWholePack(kept.pack)) return false;
+  if (kept.deal) game->SetNextDealNumber(*kept.deal);
   game->StartWithPack(kept.pack);
   return game->Resume(kept);
 }

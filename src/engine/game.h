@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "cards/card_stack.h"
+#include "cards/random.h"
 #include "engine/game_history.h"
 #include "engine/game_rules.h"
 #include "engine/kept_game.h"
 #include "engine/move.h"
 #include "engine/position.h"
+#include "framework/command_ids.h"
 #include "platform/messages.h"
 #include "table/layout.h"
 #include "table/pile.h"
@@ -30,8 +32,6 @@ class TableWindow;
 inline constexpr std::uint32_t GameOverMessage = 1024;
 inline constexpr std::uint32_t GameWonMessage = 1025;
 inline constexpr std::uint32_t GameBlockedMessage = 1026;
-// The Game menu's New: the frame answers it with a new deal of the same game.
-inline constexpr std::uint16_t NewGameCommand = 247;
 
 // The texts of the end-of-game boxes.
 inline constexpr std::string_view WonText = "You won this game!";
@@ -80,9 +80,10 @@ class CardGame : public TableGame {
   std::uint16_t LayoutRows() const override;
   std::uint16_t LayoutColumns() const override;
   std::uint16_t CardGap() const override;
-  // The game's rules as pure functions of its position, in the variation played; none for
-  // a game that has no such model (the judgement then comes from the slots below alone).
-  virtual const GameRules* Rules() const { return nullptr; }
+  // The game's rules as pure functions of its position, in the variation played: those of
+  // its registry row, for a game whose piles are the ones they are for; none otherwise
+  // (the judgement then comes from the slots below alone).
+  virtual const GameRules* Rules() const;
   // The judgement and the cards left answer from the rules when the game has them.
   virtual bool IsGameOver() const;
   virtual bool IsWon() const;
@@ -92,7 +93,8 @@ class CardGame : public TableGame {
   virtual void Deal() {}
   virtual void OnGameEnd() {}
   // Makes a new shuffled pack (the old one goes) and lays the pack pile on the table.
-  // A new deal begins: nothing is left to undo or redo.
+  // A new deal begins: nothing is left to undo or redo. Its number is the one given for
+  // it (SetNextDealNumber), else the next draw from the program's generator.
   virtual void Start();
 
   // The values the game keeps beside its piles that play depends on, each by its name;
@@ -173,13 +175,26 @@ class CardGame : public TableGame {
   // Takes back, or puts back, the player's last action; answers false when there is none.
   bool Undo();
   bool Redo();
-  // Deals the cards of this deal again as they were first dealt; nothing left to undo.
+  // Deals the cards of this deal again as they were first dealt, under its number;
+  // nothing left to undo.
   void RestartDeal();
+  // The number of the deal in play (0 before the first Start). The pack is filled and
+  // shuffled from a generator of the deal's own, seeded with it, so the number and the
+  // moves made give the whole game.
+  std::uint32_t DealNumber() const { return dealNumber_; }
+  // The next Start deals number rather than a number drawn from the program's generator.
+  void SetNextDealNumber(std::uint32_t number) { nextDeal_ = number; }
+  // Empties the table one pile after another and deals number in this game, as New does.
+  void DealByNumber(std::uint32_t number);
+  // The pack deal number gives this game, bottom card first.
+  std::vector<Card> PackOfDeal(std::uint32_t number) const;
+  // A fresh generator of the deal in play, positioned just after the draws its pack's
+  // shuffle took: whatever a game draws later in the deal (a redeal) comes from it, and
+  // so is the same each time for the same deal, however play went back and forth.
+  RandomSource RandomAfterPack() const;
   // Play begins again where the table lies now, with nothing to undo or redo: for a
   // position laid out by hand (the driver's setpile).
   void RestartHistory();
-  // The number of the deal in play: what the rest of its randomness comes from.
-  std::uint32_t DealNumber() const { return dealNumber_; }
   // The pack as it was shuffled for this deal, bottom card first; empty before Start.
   const std::vector<Card>& DealtPack() const { return dealtPack_; }
   // Start with pack (face down, bottom first) instead of a new shuffle; a pack that is not
@@ -243,9 +258,11 @@ class CardGame : public TableGame {
   // A deal has ended: the history begins at the next input boundary.
   bool historyDue_ = false;
   std::vector<Card> dealtPack_;
-  std::uint32_t dealNumber_ = 0;
   // The order the next Start lays the pack in, instead of a shuffle.
   std::vector<Card> nextPack_;
+  // The deal in play, the same for every position of its history.
+  std::uint32_t dealNumber_ = 0;
+  std::optional<std::uint32_t> nextDeal_;
 };
 
 // Every game is a patience: it can also say that play is blocked or over, and take its
@@ -268,9 +285,10 @@ WindowHandle FrameWindowOf(const TableWindow& table);
 // Replaces the current game by a new game of gameId on table, lays the table out for it,
 // shuffles and deals. An id outside the catalogue leaves no current game.
 void NewGame(TableWindow& table, int gameId, std::int32_t variation);
-// Replaces the current game by the kept game, exactly where it was left. Answers false
-// when the kept game cannot be taken up (another game, variation or pack, or a position
-// that does not fit); the caller then deals a new game.
+// Replaces the current game by the kept game, exactly where it was left, under its deal
+// number (a game kept without one gets a new number). Answers false when the kept game
+// cannot be taken up (another game, variation or pack, a pack its deal number does not
+// give, or a position that does not fit); the caller then deals a new game.
 bool ResumeGame(TableWindow& table, const KeptGame& kept);
 // The current game made by NewGame; none before the first and after ReleaseCurrentGame.
 PatienceGame* CurrentGame();

@@ -200,6 +200,7 @@ std::string KeptGameText(const KeptGame& kept) {
   text += '\n';
   text +=
       "game " + std::to_string(kept.gameId) + " variation " + std::to_string(kept.variation) + '\n';
+  if (kept.deal) text += "deal " + std::to_string(*kept.deal) + '\n';
   text += "pack";
   AppendCards(text, kept.pack);
   text += '\n';
@@ -241,9 +242,18 @@ std::optional<KeptGame> ParseKeptGame(std::string_view text) {
     kept.variation = *variation;
   }
   {
-    const std::optional<std::string_view> line = reader.Next();
+    std::optional<std::string_view> line = reader.Next();
     if (!line) return std::nullopt;
-    const std::vector<std::string_view> words = Words(*line);
+    std::vector<std::string_view> words = Words(*line);
+    // The deal's number; a game kept before deals had numbers has no such line.
+    if (words[0] == "deal") {
+      const auto deal = words.size() == 2 ? NumberOf<std::uint32_t>(words[1]) : std::nullopt;
+      if (!deal) return std::nullopt;
+      kept.deal = *deal;
+      line = reader.Next();
+      if (!line) return std::nullopt;
+      words = Words(*line);
+    }
     if (words[0] != "pack") return std::nullopt;
     auto pack = CardsOf(words, 1);
     if (!pack) return std::nullopt;

@@ -20,8 +20,9 @@ inline constexpr std::string_view KeptGameFile = "kept-game";
 // played in, and few enough that no file, however made, takes much memory to read.
 inline constexpr std::size_t MaxKeptSteps = 2000;
 
-// A game left in play: its id and variation, the pack of the deal (for Restart Deal) and
-// the positions of its history.
+// A game left in play: its id and variation, the pack of the deal (for Restart Deal), the
+// positions of its history and the deal's number (none in a file kept before deals had
+// numbers).
 struct KeptGame {
   int gameId = 0;
   std::int32_t variation = 0;
@@ -29,6 +30,7 @@ struct KeptGame {
   std::vector<GameSnapshot> past;
   GameSnapshot current;
   std::vector<GameSnapshot> future;
+  std::optional<std::uint32_t> deal;
 
   friend bool operator==(const KeptGame&, const KeptGame&) = default;
 };

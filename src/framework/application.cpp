@@ -1,5 +1,6 @@
 #include "framework/application.h"
 
+#include "framework/command_ids.h"
 #include "framework/runtime_error.h"
 #include "framework/version_info.h"
 #include "platform/version_block.h"
@@ -30,7 +31,7 @@ Application::Application(std::string_view name, std::unique_ptr<SettingsBackend>
   TheApplication = this;
   // The program's own file, as the system names it: its case and every character kept.
   LoadVersionInfo(ExecutablePath());
-  accelerators_ = LoadAccelerators(101);
+  accelerators_ = LoadAccelerators(FrameMenuId);
 }
 
 Application::~Application() {

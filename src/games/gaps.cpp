@@ -1,6 +1,5 @@
 #include "games/gaps.h"
 
-#include <random>
 #include <utility>
 
 #include "engine/catalogue.h"
@@ -70,23 +69,14 @@ bool IsBlockedBoard(const GapsBoard& board) {
 }
 
 std::vector<Card> RedealOrder(std::vector<Card> gathered, std::uint32_t deal) {
-  // The deal's generator as it stands once the pack has been shuffled: five passes of
-  // two draws for each pair of the pack's cards.
-  std::mt19937 generator(deal);
-  generator.discard(5 * (52 / 2) * 2);
-  const auto below = [&generator](std::uint32_t n) {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(generator()) * n) >> 32);
-  };
-  const auto n = static_cast<std::uint32_t>(gathered.size());
-  if (n < 2) return gathered;
-  for (int pass = 0; pass < 5; ++pass) {
-    for (std::uint32_t k = 0; k < n / 2; ++k) {
-      const std::uint32_t i = below(n);
-      const std::uint32_t j = below(n);
-      std::swap(gathered[i], gathered[j]);
-    }
-  }
-  return gathered;
+  // The deal's generator as it stands once the pack has been shuffled.
+  RandomSource random(deal);
+  random.Skip(CardStack::ShuffleDraws(GapsPositions));
+  CardStack stack(static_cast<std::uint16_t>(gathered.size()));
+  for (const Card card : gathered) stack.Push(card);
+  stack.Shuffle(random);
+  const std::span<const Card> shuffled = stack.Cards();
+  return std::vector<Card>(shuffled.begin(), shuffled.end());
 }
 
 GapsBoard GapsRules::BoardOf(const Position& p, int skip) {
@@ -189,7 +179,7 @@ bool GapsRules::IsPossible(const Position& p) const {
   return gaps == 4;
 }
 
-const GameRules& TheGapsRules() {
+const GameRules& TheGapsRules(std::int32_t) {
   static const GapsRules rules;
   return rules;
 }

@@ -86,7 +86,7 @@ class GapsRules : public GameRules {
     return pile >= PositionIndex(1) && pile <= PositionIndex(GapsPositions);
   }
 };
-const GameRules& TheGapsRules();
+const GameRules& TheGapsRules(std::int32_t variation = 0);
 
 // One place of the board, holding one card or none.
 class GapPile : public RunPile {
@@ -110,7 +110,6 @@ class GapsGame : public PatienceGame {
   std::uint16_t LayoutRows() const override { return 4; }
   std::uint16_t LayoutColumns() const override { return 14; }
   std::uint16_t CardGap() const override { return 3; }
-  const GameRules* Rules() const override { return &TheGapsRules(); }
   void Deal() override;
   // The first time: the warning, then the cards not in place are shuffled and dealt again.
   // With no redeal left: the game-over box.
@@ -138,6 +137,9 @@ class GapsGame : public PatienceGame {
   int redealsLeft_ = 1;
   bool redealing_ = false;
 };
+
+// The game id of Gaps: the number of its row in the game registry.
+inline constexpr int GapsId = 4;
 
 // The game factory's maker for Gaps.
 std::unique_ptr<PatienceGame> MakeGaps(TableWindow& table, std::int32_t variation);

@@ -190,7 +190,7 @@ bool GolfRules::IsPossible(const Position& p) const {
   return true;
 }
 
-const GameRules& TheGolfRules() {
+const GameRules& TheGolfRules(std::int32_t) {
   static const GolfRules rules;
   return rules;
 }

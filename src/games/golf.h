@@ -45,7 +45,7 @@ class GolfRules : public GameRules {
  protected:
   bool Click(Position& p, int pile, int index) const override;
 };
-const GameRules& TheGolfRules();
+const GameRules& TheGolfRules(std::int32_t variation = 0);
 
 // A column of the layout: a click on its top card plays it to the foundation when it fits.
 // No card is ever dragged off it. The columns and the stock act in OnTopCardClick, which
@@ -104,7 +104,6 @@ class GolfGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 4; }
   std::uint16_t LayoutColumns() const override { return 8; }
-  const GameRules* Rules() const override { return &TheGolfRules(); }
   void Deal() override;
 
   GolfColumnPile& Column(int column) const {
@@ -123,6 +122,9 @@ class GolfGame : public PatienceGame {
   GolfStockPile& stock_;
   GolfFoundationPile& foundation_;
 };
+
+// Golf's game id: the number of its row in the game registry.
+inline constexpr int GolfId = 3;
 
 // The game factory's maker for Golf.
 std::unique_ptr<PatienceGame> MakeGolf(TableWindow& table, std::int32_t variation);

@@ -28,11 +28,7 @@ KlondikeGame::KlondikeGame(TableWindow& table)
   LayTable<KlondikeTableau, KlondikeFoundation>(hand_, false);
 }
 
-const GameRules* KlondikeGame::Rules() const {
-  return &TheKlondikeRules();
-}
-
-const GameRules& TheKlondikeRules() {
+const GameRules& TheKlondikeRules(std::int32_t) {
   static const KlondikeFamilyRules rules(KlondikeFamilyRules::Style{.partialRuns = false,
                                                                     .cardsPerTurn = 0,
                                                                     .redeals = false,

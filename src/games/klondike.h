@@ -33,7 +33,6 @@ class KlondikeGame : public KlondikeBase {
 
   bool SendsAcesHome() const override { return true; }
   void Deal() override;
-  const GameRules* Rules() const override;
 
   KlondikeHand& Hand() const { return hand_; }
 
@@ -41,8 +40,11 @@ class KlondikeGame : public KlondikeBase {
   KlondikeHand& hand_;
 };
 
+// Klondike's game id: the number of its row in the game registry.
+inline constexpr int KlondikeId = 1;
+
 // Klondike's rules.
-const GameRules& TheKlondikeRules();
+const GameRules& TheKlondikeRules(std::int32_t variation = 0);
 
 // The game factory's maker for Klondike; it has no variations to take.
 std::unique_ptr<PatienceGame> MakeKlondike(TableWindow& table, std::int32_t variation);

@@ -148,7 +148,7 @@ bool PyramidRules::IsPossible(const Position& p) const {
   return true;
 }
 
-const GameRules& ThePyramidRules() {
+const GameRules& ThePyramidRules(std::int32_t) {
   static const PyramidRules rules;
   return rules;
 }

@@ -58,7 +58,7 @@ class PyramidRules : public GameRules {
   // top card's partner.
   static void DiscardTopPair(Position& p, int pile);
 };
-const GameRules& ThePyramidRules();
+const GameRules& ThePyramidRules(std::int32_t variation = 0);
 
 // A place of the pyramid. While the cards of the row below overlap it, it is covered:
 // nothing can be done with it. Uncovered, its card pairs with a card dropped on it, and a
@@ -135,7 +135,6 @@ class PyramidGame : public PatienceGame {
   std::uint16_t LayoutColumns() const override { return 8; }
   // A wider gap on a wider table, at most 20 pixels.
   std::uint16_t CardGap() const override;
-  const GameRules* Rules() const override { return &ThePyramidRules(); }
   void Deal() override;
   // Layout place n is covered while a place of the row below that overlaps it holds a
   // card.
@@ -155,6 +154,9 @@ class PyramidGame : public PatienceGame {
   PyramidHandPile& hand_;
   PyramidDiscardPile& discard_;
 };
+
+// Pyramid's game id: the number of its row in the game registry.
+inline constexpr int PyramidId = 2;
 
 // The game factory's maker for Pyramid.
 std::unique_ptr<PatienceGame> MakePyramid(TableWindow& table, std::int32_t variation);

@@ -59,10 +59,6 @@ int SolitaireGame::CardsPerTurn() const {
   return (v < TurnLimits.size() ? TurnLimits[v] : TurnLimits[0]) - 1;
 }
 
-const GameRules* SolitaireGame::Rules() const {
-  return &TheSolitaireRules(CurrentVariation());
-}
-
 const GameRules& TheSolitaireRules(std::int32_t variation) {
   using Style = KlondikeFamilyRules::Style;
   static const KlondikeFamilyRules standard(Style{.cardsPerTurn = TurnLimits[0] - 1});

@@ -54,11 +54,13 @@ class SolitaireGame : public KlondikeBase {
   SolitaireHand& Hand() const { return hand_; }
   // How many cards one click on the hand turns over.
   int CardsPerTurn() const;
-  const GameRules* Rules() const override;
 
  private:
   SolitaireHand& hand_;
 };
+
+// Solitaire's game id: the number of its row in the game registry.
+inline constexpr int SolitaireId = 0;
 
 // Solitaire's rules in a variation: three cards a turn, or one in "Deal Singles".
 const GameRules& TheSolitaireRules(std::int32_t variation);

@@ -130,7 +130,7 @@ bool SpiderRules::IsPossible(const Position& p) const {
   return true;
 }
 
-const GameRules& TheSpiderRules() {
+const GameRules& TheSpiderRules(std::int32_t) {
   static const SpiderRules rules;
   return rules;
 }

@@ -50,7 +50,7 @@ class SpiderRules : public GameRules {
   static bool IsTableau(int pile) { return pile >= TableauIndex(1) && pile <= TableauIndex(10); }
   static bool IsDiscard(int pile) { return pile >= DiscardIndex(1) && pile <= DiscardIndex(8); }
 };
-const GameRules& TheSpiderRules();
+const GameRules& TheSpiderRules(std::int32_t variation = 0);
 
 // A column, fanned down, built down regardless of suit; a space takes any card or group.
 // It holds every card of both packs, so no card dealt or dropped onto it is ever lost.
@@ -111,7 +111,6 @@ class SpiderGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 6; }
   std::uint16_t LayoutColumns() const override { return GridColumns; }
-  const GameRules* Rules() const override { return &TheSpiderRules(); }
   void Deal() override;
   void Start() override;
 
@@ -132,6 +131,9 @@ class SpiderGame : public PatienceGame {
   SpiderHandPile& hand_;
   std::array<SpiderDiscardPile*, DiscardCount> discards_{};
 };
+
+// Spider's game id: the number of its row in the game registry.
+inline constexpr int SpiderId = 5;
 
 // The game factory's maker for Spider; it has no variations.
 std::unique_ptr<PatienceGame> MakeSpider(TableWindow& table, std::int32_t variation);

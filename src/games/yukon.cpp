@@ -148,7 +148,7 @@ bool YukonRules::IsPossible(const Position& p) const {
   return true;
 }
 
-const GameRules& TheYukonRules() {
+const GameRules& TheYukonRules(std::int32_t) {
   static const YukonRules rules;
   return rules;
 }

@@ -41,7 +41,7 @@ class YukonRules : public GameRules {
     return pile >= FoundationIndex(1) && pile <= FoundationIndex(4);
   }
 };
-const GameRules& TheYukonRules();
+const GameRules& TheYukonRules(std::int32_t variation = 0);
 
 class YukonGame;
 
@@ -86,7 +86,6 @@ class YukonGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 5; }
   std::uint16_t LayoutColumns() const override { return 8; }
-  const GameRules* Rules() const override { return &TheYukonRules(); }
   void Start() override;
   void Deal() override;
 
@@ -101,6 +100,9 @@ class YukonGame : public PatienceGame {
   std::array<YukonFoundation*, FoundationCount> foundations_{};
   std::array<YukonTableau*, TableauCount> tableaus_{};
 };
+
+// Yukon's game id: the number of its row in the game registry.
+inline constexpr int YukonId = 6;
 
 // The game factory's maker for Yukon; it has no variations to take.
 std::unique_ptr<PatienceGame> MakeYukon(TableWindow& table, std::int32_t variation);

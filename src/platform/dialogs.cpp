@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -328,6 +329,14 @@ QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidg
     }
     case ControlKind::ListBox:
       return new QListWidget(parent);
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, parent);
+      // What the user types is the control's text at once, as the dialog reads it.
+      QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& now) {
+        if (NativeWindow* native = ControlNative(handle)) native->text = now.toStdString();
+      });
+      return edit;
+    }
   }
   return new QWidget(parent);
 }
@@ -390,6 +399,13 @@ class DialogModalView : public ModalView {
   bool PressEscape() override { return Do(kelto::PressEscape); }
   bool PressCloseBox() override { return Do(kelto::PressCloseBox); }
   bool ChooseFile(const std::string&) override { return false; }
+  bool TypeText(std::int32_t id, std::string_view text) override {
+    NativeWindow* native = Usable(id);
+    if (native == nullptr || native->controlKind != ControlKind::Edit) return false;
+    native->text = std::string(text);
+    ShowControlText(*native);
+    return true;
+  }
   bool IsOpen() const override { return !session_.ended; }
   std::int32_t Result() const override { return session_.result; }
 
@@ -498,6 +514,9 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
       if (c != nullptr && c->outer && c->outer->isEnabled() && !c->outer->isHidden() &&
           c->outer->focusPolicy() != Qt::NoFocus) {
         c->outer->setFocus(Qt::OtherFocusReason);
+        // An edit field that takes the focus as the dialog opens has its text selected,
+        // so that typing replaces it.
+        if (auto* edit = qobject_cast<QLineEdit*>(c->outer.data())) edit->selectAll();
         break;
       }
     }
@@ -614,12 +633,21 @@ std::int32_t ScrollPosition(WindowHandle control) {
   return bar != nullptr ? bar->value() : 0;
 }
 
-LResult ControlProcedure(NativeWindow& control, std::uint32_t message, WParam wParam, LParam) {
+LResult ControlProcedure(NativeWindow& control, std::uint32_t message, WParam wParam,
+                         LParam lParam) {
   switch (message) {
     case BM_GETCHECK:
       return ButtonCheckState(control.handle);
     case BM_SETCHECK:
       SetButtonCheckState(control.handle, static_cast<std::int32_t>(wParam));
+      return 0;
+    case EM_SETSEL:
+      if (auto* edit = qobject_cast<QLineEdit*>(control.outer.data())) {
+        const int length = static_cast<int>(edit->text().size());
+        const int from = std::clamp(static_cast<int>(wParam), 0, length);
+        const int to = lParam < 0 ? length : std::clamp(static_cast<int>(lParam), 0, length);
+        edit->setSelection(from, to - from);
+      }
       return 0;
     default:
       return 0;
@@ -633,6 +661,8 @@ void ShowControlText(NativeWindow& control) {
     button->setText(text);
   } else if (auto* group = qobject_cast<QGroupBox*>(control.outer.data()); group != nullptr) {
     group->setTitle(text);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(control.outer.data()); edit != nullptr) {
+    edit->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(control.outer.data());
              label != nullptr && control.controlKind != ControlKind::Icon) {
     label->setText(StaticText(control.text, (control.controlFlags & ControlNoPrefix) != 0));

@@ -18,6 +18,8 @@ inline constexpr std::uint32_t BM_GETCHECK = 240;  // answers BST_
 inline constexpr std::uint32_t BM_SETCHECK = 241;  // wParam: BST_
 inline constexpr std::int32_t BST_UNCHECKED = 0;
 inline constexpr std::int32_t BST_CHECKED = 1;
+// An edit field selects its characters wParam up to lParam (0 to -1: all of them).
+inline constexpr std::uint32_t EM_SETSEL = 177;
 
 using DialogProcedure = LResult (*)(WindowHandle dialog, std::uint32_t message, WParam wParam,
                                     LParam lParam);

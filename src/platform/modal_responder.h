@@ -61,6 +61,8 @@ class ModalView {
   virtual bool PressCloseBox() = 0;
   // File choosers: picks path as the user would (it must pass FileChoiceAllowed).
   virtual bool ChooseFile(const std::string& path) = 0;
+  // Replaces the text of an edit field as the user would by typing it.
+  virtual bool TypeText(std::int32_t, std::string_view) { return false; }
 
   virtual bool IsOpen() const = 0;
   // The result it ended with (IDOK, IDCANCEL, ...; file choosers IDOK or IDCANCEL).

@@ -51,6 +51,7 @@ enum class ControlKind : std::uint8_t {
   Icon,             // text names the icon ("MAINICON")
   SunkenSeparator,  // a grey line with a sunken edge
   ListBox,
+  Edit,  // one line of text the user types; its text is the control's text
 };
 // Control flags.
 inline constexpr std::uint32_t ControlHidden = 0x01;  // not shown (still there to query)

@@ -165,8 +165,8 @@ void Pile::AutoMoveTopCard() {
   if (found != nullptr) MoveTopCardTo(static_cast<Pile&>(*found));
 }
 
-void Pile::Shuffle() {
-  if (stack_ != nullptr) stack_->Shuffle();
+void Pile::Shuffle(RandomSource& random) {
+  if (stack_ != nullptr) stack_->Shuffle(random);
 }
 
 bool Pile::OnTopCardClick() {

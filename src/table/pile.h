@@ -119,7 +119,7 @@ class Pile : public TableItem {
   virtual void MoveTopCardTo(Pile& target);
   // Sends the top card to the last auto-move target on the table that accepts it.
   virtual void AutoMoveTopCard();
-  virtual void Shuffle();
+  virtual void Shuffle(RandomSource& random);
   virtual bool OnTopCardClick();
   // The pile's part of the position. SaveState is exact; RestoreState puts a state back
   // and recomputes the bounds without painting (the caller repaints the table). CanTake

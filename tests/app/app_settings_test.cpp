@@ -8,6 +8,7 @@
 
 #include "app/frame_application.h"
 #include "app/solitaire_application.h"
+#include "engine/catalogue.h"
 #include "framework/settings_store.h"
 #include "table/drag.h"
 
@@ -50,9 +51,18 @@ TEST_F(StoredSettings, TableColourTakesEachComponentInRangeOrItsDefault) {
 
 TEST_F(StoredSettings, GameIdIsBroughtIntoTheCatalogue) {
   EXPECT_EQ(ReadGameId(store), 0);
-  // Read as an unsigned 16-bit number: 7 and above, and negative numbers, give Solitaire.
-  const std::pair<const char*, int> cases[] = {
-      {"0", 0}, {"5", 5}, {"6", 6}, {"7", 0}, {"9", 0}, {"-1", 0}, {"65537", 1}, {"x", 0},
+  // Read as an unsigned 16-bit number: one past the last game and above, and negative
+  // numbers, give Solitaire.
+  const int last = GameCount() - 1;
+  const std::pair<std::string, int> cases[] = {
+      {"0", 0},
+      {"5", 5},
+      {std::to_string(last), last},
+      {std::to_string(last + 1), 0},
+      {std::to_string(last + 3), 0},
+      {"-1", 0},
+      {"65537", 1},
+      {"x", 0},
   };
   for (const auto& [stored, expected] : cases) {
     Store("", "GameId", stored);

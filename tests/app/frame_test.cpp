@@ -2,6 +2,7 @@
 // size it keeps so that every pile of the game stays in reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "framework/utilities.h"
+#include "games/gaps.h"
 #include "platform/clock.h"
 #include "platform/input_simulation.h"
+#include "platform/menus.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
@@ -209,7 +212,7 @@ TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
   EXPECT_EQ(app->ReadInteger("Frame", "W", 0), RectWidth(WindowRect(Frame())));
 
   // Every game, each on a grid of its own.
-  for (int id = 0; id < GameCount; ++id) {
+  for (int id = 0; id < GameCount(); ++id) {
     app->Frame()->StartGame(id);
     SetWindowSize(Frame(), 320, 250);
     Pump();
@@ -217,6 +220,39 @@ TEST_F(ProgramTest, TheSmallestFrameStillShowsEveryPileOfTheGame) {
     EXPECT_EQ(Table().ClientWidthOf(), needed.x) << CatalogueName(id);
     EXPECT_EQ(Table().ClientHeightOf(), needed.y) << CatalogueName(id);
     ExpectEveryPileInside(std::string(CatalogueName(id)).c_str());
+  }
+}
+
+// The Game menu offers every game of the registry in id order, between two separators;
+// each item starts its game, and the menu then checks that game alone.
+TEST_F(ProgramTest, TheGameMenuOffersEveryGameOfTheRegistry) {
+  Start(std::make_unique<MemorySettings>());
+  const MenuHandle gameMenu = GameMenuOf(Frame());
+  const std::vector<MenuItemInfo> items = MenuItems(gameMenu);
+  const auto first = std::find_if(items.begin(), items.end(), [](const MenuItemInfo& item) {
+    return item.id == FirstGameCommand;
+  });
+  ASSERT_NE(first, items.end());
+  ASSERT_GT(first - items.begin(), 0);
+  ASSERT_GT(items.end() - first, GameCount());
+  EXPECT_TRUE(first[-1].separator);
+  for (const GameRow& row : GameRegistry()) {
+    EXPECT_EQ(first[row.id].id, FirstGameCommand + row.id);
+    EXPECT_EQ(first[row.id].text, row.name);
+  }
+  EXPECT_TRUE(first[GameCount()].separator);
+
+  for (const GameRow& row : GameRegistry()) {
+    ASSERT_TRUE(ChooseMenuCommand(Frame(), static_cast<std::uint16_t>(FirstGameCommand + row.id)));
+    Run();
+    ASSERT_NE(CurrentGame(), nullptr);
+    EXPECT_EQ(CurrentGame()->GameIdOf(), row.id);
+    PrepareBarPopup(Frame(), 2);
+    for (const GameRow& other : GameRegistry()) {
+      const auto item = FindMenuCommand(gameMenu, FirstGameCommand + other.id);
+      ASSERT_TRUE(item.has_value());
+      EXPECT_EQ(item->checked, other.id == row.id) << other.name << " while " << row.name;
+    }
   }
 }
 

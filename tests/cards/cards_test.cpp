@@ -221,17 +221,43 @@ TEST(Fill, AddsAfterHeldCardsAndNothingWhenFull) {
 }
 
 TEST(Random, ReferenceMersenneTwisterOutputs) {
-  // Published values of MT19937 seeded 5489 by init_genrand: the first output, and
-  // the 10000th.
+  // Published values of MT19937 seeded by init_genrand: for 5489 the first output and the
+  // 10000th, for 1 the first.
   SeedRandom(5489);
   EXPECT_EQ(NextRandom(), 3499211612u);
   for (int i = 2; i < 10000; ++i) NextRandom();
   EXPECT_EQ(NextRandom(), 4123659995u);
+  RandomSource deal(1);
+  EXPECT_EQ(deal.Next(), 1791095845u);
+  // Skipping passes over exactly that many outputs.
+  RandomSource skipped(5489);
+  skipped.Skip(9999);
+  EXPECT_EQ(skipped.Next(), 4123659995u);
+}
+
+TEST(Random, ADealsGeneratorIsItsOwn) {
+  // Drawing from the program's generator leaves a deal's generator where it was, and the
+  // other way round: each gives the outputs of its own seed in turn.
+  RandomSource reference(5489);
+  std::vector<std::uint32_t> outputs;
+  for (int i = 0; i < 4; ++i) outputs.push_back(reference.Next());
+  SeedRandom(5489);
+  RandomSource deal(5489);
+  EXPECT_EQ(deal.Next(), outputs[0]);
+  EXPECT_EQ(NextRandom(), outputs[0]);
+  EXPECT_EQ(NextRandom(), outputs[1]);
+  EXPECT_EQ(NextRandom(), outputs[2]);
+  EXPECT_EQ(deal.Next(), outputs[1]);
+  EXPECT_EQ(deal.Next(), outputs[2]);
+  EXPECT_EQ(deal.Next(), outputs[3]);
+  EXPECT_EQ(NextRandom(), outputs[3]);
 }
 
 TEST(Random, BelowUsesTheUpperHalfOfTheProduct) {
   SeedRandom(5489);
   EXPECT_EQ(RandomBelow(52), static_cast<std::uint32_t>((3499211612ull * 52) >> 32));
+  RandomSource deal(5489);
+  EXPECT_EQ(deal.RandomBelow(104), static_cast<std::uint32_t>((3499211612ull * 104) >> 32));
   SeedRandom(42);
   for (int i = 0; i < 1000; ++i) {
     EXPECT_LT(RandomBelow(7), 7u);
@@ -241,10 +267,10 @@ TEST(Random, BelowUsesTheUpperHalfOfTheProduct) {
 
 TEST(Shuffle, SameSeedSameDealAndCardsKept) {
   auto deal = [](std::uint32_t seed) {
-    SeedRandom(seed);
+    RandomSource random(seed);
     FaceDownStack pack(52);
     pack.Fill(false);
-    pack.Shuffle();
+    pack.Shuffle(random);
     return Contents(pack);
   };
   const auto first = deal(1234);
@@ -259,42 +285,51 @@ TEST(Shuffle, SameSeedSameDealAndCardsKept) {
 }
 
 TEST(Shuffle, FiveTranspositionPassesDrawTwoNumbersEach) {
-  // 52 cards: 5 passes of 26 swaps, two draws per swap, so 260 draws in all.
-  SeedRandom(99);
-  CardStack pack(52);
-  pack.Fill(false);
-  pack.Shuffle();
-  const std::uint32_t after = NextRandom();
-  SeedRandom(99);
-  for (int i = 0; i < 260; ++i) NextRandom();
-  EXPECT_EQ(NextRandom(), after);
+  // 5 passes of count div 2 swaps, two draws per swap: 260 draws for 52 cards, 520 for
+  // 104, as many for an odd count as for the even one below it.
+  struct Case {
+    std::uint16_t count;
+    std::uint64_t draws;
+  };
+  for (const Case& c :
+       {Case{52, 260}, Case{104, 520}, Case{53, 260}, Case{2, 10}, Case{1, 0}, Case{0, 0}}) {
+    EXPECT_EQ(CardStack::ShuffleDraws(c.count), c.draws) << c.count;
+    RandomSource random(99);
+    CardStack pack(c.count);
+    pack.Fill(false);
+    pack.Shuffle(random);
+    const std::uint32_t after = random.Next();
+    RandomSource counted(99);
+    counted.Skip(c.draws);
+    EXPECT_EQ(counted.Next(), after) << c.count;
+  }
 
   // The same passes by hand give the same order.
-  SeedRandom(7);
+  RandomSource random(7);
   CardStack shuffled(52);
   shuffled.Fill(false);
-  shuffled.ShufflePasses(2);
-  SeedRandom(7);
+  shuffled.ShufflePasses(2, random);
+  RandomSource byHand(7);
   auto cards = OnePack();
   for (int pass = 0; pass < 2; ++pass)
     for (int k = 0; k < 26; ++k) {
-      const auto i = RandomBelow(52);
-      const auto j = RandomBelow(52);
+      const auto i = byHand.RandomBelow(52);
+      const auto j = byHand.RandomBelow(52);
       std::swap(cards[i], cards[j]);
     }
   EXPECT_EQ(Contents(shuffled), cards);
 }
 
 TEST(Shuffle, TinyStacksUnchangedAndFaceBitsKept) {
-  SeedRandom(3);
+  RandomSource random(3);
   CardStack empty(5), one(5), faces(4);
-  empty.Shuffle();
+  empty.Shuffle(random);
   one.Push(FaceUp(P));
-  one.Shuffle();
+  one.Shuffle(random);
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_EQ(Contents(one), (std::vector<Card>{FaceUp(P)}));
   PushAll(faces, {FaceUp(P), Q, FaceUp(R), 0x43});
-  faces.Shuffle();
+  faces.Shuffle(random);
   int up = 0;
   for (Card c : Contents(faces)) up += IsFaceUp(c) ? 1 : 0;
   EXPECT_EQ(up, 2);

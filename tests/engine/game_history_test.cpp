@@ -180,6 +180,39 @@ TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
   EXPECT_FALSE(ParseKeptGame(text).has_value());
 }
 
+// The deal's number has a line of its own after the game's; a file kept before deals had
+// numbers has none, and still reads.
+TEST(KeptGameFile, KeepsTheDealsNumberAndReadsAFileWithoutOne) {
+  KeptGame kept = SampleKeptGame();
+  kept.deal = 4294967295u;
+  const std::string text = KeptGameText(kept);
+  EXPECT_NE(text.find("game 4 variation 1\ndeal 4294967295\npack AC- 2C- 3C- 4C-\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ParseKeptGame(text), kept);
+  const KeptGame older = SampleKeptGame();
+  EXPECT_EQ(KeptGameText(older).find("\ndeal "), std::string::npos);
+  EXPECT_EQ(ParseKeptGame(KeptGameText(older)), older);
+
+  const auto replaced = [&text](std::string_view from, std::string_view to) {
+    std::string changed = text;
+    changed.replace(changed.find(from), from.size(), to);
+    return changed;
+  };
+  const std::pair<const char*, std::string> bad[] = {
+      {"beyond 32 bits", replaced("deal 4294967295", "deal 4294967296")},
+      {"negative", replaced("deal 4294967295", "deal -1")},
+      {"no number", replaced("deal 4294967295", "deal")},
+      {"two numbers", replaced("deal 4294967295", "deal 1 2")},
+      {"twice", replaced("deal 4294967295\n", "deal 4294967295\ndeal 4294967295\n")},
+      {"after the pack", replaced("deal 4294967295\npack AC- 2C- 3C- 4C-\n",
+                                  "pack AC- 2C- 3C- 4C-\ndeal 4294967295\n")},
+  };
+  for (const auto& [why, changed] : bad) {
+    EXPECT_FALSE(ParseKeptGame(changed).has_value()) << "a deal number " << why;
+  }
+}
+
 TEST(KeptGameFile, AnythingElseIsNotAKeptGame) {
   const std::string good = KeptGameText(SampleKeptGame());
   const auto replaced = [&good](std::string_view from, std::string_view to) {

@@ -4,6 +4,9 @@
 
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
+#include "games/klondike.h"
+#include "games/solitaire.h"
+#include "games/spider.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
@@ -360,7 +363,7 @@ TEST_F(NewGameTest, TheTableShowsTheNewGameAsAFreshPaintWould) {
 
 TEST_F(NewGameTest, AnUnknownIdLeavesNoGame) {
   NewGame(table, SolitaireId, 0);
-  NewGame(table, 7, 0);
+  NewGame(table, GameCount(), 0);
   EXPECT_EQ(CurrentGame(), nullptr);
   EXPECT_EQ(table.Items().Count(), 0);
   EXPECT_EQ(table.Game(), nullptr);
@@ -383,33 +386,38 @@ TEST_F(NewGameTest, ClearPilesSlowlyEmptiesOnePileAfterAnotherAndKeepsTheItems) 
   });
 }
 
-TEST(GameFactory, MakesEachCatalogueGame) {
+TEST(GameFactory, MakesEachGameOfTheRegistry) {
   EnsurePlatform();
   SetVirtualClock(true, 0);
   StartTableModule();
   TableWindow table;
+  // A game plays the variation it is made with when it has it, else its standard game.
+  for (const GameRow& row : GameRegistry()) {
+    for (const std::int32_t variation : {0, 1, 5}) {
+      std::unique_ptr<PatienceGame> game = CreateGame(table, row.id, variation);
+      ASSERT_NE(game, nullptr) << row.name;
+      EXPECT_EQ(game->GameIdOf(), row.id) << row.name;
+      EXPECT_EQ(game->GameName(), row.name);
+      EXPECT_EQ(game->PackCount(), row.packs) << row.name;
+      EXPECT_EQ(game->CardsLeft(), row.cards) << row.name;
+      const std::int32_t expected = variation <= game->MaxVariation() ? variation : 0;
+      EXPECT_EQ(game->CurrentVariation(), expected) << row.name << " made in " << variation;
+      game->RemovePiles();
+    }
+  }
+  // Solitaire alone has a variation, and takes it from the factory; Klondike, which shares
+  // its rules, has none.
   struct Case {
     int id;
-    std::int32_t variation;
-    std::int32_t storedVariation;
     std::int32_t maxVariation;
   };
-  const Case cases[] = {
-      {SolitaireId, 1, 1, 1}, {SolitaireId, 0, 0, 1}, {SolitaireId, 5, 0, 1},
-      {KlondikeId, 1, 0, 0},  {PyramidId, 0, 0, 0},   {GolfId, 1, 0, 0},
-      {GapsId, 0, 0, 0},      {SpiderId, 0, 0, 0},    {YukonId, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    std::unique_ptr<PatienceGame> game = CreateGame(table, c.id, c.variation);
-    ASSERT_NE(game, nullptr) << c.id;
-    EXPECT_EQ(game->GameIdOf(), c.id);
-    EXPECT_EQ(game->GameName(), CatalogueName(c.id));
-    EXPECT_EQ(game->PackCount(), CataloguePacks(c.id));
-    EXPECT_EQ(game->CurrentVariation(), c.storedVariation) << c.id;
+  for (const Case c : {Case{SolitaireId, 1}, Case{KlondikeId, 0}}) {
+    std::unique_ptr<PatienceGame> game = CreateGame(table, c.id, 1);
     EXPECT_EQ(game->MaxVariation(), c.maxVariation) << c.id;
+    EXPECT_EQ(game->CurrentVariation(), c.maxVariation) << c.id;
     game->RemovePiles();
   }
-  EXPECT_EQ(CreateGame(table, 7, 0), nullptr);
+  EXPECT_EQ(CreateGame(table, GameCount(), 0), nullptr);
   EXPECT_EQ(CreateGame(table, -1, 0), nullptr);
   SetVirtualClock(false);
 }

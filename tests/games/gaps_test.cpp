@@ -200,11 +200,11 @@ TEST_F(GapsTest, DealsFourRowsOfThirteenAndTakesTheAcesOut) {
   const std::string text = TableText();
   // The Aces first (kept out of play, never shown), then positions 1..52, then the empty
   // pack pile.
-  EXPECT_EQ(text.substr(0, text.find("Gap#1:")), "Discard#1: AD+ AS+ AC+ AH+\n");
-  EXPECT_EQ(Row(1), "QH+ 9C+ 6H+ 2C+ 5D+ 2D+ 8D+ 4C+ 8S+ JH+ 5S+ KC+ ..");
-  EXPECT_EQ(Row(2), "8H+ JC+ KH+ TH+ 2S+ TS+ 4S+ 4H+ 3D+ 4D+ 9S+ .. 6D+");
-  EXPECT_EQ(Row(3), "8C+ 5C+ .. 3C+ TC+ KS+ QC+ .. 9H+ 5H+ 3S+ 2H+ TD+");
-  EXPECT_EQ(Row(4), "6C+ 3H+ QD+ KD+ JD+ 7S+ JS+ 7C+ QS+ 6S+ 7H+ 9D+ 7D+");
+  EXPECT_EQ(text.substr(0, text.find("Gap#1:")), "Discard#1: AD+ AC+ AS+ AH+\n");
+  EXPECT_EQ(Row(1), "9H+ JS+ 2H+ 6S+ 7S+ 5H+ TH+ 8C+ 6H+ KH+ 4S+ 3C+ TS+");
+  EXPECT_EQ(Row(2), "JC+ 3H+ QD+ 3D+ 7H+ .. JH+ QC+ .. 6D+ 7C+ 3S+ 7D+");
+  EXPECT_EQ(Row(3), "4D+ 4C+ KC+ 9D+ 2C+ JD+ 8D+ QS+ 5D+ 8H+ 6C+ 5S+ 4H+");
+  EXPECT_EQ(Row(4), "TC+ 2D+ KD+ 5C+ 9C+ .. TD+ QH+ 8S+ 2S+ KS+ .. 9S+");
   EXPECT_EQ(Pack(), WholePack());
   EXPECT_EQ(game->CardsLeft(), 48);
   EXPECT_EQ(game->RedealsLeft(), 1);
@@ -316,6 +316,13 @@ TEST_F(GapsTest, TheFirstBlockRedealsTheCardsNotInPlaceAndTheSecondEndsTheGame) 
   EXPECT_EQ(Pack(), WholePack());
 }
 
+// The redeal left is the one value Gaps keeps beside its piles, by the name the kept
+// game's file gives it.
+TEST_F(GapsTest, KeepsTheRedealLeftBesideItsPiles) {
+  Deal();
+  EXPECT_EQ(game->KeptValues(), (std::vector<NamedValue>{{"RedealsLeft", 1}}));
+}
+
 // The move that blocks play and the redeal that answers it are one action: one undo
 // takes both back, and gives back the redeal spent, so the next block redeals again.
 TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {
@@ -338,6 +345,41 @@ TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {
   ASSERT_EQ(modals.size(), 1u);
   EXPECT_EQ(modals[0].caption, "Play is Blocked");
   EXPECT_TRUE(frame.commands.empty());
+}
+
+// The redeal's shuffle follows from the deal's number alone: taken back and blocked again,
+// the same cards come down in the same places, on any machine; another deal redeals the
+// same board otherwise.
+TEST_F(GapsTest, TheRedealIsTheSameEachTimeForTheSameDeal) {
+  Deal();
+  frame.answering = true;
+  const auto redealt = [this] {
+    Lay(OneMoveFromBlocked);
+    game->RestartHistory();
+    Drag(At(4, 2), 1, At(4, 13));
+    Pump();
+    EXPECT_EQ(game->RedealsLeft(), 0);
+    return TableText();
+  };
+  game->DealByNumber(77);
+  Pump();
+  const std::string first = redealt();
+  // Drawing from the program's generator in between changes nothing.
+  for (int i = 0; i < 100; ++i) NextRandom();
+  ASSERT_TRUE(game->Undo());
+  Drag(At(4, 2), 1, At(4, 13));
+  Pump();
+  EXPECT_EQ(TableText(), first) << "blocked again after an undo";
+  // A deal of that number dealt afresh, whatever was drawn, redeals the same.
+  game->DealByNumber(77);
+  Pump();
+  EXPECT_EQ(redealt(), first);
+  // The shuffle comes from the deal's own generator, just past the pack's shuffle.
+  EXPECT_EQ(Row(2), "2D+ 3D+ .. KS+ 7S+ 7D+ JS+ KD+ 3H+ 6D+ 4S+ JH+ KH+");
+  game->DealByNumber(78);
+  Pump();
+  EXPECT_NE(redealt(), first);
+  EXPECT_EQ(Pack(), WholePack());
 }
 
 TEST_F(GapsTest, ADealWithEveryGapAfterAKingOffersTheRedealAtOnce) {

@@ -48,15 +48,15 @@ class GolfTest : public GameTest {
 TEST_F(GolfTest, DealsSevenColumnsOfFiveAStockOf16AndOneCardOnTheFoundation) {
   Deal();
   EXPECT_EQ(TableText(),
-            "#1: QH+ 4C+ JC+ 3D+ AC+\n"
-            "#2: 9C+ 8S+ KH+ 4D+ 3C+\n"
-            "#3: 6H+ JH+ TH+ 9S+ TC+\n"
-            "#4: 2C+ 5S+ 2S+ AS+ KS+\n"
-            "#5: 5D+ KC+ TS+ 6D+ QC+\n"
-            "#6: 2D+ AD+ 4S+ 8C+ AH+\n"
-            "#7: 8D+ 8H+ 4H+ 5C+ 9H+\n"
-            "Stock#1: 7D- 9D- 7H- 6S- QS- 7C- JS- 7S- JD- KD- QD- 3H- 6C- TD- 2H- 3S-\n"
-            "Discard#1: 5H+\n");
+            "#1: 9H+ 8C+ 3H+ AC+ KC+\n"
+            "#2: JS+ 6H+ QD+ 6D+ 9D+\n"
+            "#3: 2H+ KH+ 3D+ 7C+ 2C+\n"
+            "#4: 6S+ 4S+ 7H+ 3S+ JD+\n"
+            "#5: 7S+ 3C+ AD+ 7D+ 8D+\n"
+            "#6: 5H+ TS+ JH+ 4D+ QS+\n"
+            "#7: TH+ JC+ QC+ 4C+ 5D+\n"
+            "Stock#1: 9S- AH- KS- 2S- 8S- QH- TD- AS- 9C- 5C- KD- 2D- TC- 4H- 5S- 6C-\n"
+            "Discard#1: 8H+\n");
   EXPECT_EQ(game->CardsLeft(), 51);
   EXPECT_FALSE(game->IsBlocked());
   EXPECT_TRUE(frame.judgements.empty());

@@ -56,22 +56,22 @@ class KlondikeTest : public GameTest {
 TEST_F(KlondikeTest, AFixedSeedDealsExactlyThisTable) {
   // The Ace of Diamonds is laid face up as the top of column 4: it goes home at once, to
   // the last foundation, and leaves its column three face-down cards.
-  SeedRandom(7);
+  SeedRandom(1);
   Deal();
   EXPECT_EQ(TableText(),
-            "Tableau#1: 6S+\n"
-            "Tableau#2: 8C- QD+\n"
-            "Tableau#3: QC- JS- 4H+\n"
-            "Tableau#4: 5D- 6D- AC-\n"
-            "Tableau#5: 4D- 3S- 4S- 7H- 2C+\n"
-            "Tableau#6: 7S- TH- TD- 5S- 7C- JD+\n"
-            "Tableau#7: 8D- 6H- KC- 2H- 8H- AH- 9S+\n"
+            "Tableau#1: 9H+\n"
+            "Tableau#2: JS- 8C+\n"
+            "Tableau#3: 2H- 6H- JC+\n"
+            "Tableau#4: 6S- KH- 3H-\n"
+            "Tableau#5: 7S- 4S- QD- JH- 6D+\n"
+            "Tableau#6: 5H- 3C- 3D- QC- 7C- 7D+\n"
+            "Tableau#7: TH- TS- 7H- AC- 3S- 4D- 4C+\n"
             "Foundation#1:\n"
             "Foundation#2:\n"
             "Foundation#3:\n"
             "Foundation#4: AD+\n"
-            "Hand#1: KH- 6C- 3D- 4C- KD- 8S- JC- 7D- 9C- JH- QH- TS- 3H- TC- 5C- QS- 5H- KS- AS- "
-            "9D- 9H- 2S- 3C- 2D-\n"
+            "Hand#1: 9S- AH- KS- 2S- 8S- QH- TD- AS- 9C- 5C- KD- 2D- TC- 4H- 5S- 6C- 8H- 5D- QS- "
+            "8D- JD- 2C- 9D- KC-\n"
             "Waste#1:\n");
   EXPECT_EQ(game->CardsLeft(), 51);
   EXPECT_TRUE(frame.judgements.empty());

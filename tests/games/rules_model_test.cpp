@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/catalogue.h"
-#include "games/solitaire.h"
 #include "tests/support/game_test.h"
 #include "tests/support/rules_check.h"
 
@@ -17,38 +16,34 @@ using testing::GameTest;
 using testing::MoveText;
 using testing::RulesWatcher;
 
-struct Played {
-  int gameId;
-  std::int32_t variation;
-  const char* name;
-};
-
-const Played EveryGame[] = {
-    {SolitaireId, 0, "Solitaire"}, {SolitaireId, SolitaireGame::DealSingles, "DealSingles"},
-    {KlondikeId, 0, "Klondike"},   {PyramidId, 0, "Pyramid"},
-    {GolfId, 0, "Golf"},           {GapsId, 0, "Gaps"},
-    {SpiderId, 0, "Spider"},       {YukonId, 0, "Yukon"},
-};
-
-class RulesModelTest : public GameTest, public ::testing::WithParamInterface<Played> {
+// Every game of the registry, in each of its variations.
+class RulesModelTest : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
-  CardGame& Deal() {
-    frame.answering = true;
-    NewGame(table, GetParam().gameId, GetParam().variation);
-    Pump();
-    return *CurrentGame();
-  }
+  // Plays a few hundred moves of the game in variation: see below.
+  void PlayAtRandom(std::int32_t variation);
 };
 
 // Plays a few hundred moves the rules list, now and then one they refuse, and now and
 // then by the mouse: the table lets a player carry exactly what the rules list, a move
 // the rules refuse changes nothing, and every action leaves the position the rules give.
 TEST_P(RulesModelTest, TheTableAndTheRulesAgreeMoveByMove) {
+  frame.answering = true;
+  NewGame(table, GetParam(), 0);
+  const std::int32_t variations = CurrentGame()->MaxVariation();
+  for (std::int32_t variation = 0; variation <= variations; ++variation) {
+    SCOPED_TRACE("variation " + std::to_string(variation));
+    PlayAtRandom(variation);
+  }
+}
+
+void RulesModelTest::PlayAtRandom(std::int32_t variation) {
   RulesWatcher watcher;
-  CardGame& game = Deal();
+  NewGame(table, GetParam(), variation);
+  Pump();
+  CardGame& game = *CurrentGame();
   const GameRules* rules = game.Rules();
   ASSERT_NE(rules, nullptr);
-  std::mt19937 random(GetParam().gameId * 131 + GetParam().variation + 7);
+  std::mt19937 random(static_cast<std::uint32_t>(GetParam() * 131 + variation + 7));
   const auto below = [&random](std::size_t n) {
     return n <= 1 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
@@ -92,8 +87,12 @@ TEST_P(RulesModelTest, TheTableAndTheRulesAgreeMoveByMove) {
   EXPECT_GT(watcher.applied, played / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, RulesModelTest, ::testing::ValuesIn(EveryGame),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryGame, RulesModelTest, ::testing::Range(0, GameCount()),
+                         [](const auto& info) {
+                           std::string name(GameRowOf(info.param).name);
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace kelto

@@ -1,13 +1,15 @@
 // Every game's position is data: after random play a snapshot put back gives the same
 // piles and the same pixels, Undo and Redo step exactly through the positions the player
 // went through, Restart Deal deals the same cards again, and a kept game comes back as it
-// was left. One row per game: its id and the values it names beside its piles.
+// was left. Each game of the registry on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,27 +31,20 @@ namespace {
 using testing::DifferentPixels;
 using testing::GameTest;
 
-struct GameRow {
-  int id;
-  std::vector<std::string> values;
-};
-
-void PrintTo(const GameRow& row, std::ostream* out) {
-  *out << CatalogueName(row.id);
+// The ids of every game of the registry.
+std::vector<int> EveryGame() {
+  std::vector<int> ids;
+  for (const GameRow& row : GameRegistry()) ids.push_back(row.id);
+  return ids;
 }
 
-const GameRow Games[] = {
-    {SolitaireId, {}},         {KlondikeId, {}}, {PyramidId, {}}, {GolfId, {}},
-    {GapsId, {"RedealsLeft"}}, {SpiderId, {}},   {YukonId, {}},
-};
-
-class SnapshotTest : public GameTest, public ::testing::WithParamInterface<GameRow> {
+class SnapshotTest : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     // Ends of games are answered as the program does: a redeal, or a new deal.
     frame.answering = true;
-    NewGame(table, GetParam().id, 0);
+    NewGame(table, GetParam(), 0);
     game = CurrentGame();
     ASSERT_NE(game, nullptr);
     Pump();
@@ -124,13 +119,16 @@ class SnapshotTest : public GameTest, public ::testing::WithParamInterface<GameR
   }
 
   PatienceGame* game = nullptr;
-  std::mt19937 random{static_cast<std::uint32_t>(7 + GetParam().id)};
+  std::mt19937 random{static_cast<std::uint32_t>(7 + GetParam())};
 };
 
 TEST_P(SnapshotTest, TheGameNamesItsValues) {
-  std::vector<std::string> names;
-  for (const NamedValue& value : game->KeptValues()) names.push_back(value.name);
-  EXPECT_EQ(names, GetParam().values);
+  // Each by a name of its own, which is how the kept game's file tells them apart.
+  std::set<std::string> names;
+  for (const NamedValue& value : game->KeptValues()) {
+    EXPECT_FALSE(value.name.empty());
+    EXPECT_TRUE(names.insert(value.name).second) << value.name << " twice";
+  }
   // Every pile on the table is part of the position.
   const GameSnapshot position = game->Capture();
   int onTable = 0;
@@ -202,6 +200,7 @@ TEST_P(SnapshotTest, UndoAndRedoStepThroughEveryPositionOfTheDeal) {
 TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
   const GameSnapshot dealt = game->Capture();
   const std::vector<Card> pack = game->DealtPack();
+  const std::uint32_t number = game->DealNumber();
   const std::unique_ptr<Bitmap> pixels = Pixels();
   ASSERT_GT(Play(10), 0);
   game->RestartDeal();
@@ -209,6 +208,7 @@ TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
   game->SettleHistory();
   EXPECT_EQ(game->Capture(), dealt);
   EXPECT_EQ(game->DealtPack(), pack);
+  EXPECT_EQ(game->DealNumber(), number);
   EXPECT_FALSE(game->CanUndo());
   EXPECT_FALSE(game->CanRedo());
   ExpectPixels(*pixels, "the table as dealt");
@@ -227,9 +227,11 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   const std::string text = TableText();
   const std::unique_ptr<Bitmap> pixels = Pixels();
 
-  // The next run: a new game object on the same table.
+  // The next run: a new game object on the same table, under the same deal number.
+  ASSERT_EQ(kept->deal, game->DealNumber());
   ASSERT_TRUE(ResumeGame(table, *read));
   game = CurrentGame();
+  EXPECT_EQ(game->DealNumber(), kept->deal);
   EXPECT_EQ(game->Capture(), kept->current);
   EXPECT_EQ(game->History().Past(), kept->past);
   EXPECT_EQ(game->History().Future(), kept->future);
@@ -250,11 +252,31 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   std::swap(other.pack.front(), other.pack.back());
   other.pack.back() = other.pack.front();
   EXPECT_FALSE(ResumeGame(table, other)) << "a pack with a card twice";
+  other = *kept;
+  other.deal = *kept->deal + 1;
+  EXPECT_FALSE(ResumeGame(table, other)) << "a deal number that gives another pack";
+
+  // Kept before deals had numbers: the game comes back under a new number from the
+  // program's generator, and Restart Deal deals the kept cards again.
+  other = *kept;
+  other.deal.reset();
+  SeedRandom(31);
+  ASSERT_TRUE(ResumeGame(table, other));
+  game = CurrentGame();
+  EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
+  EXPECT_EQ(game->Capture(), kept->current);
+  game->RestartDeal();
+  EXPECT_EQ(game->DealtPack(), kept->pack);
+  EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, SnapshotTest, ::testing::ValuesIn(Games),
-                         [](const ::testing::TestParamInfo<GameRow>& info) {
-                           std::string name(CatalogueName(info.param.id));
+INSTANTIATE_TEST_SUITE_P(EveryGame, SnapshotTest, ::testing::ValuesIn(EveryGame()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name(CatalogueName(info.param));
+                           // Test names are made of letters, digits and underscores.
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
                            return name;
                          });
 

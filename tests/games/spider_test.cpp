@@ -110,19 +110,19 @@ TEST_F(SpiderTest, DealsTenColumnsWithTheirTopCardsUpAndAHandOf50) {
 TEST_F(SpiderTest, AFixedSeedGivesThisDeal) {
   Deal();
   EXPECT_EQ(TableText(),
-            "Tableau#1: 2H- 7H- QH- TS- JS- 2D+\n"
-            "Tableau#2: 3S- 4H- 6C- 8C- 5S- 4S+\n"
-            "Tableau#3: QC- 8C- KD- 5C- TD- 9S+\n"
-            "Tableau#4: 6D- 2C- 6H- 6H- AH- 8D+\n"
-            "Tableau#5: 4S- 6C- 3D- 3C- 9C+\n"
-            "Tableau#6: AD- 5C- AH- TH- 7C+\n"
-            "Tableau#7: 5H- 4C- JH- 6S- 8H+\n"
-            "Tableau#8: KH- 2S- 4D- JD- 6D+\n"
-            "Tableau#9: 4C- 9D- TC- 4H- TS+\n"
-            "Tableau#10: KD- AS- TD- 9H- 7C+\n"
-            "Hand#1: TH- 5D- 3S- 5H- AC- 7D- 5S- 4D- 7S- 9C- QS- AD- KS- 5D- JH- 2D- 3D- 3H- "
-            "7D- QS- JC- 9H- JS- 2C- KC- QD- QH- QD- 9D- 2S- 8D- 8S- TC- KH- AS- KS- 7S- 6S- "
-            "AC- 8H- 8S- 9S- KC- JC- 3H- 2H- QC- 7H- JD- 3C-\n"
+            "Tableau#1: KC- 7H- 2C- 6C- 5D- 6S+\n"
+            "Tableau#2: AH- AD- JD- 5D- 7S- 8H+\n"
+            "Tableau#3: 5S- KC- KD- 2C- JC- KS+\n"
+            "Tableau#4: QH- 9S- 4C- JS- 8D- QC+\n"
+            "Tableau#5: 3S- 2D- 3H- 3S- JD+\n"
+            "Tableau#6: TC- QH- TS- 5C- 9S+\n"
+            "Tableau#7: TD- QS- 7C- TH- 3D+\n"
+            "Tableau#8: 9H- 8C- 6D- 5H- 9D+\n"
+            "Tableau#9: JC- 4H- 5H- 7C- QS+\n"
+            "Tableau#10: TD- AD- 4D- 8D- TC+\n"
+            "Hand#1: AS- 8S- 9D- 8H- 5C- AS- TS- 7S- 3C- 2H- 3D- 4H- AC- QC- 2S- 4D- QD- KH- "
+            "7D- 6S- 9C- AH- 4C- 6C- KD- 7D- 2D- 3C- 9C- 9H- 2H- 2S- JS- 6H- 6D- 8S- 6H- 8C- "
+            "TH- 4S- KH- JH- JH- AC- 4S- KS- QD- 5S- 7H- 3H-\n"
             "Discard#1:\nDiscard#2:\nDiscard#3:\nDiscard#4:\nDiscard#5:\nDiscard#6:\n"
             "Discard#7:\nDiscard#8:\n");
 }

@@ -18,7 +18,8 @@ namespace kelto::monkey {
 
 // One broken promise: which check found it, and what it found.
 struct Violation {
-  std::string check;  // "pack", "capacity", "placeholder", "face-down", "pile", "move", "pixels"
+  std::string check;  // "pack", "capacity", "placeholder", "face-down", "pile", "move", "pixels",
+                      // "deal"
   std::string text;
 };
 

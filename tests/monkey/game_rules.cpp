@@ -1,6 +1,15 @@
 #include "game_rules.h"
 
+#include <cctype>
+
 #include "engine/catalogue.h"
+#include "games/gaps.h"
+#include "games/golf.h"
+#include "games/klondike.h"
+#include "games/pyramid.h"
+#include "games/solitaire.h"
+#include "games/spider.h"
+#include "games/yukon.h"
 
 namespace kelto::monkey {
 
@@ -13,16 +22,12 @@ std::vector<GameRules> MakeRules() {
       // Seven columns of up to six face-down cards under a King-to-Ace run, four
       // foundations, the hand of 24 and its waste.
       {SolitaireId,
-       "solitaire",
-       1,
        {{"Tableau", 6 + 13, UnderUp},
         {"Foundation", 13, Never},
         {"Hand", 24, Always},
         {"Waste", 24, Never}}},
       // Klondike's table is Solitaire's, but its hand turns its top card up where it lies.
       {KlondikeId,
-       "klondike",
-       1,
        {{"Tableau", 6 + 13, UnderUp},
         {"Foundation", 13, Never},
         {"Hand", 24, UnderUp},
@@ -31,27 +36,22 @@ std::vector<GameRules> MakeRules() {
       // at once), the hand turned one card at a time, its waste and the discard pile below
       // the table.
       {PyramidId,
-       "pyramid",
-       1,
        {{"Tableau", 1, Never},
         {"Hand", 24, UnderUp},
         {"Waste", 24, Never},
         {"Discard", 52, Never}}},
       // Seven columns of five (named by nothing but their number) played off onto one
       // foundation, the rest of the pack its stock.
-      {GolfId, "golf", 1, {{"", 5, Never}, {"Stock", 16, Always}, {"Discard", 52, Never}}},
+      {GolfId, {{"", 5, Never}, {"Stock", 16, Always}, {"Discard", 52, Never}}},
       // Fifty-two places of one card each, and the four Aces out of play on a pile never
       // shown.
-      {GapsId, "gaps", 1, {{"Gap", 1, Never}, {"Discard", 4, Never}}},
+      {GapsId, {{"Gap", 1, Never}, {"Discard", 4, Never}}},
       // Ten columns of up to five face-down cards; a row deal puts a card on every column
       // whatever lies there, so a column is bounded only by the two packs.
-      {SpiderId,
-       "spider",
-       2,
-       {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}}},
+      {SpiderId, {{"Tableau", 104, UnderUp}, {"Hand", 50, Always}, {"Discard", 13, Never}}},
       // Any face-up card moves with every card on it, in order or not, so a column is
       // bounded only by the pack; the empty pack pile stays on the table.
-      {YukonId, "yukon", 1, {{"Tableau", 52, UnderUp}, {"Foundation", 13, Never}}},
+      {YukonId, {{"Tableau", 52, UnderUp}, {"Foundation", 13, Never}}},
   };
 }
 
@@ -64,23 +64,35 @@ const PileRule* GameRules::Find(std::string_view pileName) const {
   return nullptr;
 }
 
-const std::vector<GameRules>& AllRules() {
-  static const std::vector<GameRules> rules = MakeRules();
-  return rules;
-}
-
 const GameRules* RulesOf(int gameId) {
-  for (const GameRules& rules : AllRules()) {
+  static const std::vector<GameRules> all = [] {
+    std::vector<GameRules> rules = MakeRules();
+    for (GameRules& game : rules) {
+      game.name = ReportName(game.gameId);
+      game.packs = CataloguePacks(game.gameId);
+    }
+    return rules;
+  }();
+  for (const GameRules& rules : all) {
     if (rules.gameId == gameId) return &rules;
   }
   return nullptr;
 }
 
-const GameRules* RulesNamed(std::string_view name) {
-  for (const GameRules& rules : AllRules()) {
-    if (rules.name == name) return &rules;
+std::string ReportName(int gameId) {
+  std::string name(CatalogueName(gameId));
+  for (char& ch : name) {
+    const auto byte = static_cast<unsigned char>(ch);
+    ch = std::isalnum(byte) ? static_cast<char>(std::tolower(byte)) : '-';
   }
-  return nullptr;
+  return name;
+}
+
+std::optional<int> GameNamed(std::string_view name) {
+  for (const GameRow& row : GameRegistry()) {
+    if (ReportName(row.id) == name) return row.id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelto::monkey

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +27,10 @@ struct PileRule {
 
 struct GameRules {
   int gameId = 0;
-  std::string_view name;  // for reports: "solitaire"
-  int packs = 1;
   std::vector<PileRule> piles;
+  // From the game registry: the game's name in reports ("solitaire") and its packs.
+  std::string name{};
+  int packs = 1;
 
   // The rule for piles of this name; none for a name the game does not have.
   const PileRule* Find(std::string_view pileName) const;
@@ -35,10 +38,13 @@ struct GameRules {
   PileRule Pack() const { return {"", packs * 52, FaceDownRule::Always}; }
 };
 
-// The rules of game id gameId (0..6); none for another id.
+// The rules of game id gameId; none for a game the monkey knows no piles of.
 const GameRules* RulesOf(int gameId);
-// The game whose report name is name ("spider"); none for another name.
-const GameRules* RulesNamed(std::string_view name);
-const std::vector<GameRules>& AllRules();
+
+// A game's name in reports, made from its name in the registry: "spider"; a blank or
+// another sign that is no letter or digit becomes '-'.
+std::string ReportName(int gameId);
+// The game of a report name; none for a name no game of the registry has.
+std::optional<int> GameNamed(std::string_view name);
 
 }  // namespace kelto::monkey

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frame_application.h"
+#include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
 #include "app/tabletop_dialog.h"
 #include "app/variation_dialog.h"
@@ -28,13 +29,19 @@ struct DialogControls {
 };
 // The Information box's "Check for Updates ..." button.
 constexpr int CheckForUpdatesButton = 101;
-const std::array<DialogControls, 4> Dialogs{{
+const std::array<DialogControls, 5> Dialogs{{
     {500, {IDOK, CheckForUpdatesButton}},
     {PileInfoDialogId, {IDOK, IDCANCEL}},
     {VariationDialogId,
      {IDOK, IDCANCEL, FirstVariationButton, FirstVariationButton + 1, ShowAgainCheckBox}},
     {TabletopDialogId, {IDOK, IDCANCEL, UseImageCheckBox, BrowseButton}},
+    {SelectDealDialogId, {IDOK, IDCANCEL}},
 }};
+
+// What a player might type as a deal number: numbers at both ends of the range and
+// beyond, and what is no number at all.
+constexpr std::array<std::string_view, 10> DealTexts{
+    "1", "0", "4294967295", "4294967296", "-1", "abc", "\"\"", "\" 42 \"", "12.5", "007"};
 
 constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",
                                                 "SPACE",  "F1",     "F2",     "TAB",
@@ -125,12 +132,12 @@ std::string InputMaker::PlayLine(const drive::Driver& driver) {
   const std::vector<Move> moves = game->Rules()->LegalMoves(game->CapturePosition());
   const auto ref = [&](int pile) {
     const Pile* at = game->PileAt(pile);
-    return std::to_string(at != nullptr ? table->Items().IndexOf(at) : 0);
+    return std::to_string(at != nullptr ? std::max(table->Items().IndexOf(at), 0) : 0);
   };
   if (moves.empty() || Chance(0.1)) {
-    const int piles = game->CapturePosition().PileCount();
-    return "play " + ref(Below(piles)) + ' ' + std::to_string(Between(1, 8)) + ' ' +
-           ref(Below(piles));
+    const int items = table->Items().Count();
+    return "play " + std::to_string(Below(items)) + ' ' + std::to_string(Between(1, 8)) + ' ' +
+           std::to_string(Below(items));
   }
   const Move& move = moves[static_cast<std::size_t>(Below(static_cast<int>(moves.size())))];
   if (move.IsClick()) return "play click " + ref(move.pile);
@@ -178,6 +185,13 @@ std::string InputMaker::CommandLine(const drive::Driver& driver) {
   if (Chance(0.3)) return Chance(0.5) ? "command " + std::to_string(CmdNewGame) : "key CTRL+N";
   // Undo and redo walk the game back and forth through what was played.
   if (Chance(0.4)) return Chance(0.6) ? "key CTRL+Z" : "key CTRL+Y";
+  // A deal of the driver's own choosing, or now and then a number that is none.
+  if (Chance(0.05)) {
+    return "deal " +
+           (Chance(0.8)
+                ? std::to_string(random_())
+                : std::string(DealTexts[static_cast<std::size_t>(Below(DealTexts.size()))]));
+  }
   const std::vector<std::uint16_t> commands = driver.MenuCommands();
   if (commands.empty() || Chance(0.03)) return "command " + std::to_string(Between(0, 1500));
   return "command " +
@@ -201,6 +215,9 @@ std::string InputMaker::AnswerLine() {
       line += " escape";
     } else if (roll < 5) {
       line += " closebox";
+    } else if (dialog.templateId == SelectDealDialogId && roll >= 8) {
+      line += " type " + std::to_string(DealNumberField) + ' ' +
+              std::string(DealTexts[static_cast<std::size_t>(Below(DealTexts.size()))]);
     } else if (dialog.templateId == TabletopDialogId && roll == 9) {
       // The colour bars take a position, also one beyond their ends.
       line += " scroll " + std::to_string(Between(RedBar, BlueBar)) + ' ' +

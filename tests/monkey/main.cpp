@@ -1,12 +1,14 @@
 // kelto-monkey --game NAME [--seed N] [--inputs N] [--seconds S] [--no-pixels]
 //              [--log FILE] [--script FILE]
 // kelto-monkey --replay SCRIPT [--seed N] [--no-pixels]
+// kelto-monkey --list-games
 //
 // Plays a game of the program at random through the scripted driver, checking the table
 // after every input. The seed comes first in what it prints; a violation is then shrunk to
 // the shortest script that still shows it, printed (and written to --script FILE) for
-// kelto-drive to play again. --replay plays a script with the checks instead. The exit
-// status is 0 when nothing was found, 1 for a violation, 2 for bad options.
+// kelto-drive to play again. --replay plays a script with the checks instead;
+// --list-games prints the name of every game, one a line. The exit status is 0 when
+// nothing was found, 1 for a violation, 2 for bad options.
 #include <QByteArray>
 #include <QtGlobal>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "engine/catalogue.h"
 #include "game_rules.h"
 #include "monkey.h"
 #include "script.h"
@@ -25,7 +28,8 @@ using kelto::monkey::Inputs;
 void Usage() {
   std::cerr << "usage: kelto-monkey --game NAME [--seed N] [--inputs N] [--seconds S] "
                "[--no-pixels] [--log FILE] [--script FILE]\n"
-               "       kelto-monkey --replay SCRIPT [--seed N] [--no-pixels]\n";
+               "       kelto-monkey --replay SCRIPT [--seed N] [--no-pixels]\n"
+               "       kelto-monkey --list-games\n";
 }
 
 std::string ScriptText(const Inputs& inputs, std::uint32_t seed) {
@@ -35,8 +39,7 @@ std::string ScriptText(const Inputs& inputs, std::uint32_t seed) {
 }
 
 std::string GameName(int id) {
-  const kelto::monkey::GameRules* rules = kelto::monkey::RulesOf(id);
-  return rules != nullptr ? std::string(rules->name) : "none";
+  return kelto::IsValidGameId(id) ? kelto::monkey::ReportName(id) : "none";
 }
 
 int Replay(const std::string& path, std::uint32_t seed, bool pixels) {
@@ -92,6 +95,11 @@ int main(int argc, char** argv) {
       scriptPath = argv[++i];
     } else if (arg == "--replay" && more) {
       replay = argv[++i];
+    } else if (arg == "--list-games" && argc == 2) {
+      for (const kelto::GameRow& row : kelto::GameRegistry()) {
+        std::cout << kelto::monkey::ReportName(row.id) << '\n';
+      }
+      return 0;
     } else {
       return Usage(), 2;
     }
@@ -100,14 +108,14 @@ int main(int argc, char** argv) {
   if (!seed) seed = std::random_device{}() & 0x7FFFFFFF;
   if (!replay.empty()) return Replay(replay, *seed, options.checkPixels);
 
-  const kelto::monkey::GameRules* rules = kelto::monkey::RulesNamed(gameName);
-  if (rules == nullptr || (options.inputs == 0 && options.seconds <= 0)) return Usage(), 2;
-  options.game = rules->gameId;
+  const std::optional<int> game = kelto::monkey::GameNamed(gameName);
+  if (!game || (options.inputs == 0 && options.seconds <= 0)) return Usage(), 2;
+  options.game = *game;
   options.seed = *seed;
-  std::cout << "monkey: " << rules->name << " seed " << *seed << std::endl;
+  std::cout << "monkey: " << gameName << " seed " << *seed << std::endl;
 
   const kelto::monkey::PassResult result = kelto::monkey::RunPass(options);
-  std::cout << "monkey: " << rules->name << ' ' << result.inputs.size() << " inputs (";
+  std::cout << "monkey: " << gameName << ' ' << result.inputs.size() << " inputs (";
   bool first = true;
   for (const auto& [game, count] : result.inputsByGame) {
     std::cout << (first ? "" : ", ") << GameName(game) << ' ' << count;

@@ -65,9 +65,16 @@ std::vector<Violation> Session::Check() {
   const PatienceGame* game = CurrentGame();
   if (table == nullptr || game == nullptr) return {};
   const GameRules* rules = RulesOf(game->GameIdOf());
-  if (rules == nullptr) return {{"pile", "a game of an unknown id is played"}};
+  if (rules == nullptr)
+    return {{"pile", "the monkey knows no piles of " + ReportName(game->GameIdOf())}};
   std::vector<Violation> found = CheckTable(drive::ReadTable(*table), *rules);
   if (found.empty()) found = CheckRules();
+  // However the deal came about (new, chosen, restarted, kept from the last run), its
+  // number gives its cards.
+  if (found.empty() && game->DealtPack() != game->PackOfDeal(game->DealNumber())) {
+    found.push_back({"deal", "the pack dealt is not the one deal " +
+                                 std::to_string(game->DealNumber()) + " gives"});
+  }
   // A minimized window shows nothing; it is checked again once it is restored.
   if (checkPixels_ && found.empty() && !driver_->FrameMinimized()) found = CheckPixels(*table);
   return found;

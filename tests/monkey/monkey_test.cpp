@@ -9,6 +9,7 @@
 #include "driver.h"
 #include "engine/catalogue.h"
 #include "game_rules.h"
+#include "games/spider.h"
 #include "inputs.h"
 #include "monkey.h"
 #include "script.h"
@@ -133,6 +134,21 @@ TEST(MonkeyChecks, EachFaultIsFoundByItsCheck) {
     EXPECT_NE(std::find(found.begin(), found.end(), c.check), found.end())
         << c.fault << ": no " << c.check << " violation";
   }
+}
+
+// Every game the program offers is played and checked: the monkey knows its piles and
+// its packs, and its name in reports (what --game and the passes' test names take) leads
+// back to it.
+TEST(MonkeyRules, EveryGameOfTheRegistryHasItsPilesAndAName) {
+  for (const GameRow& row : GameRegistry()) {
+    const GameRules* rules = RulesOf(row.id);
+    ASSERT_NE(rules, nullptr) << "the monkey knows no piles of " << row.name;
+    EXPECT_EQ(rules->packs, row.packs) << row.name;
+    EXPECT_EQ(GameNamed(rules->name), row.id) << rules->name;
+  }
+  EXPECT_EQ(ReportName(SpiderId), "spider");
+  EXPECT_FALSE(GameNamed("none").has_value());
+  EXPECT_FALSE(GameNamed("").has_value());
 }
 
 TEST(MonkeyShrink, LeavesOnlyTheInputsTheFailureNeeds) {

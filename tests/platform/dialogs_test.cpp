@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <functional>
@@ -42,6 +44,15 @@ constexpr DialogTemplate TestDialog{
 constexpr DialogTemplate NoButtons{
     7002,          0,       0,       80, 40,
     DialogCaption, "Plain", "Arial", 8,  std::span<const DialogControl>(TestControls + 8, 1)};
+
+// A label, then an edit field: the field is the first control that takes the focus.
+constexpr DialogControl EditControls[] = {
+    {ControlKind::LeftText, -1, "&Number:", 5, 5, 60, 8},
+    {ControlKind::Edit, 20, "12345", 5, 15, 60, 12},
+    {ControlKind::DefaultPushButton, 1, "OK", 5, 30, 40, 14},
+};
+constexpr DialogTemplate EditDialog{7003,          0,      0,       80, 50,
+                                    DialogCaption, "Edit", "Arial", 8,  EditControls};
 
 struct DialogLog {
   std::vector<Seen> seen;
@@ -197,6 +208,34 @@ TEST_F(DialogTest, TheResponderReadsEveryControl) {
     modal.PressEscape();
   });
   EXPECT_EQ(Commands(), (std::vector<WParam>{IDCANCEL}));
+}
+
+TEST_F(DialogTest, AnEditFieldHoldsWhatIsTypedAndStartsWithItsTextSelected) {
+  Run(EditDialog, [&](ModalView& modal) {
+    const WindowHandle field = DialogItem(modal.Handle(), 20);
+    auto* edit = qobject_cast<QLineEdit*>(FindNative(field)->outer.data());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "12345");
+    EXPECT_EQ(edit->selectedText(), "12345") << "typing replaces what it held";
+    // Keys typed into it are its text at once, as the dialog reads it.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QCoreApplication::sendEvent(edit, &key);
+    EXPECT_EQ(WindowTitle(field), "7");
+    EXPECT_EQ(modal.Controls()[1].text, "7");
+    EXPECT_TRUE(modal.TypeText(20, " 42 "));
+    EXPECT_EQ(edit->text(), " 42 ");
+    EXPECT_EQ(WindowTitle(field), " 42 ");
+    EXPECT_FALSE(modal.TypeText(1, "x")) << "a button";
+    EXPECT_FALSE(modal.TypeText(4242, "x"));
+    SendWindowMessage(field, EM_SETSEL, 1, 3);
+    EXPECT_EQ(edit->selectedText(), "42");
+    SendWindowMessage(field, EM_SETSEL, 0, -1);
+    EXPECT_EQ(edit->selectedText(), " 42 ");
+    SetWindowTitle(field, "abc");
+    EXPECT_EQ(edit->text(), "abc");
+    modal.PressEnter();
+  });
+  EXPECT_EQ(Commands(), (std::vector<WParam>{MakeWParam(1, BN_CLICKED)}));
 }
 
 TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupAndCheckBoxesToggle) {

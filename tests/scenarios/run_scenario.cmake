@@ -1,5 +1,8 @@
 # Runs one scenario: the driver on SCRIPT, its output compared with EXPECTED (in which
 # @VERSION@ stands for the program's version). The actual output is left in ACTUAL.
+# With KELTO_SCENARIO_REWRITE set to 1 in the environment, a scenario whose output differs
+# writes what the driver printed to EXPECTED instead of failing, for the developer to
+# review (git diff) and commit; one whose driver did not end normally still fails.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SCRIPT} option_lines REGEX "^# driver:")
 set(options "")
@@ -24,6 +27,18 @@ else()
 endif()
 
 set(failed FALSE)
+if("$ENV{KELTO_SCENARIO_REWRITE}" STREQUAL "1" AND NOT actual STREQUAL expected
+   AND (status STREQUAL "0" OR status STREQUAL "1"))
+  string(REPLACE "${VERSION}" "@VERSION@" rewritten "${actual}")
+  file(WRITE ${EXPECTED} "${rewritten}")
+  message("Rewrote ${EXPECTED} from the driver's output")
+  set(expected "${actual}")
+  if(actual MATCHES "(^|\n)error: ")
+    set(expected_status 1)
+  else()
+    set(expected_status 0)
+  endif()
+endif()
 if(NOT actual STREQUAL expected)
   set(failed TRUE)
   file(WRITE ${ACTUAL}.expected "${expected}")

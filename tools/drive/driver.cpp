@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "app/program.h"
+#include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
 #include "cards/random.h"
 #include "engine/game.h"
@@ -252,6 +253,8 @@ bool Driver::Execute(const Command& command) {
       return Key(command.chord);
     case CommandKind::Menu:
       return Menu(command.a);
+    case CommandKind::MenuItem:
+      return MenuItem(command.commandIds);
     case CommandKind::Press:
       return MouseInput(MouseAction::LeftDown, command.a, command.b);
     case CommandKind::Move:
@@ -309,6 +312,8 @@ bool Driver::Execute(const Command& command) {
       const std::optional<Move> move = PlayMove(command);
       return move && Play(*move);
     }
+    case CommandKind::Deal:
+      return Deal(command.value);
     default:
       return false;
   }
@@ -379,6 +384,15 @@ bool Driver::MenuCommand(std::int32_t id) {
   return true;
 }
 
+bool Driver::Deal(const std::string& number) {
+  const std::optional<std::uint32_t> deal = ParseDealNumber(number);
+  SolitaireFrame* frame = app_->Frame();
+  if (!deal || frame == nullptr || CurrentGame() == nullptr) return false;
+  frame->SelectDeal(*deal);
+  Pump();
+  return true;
+}
+
 bool Driver::Key(const KeyChord& chord) {
   WindowHandle target = KeyboardFocus();
   if (!target) target = FrameHandleOf(*app_);
@@ -395,18 +409,39 @@ bool Driver::Menu(std::int32_t position) {
   const WindowHandle frame = FrameHandleOf(*app_);
   const MenuHandle popup = PrepareBarPopup(frame, position);
   if (!popup) return false;
-  for (const MenuItemInfo& item : MenuItems(popup)) {
-    if (item.separator) {
-      out_ << "menuitem -\n";
-      continue;
-    }
-    out_ << "menuitem " << item.id << ' ' << Quoted(item.text);
-    if (item.checked) out_ << " [x]";
-    if (!item.enabled) out_ << " [grey]";
-    out_ << '\n';
-  }
+  for (const MenuItemInfo& item : MenuItems(popup)) PrintMenuItem(item);
   Pump();
   return true;
+}
+
+bool Driver::MenuItem(const std::vector<std::uint16_t>& ids) {
+  const WindowHandle frame = FrameHandleOf(*app_);
+  const MenuHandle bar = WindowMenu(frame);
+  for (const std::uint16_t id : ids) {
+    std::int32_t position = 0;
+    while (position < MenuItemCount(bar) && !FindMenuCommand(SubMenu(bar, position), id)) {
+      ++position;
+    }
+    if (position == MenuItemCount(bar)) return false;
+    // The popup is brought up to date as it would be before it shows.
+    const MenuHandle popup = PrepareBarPopup(frame, position);
+    const std::optional<MenuItemInfo> item = FindMenuCommand(popup, id);
+    if (!item) return false;
+    PrintMenuItem(*item);
+    Pump();
+  }
+  return true;
+}
+
+void Driver::PrintMenuItem(const MenuItemInfo& item) {
+  if (item.separator) {
+    out_ << "menuitem -\n";
+    return;
+  }
+  out_ << "menuitem " << item.id << ' ' << Quoted(item.text);
+  if (item.checked) out_ << " [x]";
+  if (!item.enabled) out_ << " [grey]";
+  out_ << '\n';
 }
 
 bool Driver::MouseInput(MouseAction action, std::int32_t x, std::int32_t y) {
@@ -575,7 +610,7 @@ bool Driver::State() {
        << game->CurrentVariation() << " cardsleft " << game->CardsLeft() << " won "
        << (game->IsWon() ? 1 : 0) << " blocked " << (game->IsBlocked() ? 1 : 0) << " over "
        << (game->IsGameOver() ? 1 : 0) << " card " << TheCardMetrics().CardWidth() << 'x'
-       << TheCardMetrics().CardHeight() << '\n';
+       << TheCardMetrics().CardHeight() << " deal " << game->DealNumber() << '\n';
   return true;
 }
 
@@ -815,6 +850,9 @@ void Driver::AnswerDialog(ModalView& modal) {
           break;
         case ModalAction::Kind::Scroll:
           done = modal.Scroll(action.control, action.code, action.position);
+          break;
+        case ModalAction::Kind::Type:
+          done = modal.TypeText(action.control, action.text);
           break;
         case ModalAction::Kind::Show:
           out_ << "modal " << modal.TemplateId() << ' ' << Quoted(modal.Caption()) << " now\n";

@@ -24,6 +24,7 @@ class Pile;
 class SolitaireApplication;
 class TableItem;
 class TableWindow;
+struct MenuItemInfo;
 struct Point;
 }  // namespace kelto
 
@@ -102,8 +103,14 @@ class Driver : public SoundRecorder {
   bool Resize(std::int32_t width, std::int32_t height);
   bool Show(std::int32_t command);
   bool MenuCommand(std::int32_t id);
+  // Deals the deal number written (as Select Deal reads it) in the current game.
+  bool Deal(const std::string& number);
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
+  // The items with these command ids, each after what opening its popup does; false when
+  // no popup of the frame's menu bar holds one of them.
+  bool MenuItem(const std::vector<std::uint16_t>& ids);
+  void PrintMenuItem(const MenuItemInfo& item);
   // Mouse input at table client coordinates; a move holds the left button while it is
   // pressed.
   bool MouseInput(MouseAction action, std::int32_t x, std::int32_t y);

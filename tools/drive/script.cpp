@@ -39,7 +39,8 @@ const std::map<std::string, std::uint16_t>& ScrollSteps() {
 }
 
 // A modal answer's actions: click/check/uncheck <id>, scroll <id> <position or step>,
-// track <id> <position> (the thumb dragged there, not yet let go), enter, escape,
+// track <id> <position> (the thumb dragged there, not yet let go), type <id> <text> (the
+// edit field then holds text; "" for none), enter, escape,
 // closebox, show (prints the controls the program addresses, as they are now), pixel <x>
 // <y> (the table's) and window (the frame's placement and the table's size).
 bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
@@ -70,6 +71,16 @@ bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
       action.kind = ModalAction::Kind::Pixel;
       action.x = *x;
       action.y = *y;
+      actions.push_back(action);
+      i += 3;
+      continue;
+    }
+    if (verb == "TYPE") {
+      const auto control = number(i + 1);
+      if (!control || i + 2 >= words.size()) return false;
+      action.kind = ModalAction::Kind::Type;
+      action.control = *control;
+      action.text = words[i + 2];
       actions.push_back(action);
       i += 3;
       continue;
@@ -418,6 +429,18 @@ ParseResult ParseLine(std::string_view line) {
       result.command = std::move(command);
       return result;
     }
+  } else if (verb == "MENUITEM" && given >= 1) {
+    command.kind = CommandKind::MenuItem;
+    bool ok = true;
+    for (std::size_t i = 1; ok && i < words->size(); ++i) {
+      const auto id = ParseNumber((*words)[i]);
+      ok = id && *id >= 0 && *id <= 0xFFFF;
+      if (ok) command.commandIds.push_back(static_cast<std::uint16_t>(*id));
+    }
+    if (ok) {
+      result.command = std::move(command);
+      return result;
+    }
   } else if (verb == "STORE" && given == 2) {
     const std::string& key = (*words)[1];
     const auto slash = key.find('/');
@@ -456,6 +479,12 @@ ParseResult ParseLine(std::string_view line) {
       result.command = std::move(command);
       return result;
     }
+  } else if (verb == "DEAL" && given == 1) {
+    // The number is read as Select Deal reads it, when the command runs.
+    command.kind = CommandKind::Deal;
+    command.value = (*words)[1];
+    result.command = std::move(command);
+    return result;
   } else if (verb == "SHOT" && given == 1) {
     command.kind = CommandKind::Shot;
     command.file = (*words)[1];

@@ -22,6 +22,7 @@ enum class CommandKind {
   MenuCommand,  // command ID
   Key,          // key CTRL+N
   Menu,         // menu N
+  MenuItem,     // menuitem ID...: those items of the frame's menus, as their popup shows them
   Press,
   Move,
   Release,
@@ -52,6 +53,7 @@ enum class CommandKind {
   Play,        // play I P J: carry card P of I with what lies on it onto J, without the mouse
   PlayClick,   // play click I [P]: click card P (the top card) of I, without the mouse
   UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
+  Deal,        // deal N: deal number N in the current game, as Select Deal does
 };
 
 // What a queued answer is for.
@@ -61,13 +63,26 @@ enum class AnswerKind { Modal, MessageBox, FileChooser };
 // close box; or a look, while it is open, at its controls, at a pixel of the table or at
 // the frame's placement.
 struct ModalAction {
-  enum class Kind { Click, Check, Uncheck, Scroll, Enter, Escape, CloseBox, Show, Pixel, Window };
+  enum class Kind {
+    Click,
+    Check,
+    Uncheck,
+    Scroll,
+    Type,
+    Enter,
+    Escape,
+    CloseBox,
+    Show,
+    Pixel,
+    Window
+  };
   Kind kind = Kind::Click;
   std::int32_t control = 0;
   std::uint16_t code = 0;     // Scroll: the SB_ request
   std::int32_t position = 0;  // Scroll: the thumb's position
   std::int32_t x = 0;         // Pixel
   std::int32_t y = 0;
+  std::string text;  // Type: what the field holds after
 };
 
 // An answer waiting for the next modal of its kind.
@@ -108,11 +123,12 @@ struct Command {
   KeyChord chord;
   Answer answer;
   std::vector<Card> cards;
-  std::vector<ItemRef> items;  // Dump, Cards: none for every item
-  std::string file;            // Shot, Picture, BadPicture
-  std::string section;         // Store
+  std::vector<ItemRef> items;             // Dump, Cards: none for every item
+  std::vector<std::uint16_t> commandIds;  // MenuItem
+  std::string file;                       // Shot, Picture, BadPicture
+  std::string section;                    // Store
   std::string name;
-  std::string value;  // Store; BadPicture: the kind
+  std::string value;  // Store; BadPicture: the kind; Deal: the number as written
 };
 
 // What parsing a line gives: nothing for a blank or comment line, a command, or an error.
