@@ -76,7 +76,8 @@ std::uint16_t CardGame::CardGap() const {
 const GameRules* CardGame::Rules() const {
   if (!IsValidGameId(gameId_) || GameRowOf(gameId_).rules == nullptr) return nullptr;
   const GameRules& rules = GameRowOf(gameId_).rules(variation_);
-  return rules.PileCount() == static_cast<int>(piles_.size()) + 1 ? &rules : nullptr;
+  const int piles = static_cast<int>(piles_.size()) + (packPile_ ? 1 : 0);
+  return rules.PileCount() == piles ? &rules : nullptr;
 }
 
 bool CardGame::IsGameOver() const {

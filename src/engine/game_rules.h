@@ -51,8 +51,9 @@ class GameRules {
   // as it was, when the move is not legal.
   bool Apply(Position& p, const Move& move) const;
   // Every legal move: the carries in the order of their piles, places and targets, then
-  // the clicks in the order of their piles.
-  std::vector<Move> LegalMoves(const Position& p) const;
+  // the clicks in the order of their piles. A game may find them faster its own way, in
+  // the same order.
+  virtual std::vector<Move> LegalMoves(const Position& p) const;
 
   virtual Judgement Judge(const Position& p) const = 0;
   // How many cards are still to be played home.

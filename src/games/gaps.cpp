@@ -1,5 +1,7 @@
 #include "games/gaps.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "engine/catalogue.h"
@@ -97,6 +99,27 @@ bool GapsRules::Takes(const Position& p, int to, int from, int index) const {
   // The place the card is lifted from is a gap while it is carried.
   return IsBoard(to) &&
          CanFillGap(BoardOf(p, from), to - PositionIndex(0), FaceKeyOf(p.At(from, index)));
+}
+
+std::vector<Move> GapsRules::LegalMoves(const Position& p) const {
+  const GapsBoard board = BoardOf(p);
+  std::vector<Move> moves;
+  for (int gap = 1; gap <= GapsPositions; ++gap) {
+    if (board.At(gap) != 0) continue;
+    // Any Two at a row's start, else the next card in suit of the one on the left.
+    const int left = IsRowStart(gap) ? 0 : board.At(gap - 1);
+    if (!IsRowStart(gap) && left == 0) continue;
+    for (int from = 1; from <= GapsPositions; ++from) {
+      const int key = board.At(from);
+      const bool wanted = IsRowStart(gap) ? key % 16 == TwoKey : key == left + 1;
+      const Move move = Move::Carry(PositionIndex(from), 1, PositionIndex(gap));
+      if (key != 0 && wanted && IsLegal(p, move)) moves.push_back(move);
+    }
+  }
+  std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+    return std::tie(a.pile, a.index, a.target) < std::tie(b.pile, b.index, b.target);
+  });
+  return moves;
 }
 
 bool GapsRules::IsDropTarget(const Position&, int pile) const {

@@ -70,6 +70,8 @@ class GapsRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  // Only the cards that fit one of the four gaps can move: those are looked for.
+  std::vector<Move> LegalMoves(const Position& p) const override;
 
   // The board as the rules see it; without the card of pile skip (lifted from there).
   static GapsBoard BoardOf(const Position& p, int skip = -1);

@@ -186,8 +186,8 @@ TEST_F(TableMovesTest, CardsLetGoJustOffAPileThatTakesThemLandThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    piles.clear();
     table.RemoveAllItems();
+    piles.clear();
     table.AddItem(sizer);
     ProbePile& source = AddPile(10, 300, {Up(4, 1)});
     ProbePile& target = AddPile(200, 40);
