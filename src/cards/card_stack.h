@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class CardStack {
   int Count() const { return count_; }
   void Clear() { count_ = 0; }
   Card& CardRef(int pos) { return cards_[static_cast<std::size_t>(pos - 1)]; }
+  // The cards held, bottom first.
+  std::span<const Card> Cards() const { return {cards_.data(), count_}; }
   void SetName(std::string_view name) { name_ = std::string(name); }
   const std::string& Name() const { return name_; }
 

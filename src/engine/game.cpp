@@ -17,6 +17,8 @@ namespace kelto {
 
 namespace {
 
+MoveWatcher* watcher = nullptr;
+
 // The game NewGame made; the application unit is told of it as the current game.
 std::unique_ptr<PatienceGame>& OwnedCurrentGame() {
   static std::unique_ptr<PatienceGame> game;
@@ -35,6 +37,10 @@ void FillAndShuffle(CardStack& pack, std::uint32_t number) {
 }
 
 }  // namespace
+
+void SetMoveWatcher(MoveWatcher* newWatcher) {
+  watcher = newWatcher;
+}
 
 CardGame::CardGame(TableWindow& table, int gameId)
     : gameId_(gameId),
@@ -67,16 +73,32 @@ std::uint16_t CardGame::CardGap() const {
   return DefaultCardGap;
 }
 
+const GameRules* CardGame::Rules() const {
+  if (!IsValidGameId(gameId_) || GameRowOf(gameId_).rules == nullptr) return nullptr;
+  const GameRules& rules = GameRowOf(gameId_).rules(variation_);
+  const int piles = static_cast<int>(piles_.size()) + (packPile_ ? 1 : 0);
+  return rules.PileCount() == piles ? &rules : nullptr;
+}
+
 bool CardGame::IsGameOver() const {
+  if (const GameRules* rules = Rules()) return rules->Judge(CapturePosition()) == Judgement::Over;
   return IsBlocked();
 }
 bool CardGame::IsWon() const {
+  if (const GameRules* rules = Rules()) return rules->Judge(CapturePosition()) == Judgement::Won;
   return CardsLeft() == 0;
 }
 bool CardGame::IsBlocked() const {
+  if (const GameRules* rules = Rules()) {
+    const Judgement judgement = rules->Judge(CapturePosition());
+    return judgement == Judgement::Blocked || judgement == Judgement::Over;
+  }
   return false;
 }
 std::uint16_t CardGame::CardsLeft() const {
+  if (const GameRules* rules = Rules()) {
+    return static_cast<std::uint16_t>(rules->CardsLeft(CapturePosition()));
+  }
   return CatalogueCards();
 }
 
@@ -109,6 +131,7 @@ void CardGame::Start() {
   pack_.reset();
   history_.Clear();
   historyDue_ = false;
+  moves_.clear();
   dealNumber_ = nextDeal_ ? *nextDeal_ : NextRandom();
   nextDeal_.reset();
 
@@ -160,6 +183,8 @@ void CardGame::CheckState() {
 
 void CardGame::ShowWon() {
   JudgementShown();
+  // The winning action is the last of the deal.
+  SettleHistory();
   OnGameEnd();
   if (SoundOn()) PlaySoundResource("GOLF_CLAP", SoundMode::Sync);
   ShowMessageBox(FrameWindowOf(table_), WonText, WonCaption, MessageIcon::None);
@@ -205,6 +230,74 @@ std::vector<Pile*> CardGame::OwnedPiles() const {
   return piles;
 }
 
+Position CardGame::CapturePosition() const {
+  Position position;
+  PileState state;
+  for (const Pile* pile : OwnedPiles()) {
+    pile->SaveState(state);
+    position.AddPile(state.cards, pile->Table() == &table_);
+    const int index = position.PileCount() - 1;
+    for (int i = 1; i <= static_cast<int>(state.cards.size()) && i <= PileRunFlags; ++i) {
+      if (state.runStarts[static_cast<std::size_t>(i)]) position.SetRunStart(index, i, true);
+    }
+    position.SetMarkerLit(index, state.markerLit);
+    position.SetExtra(index, state.extra);
+  }
+  position.Values() = KeptValues();
+  position.SetDeal(dealNumber_);
+  return position;
+}
+
+int CardGame::PileIndex(const Pile& pile) const {
+  const std::vector<Pile*> piles = OwnedPiles();
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    if (piles[i] == &pile) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Pile* CardGame::PileAt(int index) const {
+  const std::vector<Pile*> piles = OwnedPiles();
+  return index >= 0 && index < static_cast<int>(piles.size())
+             ? piles[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+bool CardGame::Play(const Move& move) {
+  const GameRules* rules = Rules();
+  if (rules == nullptr || IsDragging() || MoveUnderWay() || judgementPending_) return false;
+  // As before any input of the player: what happened before is one action of its own.
+  BeforeInput();
+  if (!rules->IsLegal(CapturePosition(), move)) return false;
+  Pile* pile = PileAt(move.pile);
+  if (pile == nullptr) return false;
+  if (move.IsCarry()) {
+    Pile* target = PileAt(move.target);
+    if (target == nullptr) return false;
+    pile->CarryTo(move.index, *target);
+  } else {
+    pile->ClickAt(move.index);
+  }
+  return true;
+}
+
+void CardGame::OnCarry(const Pile& from, int index, const Pile& to) {
+  const int source = PileIndex(from);
+  const int target = PileIndex(to);
+  if (source >= 0 && target >= 0) moves_.push_back(Move::Carry(source, index, target));
+}
+
+void CardGame::OnClick(const Pile& pile, int index) {
+  const int clicked = PileIndex(pile);
+  if (clicked >= 0) moves_.push_back(Move::Click(clicked, index));
+}
+
+void CardGame::TellWatcher(const Position& before) {
+  if (watcher == nullptr) return;
+  Position after = CapturePosition();
+  if (!moves_.empty() || !(after == before)) watcher->OnSettled(*this, before, moves_, after);
+}
+
 GameSnapshot CardGame::Capture() const {
   GameSnapshot snapshot;
   const std::vector<Pile*> piles = OwnedPiles();
@@ -244,7 +337,7 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
   if (!Fits(snapshot)) return false;
   if (IsDragging()) CancelDrag();
   // A program-driven move is landing: nothing may change under it.
-  if (TheDragState().source != nullptr) return false;
+  if (MoveUnderWay()) return false;
   const std::vector<Pile*> piles = OwnedPiles();
   if (glide && AnimationSteps() > AnimationOffSteps && table_.Handle()) {
     const GameSnapshot now = Capture();
@@ -283,13 +376,20 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
 }
 
 void CardGame::SettleHistory() {
-  if (IsDragging() || TheDragState().source != nullptr || judgementPending_) return;
+  if (IsDragging() || MoveUnderWay() || judgementPending_) return;
   if (history_.Active()) {
     history_.Settle(Capture());
+    TellWatcher(settled_);
   } else if (historyDue_) {
     history_.Begin(Capture());
     historyDue_ = false;
   }
+  Resettle();
+}
+
+void CardGame::Resettle() {
+  moves_.clear();
+  if (watcher != nullptr) settled_ = CapturePosition();
 }
 
 bool CardGame::Undo() {
@@ -304,7 +404,10 @@ bool CardGame::StepHistory(bool back) {
   if (IsDragging()) CancelDrag();
   SettleHistory();
   if (back ? !CanUndo() : !CanRedo()) return false;
-  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) return true;
+  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) {
+    Resettle();
+    return true;
+  }
   // The history stays where the table is, also should the position not go back.
   back ? history_.Redo() : history_.Undo();
   return false;
@@ -344,6 +447,7 @@ void CardGame::RestartHistory() {
   if (!history_.Active() && !historyDue_) return;
   history_.Begin(Capture());
   historyDue_ = false;
+  Resettle();
 }
 
 void CardGame::StartWithPack(const std::vector<Card>& pack) {
@@ -385,6 +489,7 @@ bool CardGame::Resume(const KeptGame& kept) {
   if (!Restore(kept.current, false)) return false;
   history_.Resume(kept.past, kept.current, kept.future);
   historyDue_ = false;
+  Resettle();
   return true;
 }
 
@@ -396,6 +501,7 @@ void PatienceGame::ShowBlocked() {
 
 void PatienceGame::ShowGameOver() {
   JudgementShown();
+  SettleHistory();
   OnGameEnd();
   ShowMessageBox(FrameWindowOf(Table()), BlockedText, GameOverCaption, MessageIcon::Error);
   PostNewDeal(Table());

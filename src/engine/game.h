@@ -14,7 +14,10 @@
 #include "cards/card_stack.h"
 #include "cards/random.h"
 #include "engine/game_history.h"
+#include "engine/game_rules.h"
 #include "engine/kept_game.h"
+#include "engine/move.h"
+#include "engine/position.h"
 #include "framework/command_ids.h"
 #include "platform/messages.h"
 #include "table/layout.h"
@@ -44,6 +47,21 @@ class PackPile : public PlainPile {
   explicit PackPile(std::uint16_t capacity) : PlainPile(capacity) {}
 };
 
+class CardGame;
+
+// Told of what the player did, each time the game settles at an input boundary: the
+// position before, the moves the player made since (a carry also when the pile let go
+// over refused it, a click also when it changed nothing), and the position after with
+// everything the game did by itself in answer. Also told of the last action before a won
+// or lost game is announced. One watcher at a time; set none to stop.
+class MoveWatcher {
+ public:
+  virtual ~MoveWatcher() = default;
+  virtual void OnSettled(const CardGame& game, const Position& before,
+                         const std::vector<Move>& moves, const Position& after) = 0;
+};
+void SetMoveWatcher(MoveWatcher* watcher);
+
 // The root of every game: bound to one table window, it knows its catalogue row and its
 // variation, makes and shuffles the pack, and judges the end of the game.
 class CardGame : public TableGame {
@@ -62,6 +80,11 @@ class CardGame : public TableGame {
   std::uint16_t LayoutRows() const override;
   std::uint16_t LayoutColumns() const override;
   std::uint16_t CardGap() const override;
+  // The game's rules as pure functions of its position, in the variation played: those of
+  // its registry row, for a game whose piles are the ones they are for; none otherwise
+  // (the judgement then comes from the slots below alone).
+  virtual const GameRules* Rules() const;
+  // The judgement and the cards left answer from the rules when the game has them.
   virtual bool IsGameOver() const;
   virtual bool IsWon() const;
   virtual bool IsBlocked() const;
@@ -115,6 +138,21 @@ class CardGame : public TableGame {
   // The position: the pack pile, then every pile the game made in the order it made them,
   // and the game's kept values.
   GameSnapshot Capture() const;
+  // The same as the rules see it. Only while no move is under way: carried cards would
+  // be missing from it.
+  Position CapturePosition() const;
+  // The index of pile in the position; -1 for a pile that is not the game's.
+  int PileIndex(const Pile& pile) const;
+  // The pile of an index of the position; none outside it.
+  Pile* PileAt(int index) const;
+  // Makes a move as the player would with the mouse, and exactly as after a drop or a
+  // click: the same hooks, sound, animation, judgement and one step of the history.
+  // Answers false, changing nothing, for a move the rules do not allow here, or while a
+  // move is under way or an end of the game is about to be shown.
+  bool Play(const Move& move);
+  // The table tells of the player's moves as they are made.
+  void OnCarry(const Pile& from, int index, const Pile& to) override;
+  void OnClick(const Pile& pile, int index) override;
   // Whether snapshot could be a position of this game's piles: a state for each that the
   // pile can take, and values the game keeps.
   bool Fits(const GameSnapshot& snapshot) const;
@@ -207,7 +245,16 @@ class CardGame : public TableGame {
   // Undo (back) or Redo.
   bool StepHistory(bool back);
 
+  // Tells the watcher of what happened since the position the history stood at.
+  void TellWatcher(const Position& before);
+  // The position stands where the history does, with no move made since.
+  void Resettle();
+
   GameHistory history_;
+  // The moves the player has made since the last input boundary.
+  std::vector<Move> moves_;
+  // The position of the last boundary, as the rules see it, while a watcher is told.
+  Position settled_;
   // A deal has ended: the history begins at the next input boundary.
   bool historyDue_ = false;
   std::vector<Card> dealtPack_;

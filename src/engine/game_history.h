@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/position.h"
 #include "table/pile.h"
 
 namespace kelto {
-
-// A value a game keeps beside its piles (a count of redeals left), by its name.
-struct NamedValue {
-  std::string name;
-  std::int32_t value = 0;
-
-  friend bool operator==(const NamedValue&, const NamedValue&) = default;
-};
 
 // One pile of a position: its state and whether it lies on the table (a pack pile whose
 // cards all went to the stock has left it).

@@ -12,6 +12,9 @@
 
 namespace kelto {
 
+// A game's rules in a variation (most games have only the standard one).
+using RulesOfVariation = const GameRules& (*)(std::int32_t variation);
+
 // One game: its id, its display name, the 52-card packs its pack is made of, the cards to
 // be played home for a win, the maker of its game objects and its rules.
 struct GameRow {
@@ -20,7 +23,7 @@ struct GameRow {
   std::uint8_t packs = 1;
   std::uint16_t cards = 52;
   GameMaker maker = nullptr;
-  const GameRules* rules = nullptr;
+  RulesOfVariation rules = nullptr;
 };
 
 // Every game in id order: row n is game n.

@@ -1,8 +1,77 @@
 #include "engine/pile_rules.h"
 
+#include <array>
+
 #include "framework/utilities.h"
 
 namespace kelto {
+
+PileView ViewIn(const Position& p, int pile, int capacity) {
+  return PileView{p.Count(pile), capacity, p.IsEmpty(pile), p.Top(pile)};
+}
+
+bool HoldsPacksExactly(const Position& p, int packs) {
+  std::array<int, 256> seen{};
+  for (const Card card : p.AllCards()) {
+    if (IsNoCard(card) || RankOf(card) > King || (card & 0x04) != 0) return false;
+    ++seen[FaceDown(card)];
+  }
+  for (int rank = Ace; rank <= King; ++rank) {
+    for (int suit = Clubs; suit <= Spades; ++suit) {
+      if (seen[MakeCard(rank, suit)] != packs) return false;
+    }
+  }
+  return p.AllCards().size() == static_cast<std::size_t>(packs) * 52;
+}
+
+bool AllFaceUp(std::span<const Card> cards) {
+  for (const Card card : cards) {
+    if (!IsFaceUp(card)) return false;
+  }
+  return true;
+}
+
+bool AllFaceDown(std::span<const Card> cards) {
+  for (const Card card : cards) {
+    if (IsFaceUp(card)) return false;
+  }
+  return true;
+}
+
+bool FaceDownOnlyUnderFaceUp(std::span<const Card> cards) {
+  bool up = false;
+  for (const Card card : cards) {
+    if (up && IsFaceDown(card)) return false;
+    up = up || IsFaceUp(card);
+  }
+  return true;
+}
+
+bool DescendsInAlternatingColours(std::span<const Card> cards) {
+  for (std::size_t k = 1; k < cards.size(); ++k) {
+    if (RankOf(cards[k]) + 1 != RankOf(cards[k - 1]) || IsRed(cards[k]) == IsRed(cards[k - 1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BuiltUpInSuitFromAce(std::span<const Card> cards) {
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    if (!IsFaceUp(cards[k]) || RankOf(cards[k]) != static_cast<int>(k) ||
+        SuitOf(cards[k]) != SuitOf(cards[0])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int LastFoundationTaking(const Position& p, int first, int last, Card card) {
+  for (int pile = last; pile >= first; --pile) {
+    if (FoundationAccepts(InSuitFromAce, ViewIn(p, pile, 52), false, card)) return pile;
+  }
+  return -1;
+}
 
 bool FoundationAccepts(const FoundationRule& rule, const PileView& pile, bool carryingRun,
                        Card card) {

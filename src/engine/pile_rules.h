@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "cards/card.h"
+#include "engine/position.h"
 
 namespace kelto {
 
@@ -33,6 +35,9 @@ struct PileView {
   Card top = NoCard;
 };
 
+// How a pile of a position looks to a rule, given the most cards it may hold.
+PileView ViewIn(const Position& p, int pile, int capacity);
+
 // Whether a foundation built by rule, looking like pile, takes card. Nothing is taken
 // while a run of several cards is carried.
 bool FoundationAccepts(const FoundationRule& rule, const PileView& pile, bool carryingRun,
@@ -45,6 +50,25 @@ bool DownRuleAccepts(const PileView& pile, Card card);
 bool AlternatingRuleAccepts(const PileView& pile, Card card);
 // The alternating down rule, and a space takes a King (alone or heading a run).
 bool AlternatingOrKingAccepts(const PileView& pile, Card card);
+
+// The foundation every game builds: up in suit from Ace.
+inline constexpr FoundationRule InSuitFromAce{Ace, true, 1, InSuit};
+
+// What the positions of a game must hold: every card of packs packs exactly packs times,
+// each a real card of a pack.
+bool HoldsPacksExactly(const Position& p, int packs);
+// Faces a pile's kind allows.
+bool AllFaceUp(std::span<const Card> cards);
+bool AllFaceDown(std::span<const Card> cards);
+// Face-down cards only under the face-up ones, as on a column turned up from its top.
+bool FaceDownOnlyUnderFaceUp(std::span<const Card> cards);
+// Each card one rank below the one under it and of the other colour.
+bool DescendsInAlternatingColours(std::span<const Card> cards);
+// Face up from an Ace upwards in one suit, as a foundation is built.
+bool BuiltUpInSuitFromAce(std::span<const Card> cards);
+// The last of the foundations (the one added last to the table, which an automatic move
+// tries first) that takes card, among piles first..last of p; -1 when none does.
+int LastFoundationTaking(const Position& p, int first, int last, Card card);
 
 // Redeal limit meaning "as many as the player likes".
 inline constexpr std::int16_t NoRedealLimit = -1;

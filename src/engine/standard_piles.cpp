@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "table/drag.h"
-
 namespace kelto {
 
 PileView ViewOf(const Pile& pile) {
@@ -25,7 +23,7 @@ HandPile::HandPile(std::uint16_t capacity, std::int16_t redealLimit)
   AppendRulesText("The top card is available for play. ");
 }
 
-bool HandPile::Accepts(Card) const {
+bool HandPile::Accepts(const Carried&) const {
   return false;
 }
 
@@ -79,7 +77,7 @@ StockPile::StockPile(std::string_view name) : PlainPile(104) {
   Enable();
 }
 
-bool StockPile::Accepts(Card) const {
+bool StockPile::Accepts(const Carried&) const {
   return false;
 }
 bool StockPile::CanDragCard(int) const {
@@ -92,9 +90,8 @@ WastePile::WastePile() : PlainPile(52) {
   SetRulesText("The top card is always available for play.");
 }
 
-bool WastePile::Accepts(Card) const {
-  const Pile* source = TheDragState().source;
-  return source != nullptr && source->Name() == "Hand" && Count() < Stack()->Capacity();
+bool WastePile::Accepts(const Carried& carried) const {
+  return carried.source != nullptr && carried.source->Name() == "Hand" && HasRoomFor(1);
 }
 
 void WastePile::AfterChange() {
@@ -120,6 +117,10 @@ DiscardPile::DiscardPile() : StaticPile("Discard") {
   Disable();
 }
 
+bool DiscardPile::CanDragCard(int) const {
+  return false;
+}
+
 void DiscardPile::AfterChange() {
   if (TopCardFaceDown()) FlipTopCardSlowly();
 }
@@ -131,8 +132,8 @@ FoundationPile::FoundationPile(std::uint16_t foundationNumber)
   SetRulesText("");
 }
 
-bool FoundationPile::Accepts(Card card) const {
-  return FoundationAccepts(rule_, ViewOf(*this), IsCarryingRun(), card);
+bool FoundationPile::Accepts(const Carried& carried) const {
+  return FoundationAccepts(rule_, ViewOf(*this), carried.IsRun(), carried.Bottom());
 }
 
 void FoundationPile::ShowInfo() {
@@ -175,16 +176,16 @@ DownTableauPile::DownTableauPile(std::int16_t column, std::uint16_t capacity)
   AppendRulesText("Tableaus can be built down ");
 }
 
-bool DownTableauPile::Accepts(Card card) const {
-  return DownRuleAccepts(ViewOf(*this), card);
+bool DownTableauPile::Accepts(const Carried& carried) const {
+  return DownRuleAccepts(ViewOf(*this), carried.Bottom());
 }
 
 AlternatingTableauPile::AlternatingTableauPile(std::int16_t column) : DownTableauPile(column) {
   AppendRulesText("in rank and in alternating colors. ");
 }
 
-bool AlternatingTableauPile::Accepts(Card card) const {
-  return AlternatingRuleAccepts(ViewOf(*this), card);
+bool AlternatingTableauPile::Accepts(const Carried& carried) const {
+  return AlternatingRuleAccepts(ViewOf(*this), carried.Bottom());
 }
 
 }  // namespace kelto

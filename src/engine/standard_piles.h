@@ -16,7 +16,7 @@ class HandPile : public PlainPile {
  public:
   HandPile(std::uint16_t capacity, std::int16_t redealLimit);
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   void OnEmptyClick() override;
   bool OnTopCardClick() override;
   // The rules text with the redeals left, for as long as the popup is open.
@@ -42,7 +42,7 @@ class StockPile : public PlainPile {
  public:
   explicit StockPile(std::string_view name);
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   bool CanDragCard(int i) const override;
 };
 
@@ -51,7 +51,7 @@ class WastePile : public PlainPile {
  public:
   WastePile();
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   void AfterChange() override;
 };
 
@@ -63,11 +63,12 @@ class StaticPile : public RunPile {
   bool OnTopCardClick() override;
 };
 
-// Cards taken out of play for good.
+// Cards taken out of play for good: none of them is ever taken back.
 class DiscardPile : public StaticPile {
  public:
   DiscardPile();
 
+  bool CanDragCard(int i) const override;
   void AfterChange() override;
 };
 
@@ -77,7 +78,7 @@ class FoundationPile : public StaticPile {
   // The foundation built up from Ace regardless of suit.
   explicit FoundationPile(std::uint16_t foundationNumber);
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   bool IsAutoMoveTarget() const override { return true; }
   void OnEmptyClick() override {}
   // The rules text opened by how this foundation is built, while the popup is open.
@@ -118,7 +119,7 @@ class DownTableauPile : public TableauPile {
  public:
   explicit DownTableauPile(std::int16_t column, std::uint16_t capacity = 52);
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
 };
 
 // A tableau built down in rank and in alternating colours.
@@ -126,7 +127,7 @@ class AlternatingTableauPile : public DownTableauPile {
  public:
   explicit AlternatingTableauPile(std::int16_t column);
 
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
 };
 
 // How a pile looks to the pure rules.

@@ -19,16 +19,16 @@ namespace kelto {
 
 namespace {
 
-// id, name, packs, cards to be played home, maker (and rules).
+// id, name, packs, cards to be played home, maker, rules.
 // clang-format off
 constexpr GameRow Rows[] = {
-    {SolitaireId, "Solitaire", 1, 52, MakeSolitaire},
-    {KlondikeId, "Klondike", 1, 52, MakeKlondike},
-    {PyramidId, "Pyramid", 1, 52, MakePyramid},
-    {GolfId, "Golf", 1, 52, MakeGolf},
-    {GapsId, "Gaps", 1, 48, MakeGaps},
-    {SpiderId, "Spider", 2, 104, MakeSpider},
-    {YukonId, "Yukon", 1, 52, MakeYukon},
+    {SolitaireId, "Solitaire", 1, 52, MakeSolitaire, TheSolitaireRules},
+    {KlondikeId, "Klondike", 1, 52, MakeKlondike, TheKlondikeRules},
+    {PyramidId, "Pyramid", 1, 52, MakePyramid, ThePyramidRules},
+    {GolfId, "Golf", 1, 52, MakeGolf, TheGolfRules},
+    {GapsId, "Gaps", 1, 48, MakeGaps, TheGapsRules},
+    {SpiderId, "Spider", 2, 104, MakeSpider, TheSpiderRules},
+    {YukonId, "Yukon", 1, 52, MakeYukon, TheYukonRules},
 };
 // clang-format on
 

@@ -1,5 +1,9 @@
 #include "games/gaps.h"
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "engine/catalogue.h"
 #include "platform/dialogs.h"
 #include "table/layout.h"
@@ -66,6 +70,143 @@ bool IsBlockedBoard(const GapsBoard& board) {
   return gaps > 0 && afterKings == gaps;
 }
 
+std::vector<Card> RedealOrder(std::vector<Card> gathered, std::uint32_t deal) {
+  // The deal's generator as it stands once the pack has been shuffled.
+  RandomSource random(deal);
+  random.Skip(CardStack::ShuffleDraws(GapsPositions));
+  CardStack stack(static_cast<std::uint16_t>(gathered.size()));
+  for (const Card card : gathered) stack.Push(card);
+  stack.Shuffle(random);
+  const std::span<const Card> shuffled = stack.Cards();
+  return std::vector<Card>(shuffled.begin(), shuffled.end());
+}
+
+GapsBoard GapsRules::BoardOf(const Position& p, int skip) {
+  GapsBoard board;
+  for (int position = 1; position <= GapsPositions; ++position) {
+    const int pile = PositionIndex(position);
+    board.Set(position, static_cast<std::uint8_t>(
+                            pile == skip || p.IsEmpty(pile) ? 0 : FaceKeyOf(p.Top(pile))));
+  }
+  return board;
+}
+
+bool GapsRules::CanLift(const Position& p, int pile, int index) const {
+  return IsBoard(pile) && index == p.Count(pile) && index > 0 && IsFaceUp(p.At(pile, index));
+}
+
+bool GapsRules::Takes(const Position& p, int to, int from, int index) const {
+  // The place the card is lifted from is a gap while it is carried.
+  return IsBoard(to) &&
+         CanFillGap(BoardOf(p, from), to - PositionIndex(0), FaceKeyOf(p.At(from, index)));
+}
+
+std::vector<Move> GapsRules::LegalMoves(const Position& p) const {
+  const GapsBoard board = BoardOf(p);
+  std::vector<Move> moves;
+  for (int gap = 1; gap <= GapsPositions; ++gap) {
+    if (board.At(gap) != 0) continue;
+    // Any Two at a row's start, else the next card in suit of the one on the left.
+    const int left = IsRowStart(gap) ? 0 : board.At(gap - 1);
+    if (!IsRowStart(gap) && left == 0) continue;
+    for (int from = 1; from <= GapsPositions; ++from) {
+      const int key = board.At(from);
+      const bool wanted = IsRowStart(gap) ? key % 16 == TwoKey : key == left + 1;
+      const Move move = Move::Carry(PositionIndex(from), 1, PositionIndex(gap));
+      if (key != 0 && wanted && IsLegal(p, move)) moves.push_back(move);
+    }
+  }
+  std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+    return std::tie(a.pile, a.index, a.target) < std::tie(b.pile, b.index, b.target);
+  });
+  return moves;
+}
+
+bool GapsRules::IsDropTarget(const Position&, int pile) const {
+  return IsBoard(pile);
+}
+
+bool GapsRules::CanClick(const Position& p, int pile, int index) const {
+  return IsBoard(pile) && GameRules::CanClick(p, pile, index);
+}
+
+bool GapsRules::Click(Position&, int, int) const {
+  // Gaps has no click actions.
+  return false;
+}
+
+void GapsRules::AfterCarry(Position& p, int, int) const {
+  if (Judge(p) == Judgement::Blocked) Redeal(p);
+}
+
+void GapsRules::Redeal(Position& p) {
+  p.SetValue(0, p.Value(0) - 1);
+  const GapsBoard board = BoardOf(p);
+  std::vector<Card> gathered;
+  for (int row = 1; row <= GapsRows; ++row) {
+    for (int column = RunInPlace(board, row) + 1; column <= GapsColumns; ++column) {
+      const int pile = PositionIndex(GapsPosition(row, column));
+      if (!p.IsEmpty(pile)) gathered.push_back(FaceDown(p.Pop(pile)));
+    }
+  }
+  std::vector<Card> order = RedealOrder(std::move(gathered), p.Deal());
+  const auto layDown = [&p, &order](int pile) {
+    p.Push(pile, FaceUp(order.back()));
+    order.pop_back();
+  };
+  for (int row = 1; row <= GapsRows && !order.empty(); ++row) {
+    int gap = 1;
+    while (gap <= GapsColumns && !p.IsEmpty(PositionIndex(GapsPosition(row, gap)))) ++gap;
+    for (int column = gap + 1; column <= GapsColumns && !order.empty(); ++column) {
+      layDown(PositionIndex(GapsPosition(row, column)));
+    }
+  }
+  for (int position = 1; position <= GapsPositions && !order.empty(); ++position) {
+    if (p.IsEmpty(PositionIndex(position))) layDown(PositionIndex(position));
+  }
+}
+
+Judgement GapsRules::Judge(const Position& p) const {
+  if (CardsLeft(p) == 0) return Judgement::Won;
+  if (!IsBlockedBoard(BoardOf(p))) return Judgement::Playing;
+  return p.Values().empty() || p.Value(0) <= 0 ? Judgement::Over : Judgement::Blocked;
+}
+
+int GapsRules::CardsLeft(const Position& p) const {
+  const GapsBoard board = BoardOf(p);
+  int inPlace = 0;
+  for (int row = 1; row <= GapsRows; ++row) inPlace += RunInPlace(board, row);
+  return 48 - inPlace;
+}
+
+bool GapsRules::IsPossible(const Position& p) const {
+  if (p.PileCount() != Piles || !HoldsPacksExactly(p, 1) || !p.IsEmpty(PackIndex)) return false;
+  if (p.Values().size() != 1 || p.Value(0) < 0 || p.Value(0) > 1) return false;
+  // The four Aces are out of play, face up; every place holds one face-up card or is one
+  // of the four gaps.
+  const std::span<const Card> out = p.Cards(OutOfPlayIndex);
+  if (out.size() != 4 || !AllFaceUp(out)) return false;
+  for (const Card card : out) {
+    if (RankOf(card) != Ace) return false;
+  }
+  int gaps = 0;
+  for (int pile = 0; pile < Piles; ++pile) {
+    if (!p.OnTable(pile)) return false;
+    for (int i = 1; i <= p.Count(pile); ++i) {
+      if (p.RunStart(pile, i)) return false;
+    }
+    if (!IsBoard(pile)) continue;
+    if (p.Count(pile) > 1 || !AllFaceUp(p.Cards(pile))) return false;
+    gaps += p.IsEmpty(pile) ? 1 : 0;
+  }
+  return gaps == 4;
+}
+
+const GameRules& TheGapsRules(std::int32_t) {
+  static const GapsRules rules;
+  return rules;
+}
+
 GapPile::GapPile(GapsGame& game, std::int16_t position) : game_(game) {
   SetName("Gap");
   SetNumber(position);
@@ -82,8 +223,8 @@ std::int32_t GapPile::Relayout(std::int32_t tableWidth, std::int32_t tableHeight
                      grid.RowY(index / GapsColumns + 1), tableWidth, tableHeight);
 }
 
-bool GapPile::Accepts(Card card) const {
-  return HasRoomFor(1) && CanFillGap(game_.Board(), Number(), FaceKeyOf(card));
+bool GapPile::Accepts(const Carried& carried) const {
+  return HasRoomFor(1) && CanFillGap(game_.Board(), Number(), FaceKeyOf(carried.Bottom()));
 }
 
 void GapPile::AfterChange() {
@@ -111,21 +252,6 @@ GapsBoard GapsGame::Board() const {
     board.Set(position, static_cast<std::uint8_t>(pile.IsEmpty() ? 0 : FaceKeyOf(pile.TopCard())));
   }
   return board;
-}
-
-bool GapsGame::IsGameOver() const {
-  return IsBlocked() && redealsLeft_ == 0;
-}
-
-bool GapsGame::IsBlocked() const {
-  return IsBlockedBoard(Board());
-}
-
-std::uint16_t GapsGame::CardsLeft() const {
-  const GapsBoard board = Board();
-  int inPlace = 0;
-  for (int row = 1; row <= GapsRows; ++row) inPlace += RunInPlace(board, row);
-  return CardsLeftAfter(inPlace);
 }
 
 void GapsGame::Deal() {
@@ -169,25 +295,27 @@ void GapsGame::ShowBlocked() {
       if (!position.IsEmpty()) gathered.Push(position.RemoveTopCard());
     }
   }
-  // They are dealt again after the gap that each row keeps right after its run, shuffled
-  // as the deal's number says: the same redeal each time play comes back to this point.
-  RandomSource random = RandomAfterPack();
-  if (gathered.Count() > 0) gathered.Shuffle(random);
-  auto layDown = [&gathered](GapPile& position) {
-    position.AddCard(gathered.Pop());
+  // They are dealt again after the gap that each row keeps right after its run, in the
+  // order the deal's own generator shuffles them into.
+  const std::span<const Card> taken = gathered.Cards();
+  std::vector<Card> order =
+      RedealOrder(std::vector<Card>(taken.begin(), taken.end()), DealNumber());
+  auto layDown = [&order](GapPile& position) {
+    position.AddCard(order.back());
+    order.pop_back();
     position.FlipTopCardSlowly();
   };
-  for (int row = 1; row <= GapsRows && gathered.Count() > 0; ++row) {
+  for (int row = 1; row <= GapsRows && !order.empty(); ++row) {
     int gap = 1;
     while (gap <= GapsColumns && !Position(GapsPosition(row, gap)).IsEmpty()) ++gap;
-    for (int column = gap + 1; column <= GapsColumns && gathered.Count() > 0; ++column) {
+    for (int column = gap + 1; column <= GapsColumns && !order.empty(); ++column) {
       layDown(Position(GapsPosition(row, column)));
     }
   }
   // Only a board that did not hold four gaps has cards over: they fill gaps from the top
   // left, so that none is lost.
   for (GapPile* position : positions_) {
-    if (gathered.Count() == 0) break;
+    if (order.empty()) break;
     if (position->IsEmpty()) layDown(*position);
   }
   redealing_ = false;

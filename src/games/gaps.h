@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <vector>
+
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/standard_piles.h"
 
 namespace kelto {
@@ -44,13 +47,56 @@ int RunInPlace(const GapsBoard& board, int row);
 // can move. A board without gaps is not blocked.
 bool IsBlockedBoard(const GapsBoard& board);
 
+// The order the cards gathered at a redeal are dealt again in, the last to be dealt first:
+// gathered (face down, in the order they were taken up) shuffled by the deal's own
+// generator, so that the same deal always redeals alike.
+std::vector<Card> RedealOrder(std::vector<Card> gathered, std::uint32_t deal);
+
+// Gaps' rules on a position: the pack, the Aces out of play, positions 1-52; one kept
+// value, the redeals left.
+class GapsRules : public GameRules {
+ public:
+  static constexpr int PackIndex = 0;
+  static constexpr int OutOfPlayIndex = 1;
+  static constexpr int PositionIndex(int position) { return 1 + position; }
+  static constexpr int Piles = 2 + GapsPositions;
+
+  int PileCount() const override { return Piles; }
+  int Capacity(int) const override { return 52; }
+  bool CanLift(const Position& p, int pile, int index) const override;
+  bool Takes(const Position& p, int to, int from, int index) const override;
+  bool IsDropTarget(const Position& p, int pile) const override;
+  bool CanClick(const Position& p, int pile, int index) const override;
+  Judgement Judge(const Position& p) const override;
+  int CardsLeft(const Position& p) const override;
+  bool IsPossible(const Position& p) const override;
+  // Only the cards that fit one of the four gaps can move: those are looked for.
+  std::vector<Move> LegalMoves(const Position& p) const override;
+
+  // The board as the rules see it; without the card of pile skip (lifted from there).
+  static GapsBoard BoardOf(const Position& p, int skip = -1);
+  // The redeal: the cards not in place gathered, shuffled and dealt again after the gap
+  // each row keeps right after its run in place; one redeal fewer left.
+  static void Redeal(Position& p);
+
+ protected:
+  void AfterCarry(Position& p, int from, int to) const override;
+  bool Click(Position& p, int pile, int index) const override;
+
+ private:
+  static bool IsBoard(int pile) {
+    return pile >= PositionIndex(1) && pile <= PositionIndex(GapsPositions);
+  }
+};
+const GameRules& TheGapsRules(std::int32_t variation = 0);
+
 // One place of the board, holding one card or none.
 class GapPile : public RunPile {
  public:
   GapPile(GapsGame& game, std::int16_t position);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   // Has the game judged after every change outside the deal and the redeal.
   void AfterChange() override;
 
@@ -66,9 +112,6 @@ class GapsGame : public PatienceGame {
   std::uint16_t LayoutRows() const override { return 4; }
   std::uint16_t LayoutColumns() const override { return 14; }
   std::uint16_t CardGap() const override { return 3; }
-  bool IsGameOver() const override;
-  bool IsBlocked() const override;
-  std::uint16_t CardsLeft() const override;
   void Deal() override;
   // The first time: the warning, then the cards not in place are shuffled and dealt again.
   // With no redeal left: the game-over box.

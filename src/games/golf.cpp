@@ -44,7 +44,7 @@ bool GolfColumnPile::CanDragCard(int) const {
 
 bool GolfColumnPile::OnTopCardClick() {
   GolfFoundationPile& foundation = game_.Foundation();
-  if (TopCardFaceUp() && foundation.Accepts(TopCard())) MoveTopCardTo(foundation);
+  if (TopCardFaceUp() && foundation.TakesCard(TopCard(), this)) MoveTopCardTo(foundation);
   return false;
 }
 
@@ -76,8 +76,8 @@ std::int32_t GolfFoundationPile::Relayout(std::int32_t tableWidth, std::int32_t 
                      game_.StockRowY(tableWidth, tableHeight), tableWidth, tableHeight);
 }
 
-bool GolfFoundationPile::Accepts(Card card) const {
-  return HasRoomFor(1) && GolfFoundationTakes(IsEmpty() ? NoCard : TopCard(), card);
+bool GolfFoundationPile::Accepts(const Carried& carried) const {
+  return HasRoomFor(1) && GolfFoundationTakes(IsEmpty() ? NoCard : TopCard(), carried.Bottom());
 }
 
 void GolfFoundationPile::AfterChange() {
@@ -111,19 +111,6 @@ std::int32_t GolfGame::StockRowY(std::int32_t tableWidth, std::int32_t tableHeig
          TheCardMetrics().CardHeight() + CardGap();
 }
 
-bool GolfGame::IsBlocked() const {
-  const PackPile* pack = PackPileOf();
-  if ((pack != nullptr && !pack->IsEmpty()) || !stock_.IsEmpty()) return false;
-  for (const GolfColumnPile* column : columns_) {
-    if (!column->IsEmpty() && foundation_.Accepts(column->TopCard())) return false;
-  }
-  return true;
-}
-
-std::uint16_t GolfGame::CardsLeft() const {
-  return CardsLeftAfter(foundation_.Count());
-}
-
 void GolfGame::Deal() {
   PackPile* pack = PackPileOf();
   if (pack == nullptr) return;
@@ -135,6 +122,77 @@ void GolfGame::Deal() {
   }
   pack->MovePileTo(stock_);
   stock_.MoveTopCardTo(foundation_);
+}
+
+bool GolfRules::CanLift(const Position&, int, int) const {
+  return false;
+}
+
+bool GolfRules::Takes(const Position& p, int to, int from, int index) const {
+  const Card card = p.At(from, index);
+  if (to == FoundationIndex) return GolfFoundationTakes(p.Top(to), card);
+  // A column would take what it has room for, but nothing is ever dropped on one.
+  return to != StockIndex && to != PackIndex;
+}
+
+bool GolfRules::IsDropTarget(const Position&, int pile) const {
+  // The foundation takes no input: cards reach it by clicks only.
+  return pile != PackIndex && pile != FoundationIndex;
+}
+
+bool GolfRules::CanClick(const Position& p, int pile, int index) const {
+  return IsDropTarget(p, pile) && GameRules::CanClick(p, pile, index);
+}
+
+bool GolfRules::Plays(const Position& p, int column) {
+  return !p.IsEmpty(column) && IsFaceUp(p.Top(column)) && p.Count(FoundationIndex) < 52 &&
+         GolfFoundationTakes(p.Top(FoundationIndex), p.Top(column));
+}
+
+bool GolfRules::Click(Position& p, int pile, int) const {
+  if (p.IsEmpty(pile) || p.Count(FoundationIndex) >= 52) return false;
+  if (pile == StockIndex) {
+    // The stock's card goes on the foundation whatever lies there, and is turned up.
+    p.MoveCards(StockIndex, p.Count(StockIndex), FoundationIndex);
+    if (IsFaceDown(p.Top(FoundationIndex))) p.FlipTop(FoundationIndex);
+    return true;
+  }
+  if (!Plays(p, pile)) return false;
+  p.MoveCards(pile, p.Count(pile), FoundationIndex);
+  return true;
+}
+
+Judgement GolfRules::Judge(const Position& p) const {
+  if (CardsLeft(p) == 0) return Judgement::Won;
+  if (!p.IsEmpty(PackIndex) || !p.IsEmpty(StockIndex)) return Judgement::Playing;
+  for (int column = 1; column <= GolfGame::ColumnCount; ++column) {
+    if (Plays(p, ColumnIndex(column))) return Judgement::Playing;
+  }
+  return Judgement::Over;
+}
+
+int GolfRules::CardsLeft(const Position& p) const {
+  return 52 - p.Count(FoundationIndex);
+}
+
+bool GolfRules::IsPossible(const Position& p) const {
+  if (p.PileCount() != Piles || !HoldsPacksExactly(p, 1)) return false;
+  if (!p.IsEmpty(PackIndex) || p.OnTable(PackIndex) || p.IsEmpty(FoundationIndex)) return false;
+  for (int pile = StockIndex; pile < Piles; ++pile) {
+    if (!p.OnTable(pile)) return false;
+    for (int i = 1; i <= p.Count(pile); ++i) {
+      if (p.RunStart(pile, i)) return false;
+    }
+    const std::span<const Card> cards = p.Cards(pile);
+    if (pile == StockIndex ? !AllFaceDown(cards) : !AllFaceUp(cards)) return false;
+    if (pile >= ColumnIndex(1) && p.Count(pile) > GolfGame::CardsPerColumn) return false;
+  }
+  return true;
+}
+
+const GameRules& TheGolfRules(std::int32_t) {
+  static const GolfRules rules;
+  return rules;
 }
 
 std::unique_ptr<PatienceGame> MakeGolf(TableWindow& table, std::int32_t) {

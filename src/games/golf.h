@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/standard_piles.h"
 
 namespace kelto {
@@ -17,6 +18,34 @@ class GolfGame;
 // unless top is an Ace; nothing on a King, no wrap between Ace and King, suits ignored.
 // An empty foundation takes nothing.
 bool GolfFoundationTakes(Card top, Card card);
+
+// Golf's rules on a position: the pack, the stock, the foundation, columns 1-7. Nothing
+// is ever lifted: every move is a click.
+class GolfRules : public GameRules {
+ public:
+  static constexpr int PackIndex = 0;
+  static constexpr int StockIndex = 1;
+  static constexpr int FoundationIndex = 2;
+  static constexpr int ColumnIndex(int column) { return 2 + column; }
+  static constexpr int Piles = 10;
+
+  int PileCount() const override { return Piles; }
+  int Capacity(int pile) const override { return pile == StockIndex ? 104 : 52; }
+  bool CanLift(const Position& p, int pile, int index) const override;
+  bool Takes(const Position& p, int to, int from, int index) const override;
+  bool IsDropTarget(const Position& p, int pile) const override;
+  bool CanClick(const Position& p, int pile, int index) const override;
+  Judgement Judge(const Position& p) const override;
+  int CardsLeft(const Position& p) const override;
+  bool IsPossible(const Position& p) const override;
+
+  // Whether the top card of column may be played to the foundation.
+  static bool Plays(const Position& p, int column);
+
+ protected:
+  bool Click(Position& p, int pile, int index) const override;
+};
+const GameRules& TheGolfRules(std::int32_t variation = 0);
 
 // A column of the layout: a click on its top card plays it to the foundation when it fits.
 // No card is ever dragged off it. The columns and the stock act in OnTopCardClick, which
@@ -56,7 +85,7 @@ class GolfFoundationPile : public DiscardPile {
   explicit GolfFoundationPile(GolfGame& game);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   // Turns an arriving card face up, then has the game judged.
   void AfterChange() override;
 
@@ -75,8 +104,6 @@ class GolfGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 4; }
   std::uint16_t LayoutColumns() const override { return 8; }
-  bool IsBlocked() const override;
-  std::uint16_t CardsLeft() const override;
   void Deal() override;
 
   GolfColumnPile& Column(int column) const {

@@ -28,6 +28,15 @@ KlondikeGame::KlondikeGame(TableWindow& table)
   LayTable<KlondikeTableau, KlondikeFoundation>(hand_, false);
 }
 
+const GameRules& TheKlondikeRules(std::int32_t) {
+  static const KlondikeFamilyRules rules(KlondikeFamilyRules::Style{.partialRuns = false,
+                                                                    .cardsPerTurn = 0,
+                                                                    .redeals = false,
+                                                                    .acesHome = true,
+                                                                    .handCapacity = 52});
+  return rules;
+}
+
 void KlondikeGame::Deal() {
   DealOnto(hand_);
 }

@@ -43,6 +43,9 @@ class KlondikeGame : public KlondikeBase {
 // Klondike's game id: the number of its row in the game registry.
 inline constexpr int KlondikeId = 1;
 
+// Klondike's rules.
+const GameRules& TheKlondikeRules(std::int32_t variation = 0);
+
 // The game factory's maker for Klondike; it has no variations to take.
 std::unique_ptr<PatienceGame> MakeKlondike(TableWindow& table, std::int32_t variation);
 

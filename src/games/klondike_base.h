@@ -6,9 +6,66 @@
 #include <cstdint>
 
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/standard_piles.h"
 
 namespace kelto {
+
+// The rules of Solitaire and Klondike on a position. The piles, as the games keep them:
+// the pack, the waste, the hand, tableaus 1-7, foundations 1-4.
+class KlondikeFamilyRules : public GameRules {
+ public:
+  static constexpr int PackIndex = 0;
+  static constexpr int WasteIndex = 1;
+  static constexpr int HandIndex = 2;
+  static constexpr int TableauIndex(int column) { return 2 + column; }
+  static constexpr int FoundationIndex(int number) { return 9 + number; }
+  static constexpr int Piles = 14;
+
+  // What tells the two games apart.
+  struct Style {
+    // Any face-up card moves with the cards on it (Solitaire); else a run moves only from
+    // where a card was turned up as the top card (Klondike).
+    bool partialRuns = true;
+    // A click on a face-down hand turns this many cards onto the waste (Solitaire); 0:
+    // it turns its top card up, and a face-up top card goes to the waste (Klondike).
+    int cardsPerTurn = 3;
+    // The waste goes back to the empty hand as often as the player likes (Solitaire).
+    bool redeals = true;
+    // An Ace turned up goes home at once (Klondike).
+    bool acesHome = false;
+    int handCapacity = 104;
+  };
+
+  explicit KlondikeFamilyRules(Style style) : style_(style) {}
+
+  int PileCount() const override { return Piles; }
+  int Capacity(int pile) const override;
+  bool CanLift(const Position& p, int pile, int index) const override;
+  bool Takes(const Position& p, int to, int from, int index) const override;
+  bool IsDropTarget(const Position& p, int pile) const override;
+  bool CanClick(const Position& p, int pile, int index) const override;
+  Judgement Judge(const Position& p) const override;
+  int CardsLeft(const Position& p) const override;
+  bool IsPossible(const Position& p) const override;
+
+  // Whether a run may be dragged from card i of a tableau (below its top card).
+  static bool CanDragRunFrom(bool partialRuns, std::span<const Card> cards, bool runStart, int i);
+
+ protected:
+  void AfterCarry(Position& p, int from, int to) const override;
+  bool Click(Position& p, int pile, int index) const override;
+
+ private:
+  static bool IsTableau(int pile) { return pile >= TableauIndex(1) && pile <= TableauIndex(7); }
+  static bool IsFoundation(int pile) {
+    return pile >= FoundationIndex(1) && pile <= FoundationIndex(4);
+  }
+  // Sends the top card of pile to the last foundation that takes it; whether one did.
+  static bool SendHome(Position& p, int pile);
+
+  Style style_;
+};
 
 class KlondikeBase;
 
@@ -45,16 +102,20 @@ class KlondikeTableau : public AlternatingTableauPile {
   KlondikeTableau(KlondikeBase& game, std::int16_t column, bool partialRuns);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
+  bool CanDragRun(int i) const override;
   void AfterTopCardFlipped() override;
   void AfterChange() override {}
   void AfterCardsLeft() override;
+  // Klondike's runs move by their flags, so the flags are part of its position.
+  bool KeepsRunFlags() const override { return !partialRuns_; }
 
  protected:
   KlondikeBase& Game() const { return game_; }
 
  private:
   KlondikeBase& game_;
+  bool partialRuns_;
 };
 
 // A foundation built up in suit from Ace, in columns 4 to 7 of the top row. Every card

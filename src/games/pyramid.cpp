@@ -1,10 +1,7 @@
 #include "games/pyramid.h"
 
-#include <cstdlib>
-
 #include "engine/catalogue.h"
 #include "framework/utilities.h"
-#include "table/drag.h"
 #include "table/layout.h"
 #include "table/table_window.h"
 
@@ -14,9 +11,6 @@ namespace {
 
 // How long a King turned up from the hand stays in sight before it is discarded.
 constexpr std::int16_t KingPause = 300;
-// How far the mouse may move between press and release for the hand to take it as a
-// click rather than a drag that came back.
-constexpr std::int32_t ClickSlop = 4;
 
 // Discards the top card of pile and then the card it was put on.
 void DiscardTopPair(Pile& pile, Pile& discard) {
@@ -37,6 +31,128 @@ int PyramidRowOf(int n) {
   return row;
 }
 
+int PyramidLeftChild(int n) {
+  const int row = PyramidRowOf(n);
+  return row < PyramidGame::RowCount ? n + row : 0;
+}
+
+bool PyramidRules::IsCovered(const Position& p, int n) {
+  const int left = PyramidLeftChild(n);
+  return left != 0 && (!p.IsEmpty(LayoutIndex(left)) || !p.IsEmpty(LayoutIndex(left + 1)));
+}
+
+bool PyramidRules::CanLift(const Position& p, int pile, int index) const {
+  const int count = p.Count(pile);
+  if (index != count || count == 0 || !IsFaceUp(p.At(pile, index))) return false;
+  if (pile == HandIndex || pile == WasteIndex) return true;
+  // A King pairs with nothing, so it does not lift: pressing it is a click.
+  return IsLayout(pile) && !IsCovered(p, pile - LayoutIndex(0)) &&
+         RankOf(p.At(pile, index)) != King;
+}
+
+bool PyramidRules::Takes(const Position& p, int to, int from, int index) const {
+  const Card card = p.At(from, index);
+  if (IsLayout(to)) {
+    return !p.IsEmpty(to) && !IsCovered(p, to - LayoutIndex(0)) && MakeThirteen(card, p.Top(to));
+  }
+  if (to == WasteIndex) return from == HandIndex;
+  if (to == DiscardIndex) return RankOf(card) == King;
+  return false;
+}
+
+bool PyramidRules::IsDropTarget(const Position&, int pile) const {
+  return pile != PackIndex;
+}
+
+bool PyramidRules::CanClick(const Position& p, int pile, int index) const {
+  if (pile == PackIndex || (IsLayout(pile) && IsCovered(p, pile - LayoutIndex(0)))) return false;
+  return GameRules::CanClick(p, pile, index);
+}
+
+void PyramidRules::DiscardTopPair(Position& p, int pile) {
+  const Card partner = p.At(pile, p.Count(pile) - 1);
+  p.MoveCards(pile, p.Count(pile), DiscardIndex);
+  if (!p.IsEmpty(pile) && p.Top(pile) == partner) p.MoveCards(pile, p.Count(pile), DiscardIndex);
+}
+
+void PyramidRules::AfterCarry(Position& p, int, int to) const {
+  if (IsLayout(to)) {
+    if (p.Count(to) == 2 && MakeThirteen(p.At(to, 1), p.At(to, 2))) DiscardTopPair(p, to);
+  } else if (to == WasteIndex) {
+    if (IsFaceDown(p.Top(to))) p.FlipTop(to);
+    const int count = p.Count(to);
+    if (count >= 2 && MakeThirteen(p.At(to, count - 1), p.Top(to))) DiscardTopPair(p, to);
+  }
+}
+
+bool PyramidRules::Click(Position& p, int pile, int) const {
+  if (p.IsEmpty(pile)) return false;
+  if (IsLayout(pile)) {
+    if (RankOf(p.Top(pile)) != King || p.Count(DiscardIndex) >= 52) return false;
+    p.MoveCards(pile, p.Count(pile), DiscardIndex);
+    return true;
+  }
+  if (pile != HandIndex) return false;
+  if (IsFaceUp(p.Top(pile))) {
+    p.MoveCards(HandIndex, p.Count(HandIndex), WasteIndex);
+    AfterCarry(p, HandIndex, WasteIndex);
+    return true;
+  }
+  p.FlipTop(pile);
+  // A King turned up goes to the discard pile by itself.
+  if (RankOf(p.Top(pile)) == King) p.MoveCards(HandIndex, p.Count(HandIndex), DiscardIndex);
+  return true;
+}
+
+Judgement PyramidRules::Judge(const Position& p) const {
+  return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
+}
+
+int PyramidRules::CardsLeft(const Position& p) const {
+  return 52 - p.Count(DiscardIndex);
+}
+
+bool PyramidRules::IsPossible(const Position& p) const {
+  if (p.PileCount() != Piles || !HoldsPacksExactly(p, 1)) return false;
+  if (!p.IsEmpty(PackIndex) || p.OnTable(PackIndex)) return false;
+  for (int pile = WasteIndex; pile < Piles; ++pile) {
+    if (!p.OnTable(pile)) return false;
+    for (int i = 1; i <= p.Count(pile); ++i) {
+      if (p.RunStart(pile, i)) return false;
+    }
+  }
+  if (!AllFaceUp(p.Cards(WasteIndex))) return false;
+  // The hand is face down but for a top card turned up, which is never a King.
+  const std::span<const Card> hand = p.Cards(HandIndex);
+  const bool turned = !hand.empty() && IsFaceUp(hand.back());
+  if (turned && RankOf(hand.back()) == King) return false;
+  if (!AllFaceDown(turned ? hand.first(hand.size() - 1) : hand)) return false;
+  // Discarded cards go in Kings alone and pairs making 13, the top card first.
+  const std::span<const Card> discard = p.Cards(DiscardIndex);
+  if (!AllFaceUp(discard)) return false;
+  for (std::size_t k = 0; k < discard.size();) {
+    if (RankOf(discard[k]) == King) {
+      ++k;
+    } else if (k + 1 < discard.size() && MakeThirteen(discard[k], discard[k + 1])) {
+      k += 2;
+    } else {
+      return false;
+    }
+  }
+  // A place is emptied only once the places over it are.
+  for (int n = 1; n <= 28; ++n) {
+    const int pile = LayoutIndex(n);
+    if (p.Count(pile) > 1 || !AllFaceUp(p.Cards(pile))) return false;
+    if (p.IsEmpty(pile) && IsCovered(p, n)) return false;
+  }
+  return true;
+}
+
+const GameRules& ThePyramidRules(std::int32_t) {
+  static const PyramidRules rules;
+  return rules;
+}
+
 PyramidLayoutPile::PyramidLayoutPile(PyramidGame& game, std::int16_t number)
     : TableauPile(number), game_(game) {
   // An emptied place shows nothing.
@@ -50,8 +166,9 @@ std::int32_t PyramidLayoutPile::Relayout(std::int32_t tableWidth, std::int32_t t
   return PlacePileAt(*this, at.x, at.y, tableWidth, tableHeight);
 }
 
-bool PyramidLayoutPile::Accepts(Card card) const {
-  return HasRoomFor(1) && !IsEmpty() && !IsCovered() && MakeThirteen(card, TopCard());
+bool PyramidLayoutPile::Accepts(const Carried& carried) const {
+  return HasRoomFor(1) && !IsEmpty() && !game_.IsCovered(Number()) &&
+         MakeThirteen(carried.Bottom(), TopCard());
 }
 
 bool PyramidLayoutPile::CanDragCard(int i) const {
@@ -64,7 +181,7 @@ void PyramidLayoutPile::AfterChange() {
 }
 
 bool PyramidLayoutPile::OnTopCardClick() {
-  if (!IsEmpty() && game_.Discard().Accepts(TopCard())) {
+  if (!IsEmpty() && game_.Discard().TakesCard(TopCard(), this)) {
     MoveTopCardTo(game_.Discard());
     return false;
   }
@@ -84,20 +201,9 @@ std::int32_t PyramidHandPile::Relayout(std::int32_t tableWidth, std::int32_t tab
   return PlacePileAt(*this, bottomLeft.x, apex.y, tableWidth, tableHeight);
 }
 
-bool PyramidHandPile::OnMouseUp(std::int32_t x, std::int32_t y) {
-  const DragState& drag = TheDragState();
-  // The lifted card's image lies where the mouse let go of it, against where it was lifted.
-  const bool putBack = drag.dragging && drag.source == this &&
-                       std::abs(x + Bounds().left - drag.grab.x - drag.position.x) <= ClickSlop &&
-                       std::abs(y + Bounds().top - drag.grab.y - drag.position.y) <= ClickSlop;
-  HandPile::OnMouseUp(x, y);
-  if (putBack) OnTopCardClick();
-  return false;
-}
-
 void PyramidHandPile::AfterTopCardFlipped() {
   HandPile::AfterTopCardFlipped();
-  if (!TopCardFaceUp() || !game_.Discard().Accepts(TopCard())) return;
+  if (!TopCardFaceUp() || !game_.Discard().TakesCard(TopCard(), this)) return;
   Delay(KingPause);
   MoveTopCardTo(game_.Discard());
 }
@@ -134,8 +240,8 @@ std::int32_t PyramidDiscardPile::Relayout(std::int32_t tableWidth, std::int32_t 
                      tableWidth, tableHeight);
 }
 
-bool PyramidDiscardPile::Accepts(Card card) const {
-  return HasRoomFor(1) && RankOf(card) == King;
+bool PyramidDiscardPile::Accepts(const Carried& carried) const {
+  return HasRoomFor(1) && RankOf(carried.Bottom()) == King;
 }
 
 void PyramidDiscardPile::AfterChange() {
@@ -164,8 +270,10 @@ std::uint16_t PyramidGame::CardGap() const {
   return static_cast<std::uint16_t>(MinInt(20, Table().ClientWidthOf() / 40));
 }
 
-std::uint16_t PyramidGame::CardsLeft() const {
-  return CardsLeftAfter(discard_.Count());
+bool PyramidGame::IsCovered(int n) const {
+  // A card carried off a place still covers it: its place is held until it lands.
+  const int left = PyramidLeftChild(n);
+  return left != 0 && (Layout(left).Count() > 0 || Layout(left + 1).Count() > 0);
 }
 
 void PyramidGame::Deal() {

@@ -14,10 +14,6 @@ constexpr std::array<int, 2> TurnLimits{4, 2};
 
 }  // namespace
 
-bool SolitaireTableau::CanDragRun(int i) const {
-  return i < Count() && IsCardFaceUp(i);
-}
-
 void SolitaireTableau::AfterChange() {
   Game().CheckState();
 }
@@ -61,6 +57,13 @@ std::string SolitaireGame::VariationName(std::int32_t index) const {
 int SolitaireGame::CardsPerTurn() const {
   const auto v = static_cast<std::size_t>(CurrentVariation());
   return (v < TurnLimits.size() ? TurnLimits[v] : TurnLimits[0]) - 1;
+}
+
+const GameRules& TheSolitaireRules(std::int32_t variation) {
+  using Style = KlondikeFamilyRules::Style;
+  static const KlondikeFamilyRules standard(Style{.cardsPerTurn = TurnLimits[0] - 1});
+  static const KlondikeFamilyRules singles(Style{.cardsPerTurn = TurnLimits[1] - 1});
+  return variation == SolitaireGame::DealSingles ? singles : standard;
 }
 
 void SolitaireGame::Deal() {

@@ -17,8 +17,6 @@ class SolitaireGame;
 class SolitaireTableau : public KlondikeTableau {
  public:
   SolitaireTableau(KlondikeBase& game, std::int16_t column) : KlondikeTableau(game, column, true) {}
-
-  bool CanDragRun(int i) const override;
   void AfterChange() override;
 };
 
@@ -63,6 +61,9 @@ class SolitaireGame : public KlondikeBase {
 
 // Solitaire's game id: the number of its row in the game registry.
 inline constexpr int SolitaireId = 0;
+
+// Solitaire's rules in a variation: three cards a turn, or one in "Deal Singles".
+const GameRules& TheSolitaireRules(std::int32_t variation);
 
 // The game factory's maker for Solitaire, in the variation asked for.
 std::unique_ptr<PatienceGame> MakeSolitaire(TableWindow& table, std::int32_t variation);

@@ -2,7 +2,6 @@
 
 #include "engine/catalogue.h"
 #include "faces/card_renderer.h"
-#include "table/drag.h"
 #include "table/layout.h"
 
 namespace kelto {
@@ -20,6 +19,121 @@ bool ContinuesSuitRun(Card lower, Card upper) {
 }
 
 }  // namespace
+
+bool IsSuitRunFrom(std::span<const Card> cards, int i) {
+  const int count = static_cast<int>(cards.size());
+  if (i < 1 || i > count) return false;
+  if (i == count) return IsFaceUp(cards.back());
+  for (int k = count - 1; k >= i; --k) {
+    if (!ContinuesSuitRun(cards[static_cast<std::size_t>(k - 1)],
+                          cards[static_cast<std::size_t>(k)])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsWholeSuit(std::span<const Card> cards) {
+  return cards.size() == SuitLength && RankOf(cards.front()) == King && RankOf(cards.back()) == Ace;
+}
+
+int SpiderRules::Capacity(int pile) const {
+  return IsDiscard(pile) ? 52 : 104;
+}
+
+bool SpiderRules::CanLift(const Position& p, int pile, int index) const {
+  return IsTableau(pile) && IsSuitRunFrom(p.Cards(pile), index);
+}
+
+bool SpiderRules::Takes(const Position& p, int to, int from, int index) const {
+  const Card card = p.At(from, index);
+  if (IsTableau(to)) return p.IsEmpty(to) || DownRuleAccepts(ViewIn(p, to, Capacity(to)), card);
+  // Only runs in one suit lift, so thirteen cards from a King up to an Ace are a whole
+  // suit.
+  if (IsDiscard(to)) return IsWholeSuit(p.Cards(from).subspan(static_cast<std::size_t>(index - 1)));
+  return false;
+}
+
+bool SpiderRules::IsDropTarget(const Position&, int pile) const {
+  return pile != PackIndex;
+}
+
+bool SpiderRules::CanClick(const Position& p, int pile, int index) const {
+  return pile != PackIndex && GameRules::CanClick(p, pile, index);
+}
+
+bool SpiderRules::CanDealRow(const Position& p) {
+  for (int column = 1; column <= SpiderGame::TableauCount; ++column) {
+    if (p.IsEmpty(TableauIndex(column))) return false;
+  }
+  return true;
+}
+
+bool SpiderRules::Click(Position& p, int pile, int) const {
+  if (p.IsEmpty(pile)) return false;
+  if (pile == HandIndex) {
+    // With a column empty, the hand only says that every space must be filled first.
+    if (!CanDealRow(p)) return false;
+    for (int column = 1; column <= SpiderGame::TableauCount && !p.IsEmpty(HandIndex); ++column) {
+      const int tableau = TableauIndex(column);
+      if (p.Count(tableau) >= Capacity(tableau)) continue;
+      p.MoveCards(HandIndex, p.Count(HandIndex), tableau);
+      if (IsFaceDown(p.Top(tableau))) p.FlipTop(tableau);
+    }
+    return true;
+  }
+  if (IsTableau(pile) && IsFaceDown(p.Top(pile))) {
+    p.FlipTop(pile);
+    return true;
+  }
+  return false;
+}
+
+Judgement SpiderRules::Judge(const Position& p) const {
+  return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
+}
+
+int SpiderRules::CardsLeft(const Position& p) const {
+  int home = 0;
+  for (int number = 1; number <= SpiderGame::DiscardCount; ++number)
+    home += p.Count(DiscardIndex(number));
+  return 104 - home;
+}
+
+bool SpiderRules::IsPossible(const Position& p) const {
+  if (p.PileCount() != Piles || !HoldsPacksExactly(p, 2)) return false;
+  if (!p.IsEmpty(PackIndex) || p.OnTable(PackIndex)) return false;
+  for (int pile = HandIndex; pile < Piles; ++pile) {
+    if (!p.OnTable(pile)) return false;
+    for (int i = 1; i <= p.Count(pile); ++i) {
+      if (p.RunStart(pile, i)) return false;
+    }
+  }
+  // The hand deals ten cards a row.
+  const std::span<const Card> hand = p.Cards(HandIndex);
+  if (!AllFaceDown(hand) || hand.size() % SpiderGame::TableauCount != 0) return false;
+  for (int column = 1; column <= SpiderGame::TableauCount; ++column) {
+    if (!FaceDownOnlyUnderFaceUp(p.Cards(TableauIndex(column)))) return false;
+  }
+  // A discard pile holds whole suits, each King down to Ace.
+  for (int number = 1; number <= SpiderGame::DiscardCount; ++number) {
+    const std::span<const Card> cards = p.Cards(DiscardIndex(number));
+    if (cards.size() % SuitLength != 0) return false;
+    for (std::size_t run = 0; run < cards.size(); run += SuitLength) {
+      const std::span<const Card> suit = cards.subspan(run, SuitLength);
+      if (!AllFaceUp(suit) || RankOf(suit.front()) != King) return false;
+      for (std::size_t k = 1; k < suit.size(); ++k) {
+        if (!ContinuesSuitRun(suit[k - 1], suit[k])) return false;
+      }
+    }
+  }
+  return true;
+}
+
+const GameRules& TheSpiderRules(std::int32_t) {
+  static const SpiderRules rules;
+  return rules;
+}
 
 SpiderTableauPile::SpiderTableauPile(SpiderGame& game, std::int16_t column)
     : DownTableauPile(column, Capacity), game_(game) {
@@ -40,18 +154,13 @@ std::int32_t SpiderTableauPile::Relayout(std::int32_t tableWidth, std::int32_t t
                      fanBottom);
 }
 
-bool SpiderTableauPile::Accepts(Card card) const {
+bool SpiderTableauPile::Accepts(const Carried& carried) const {
   if (IsEmpty()) return HasRoomFor(1);
-  return DownTableauPile::Accepts(card);
+  return DownTableauPile::Accepts(carried);
 }
 
 bool SpiderTableauPile::CanDragRun(int i) const {
-  const int count = Count();
-  if (i < 1 || i >= count) return false;
-  for (int p = count - 1; p >= i; --p) {
-    if (!ContinuesSuitRun(CardAt(p), CardAt(p + 1))) return false;
-  }
-  return true;
+  return i < Count() && IsSuitRunFrom(Cards(), i);
 }
 
 SpiderHandPile::SpiderHandPile(SpiderGame& game) : StockPile("Hand"), game_(game) {
@@ -69,12 +178,10 @@ std::int32_t SpiderHandPile::Relayout(std::int32_t tableWidth, std::int32_t tabl
 }
 
 bool SpiderHandPile::OnTopCardClick() {
-  for (int column = 1; column <= SpiderGame::TableauCount; ++column) {
-    if (game_.Tableau(column).IsEmpty()) {
-      // The popup says that every space must be filled first.
-      ShowInfo();
-      return false;
-    }
+  if (!SpiderRules::CanDealRow(game_.CapturePosition())) {
+    // The popup says that every space must be filled first.
+    ShowInfo();
+    return false;
   }
   for (int column = 1; column <= SpiderGame::TableauCount && !IsEmpty(); ++column) {
     DealTopCardTo(game_.Tableau(column), true);
@@ -94,12 +201,10 @@ std::int32_t SpiderDiscardPile::Relayout(std::int32_t tableWidth, std::int32_t t
                      tableWidth, tableHeight);
 }
 
-bool SpiderDiscardPile::Accepts(Card card) const {
+bool SpiderDiscardPile::Accepts(const Carried& carried) const {
   // Only runs in one suit can be carried, so thirteen cards from a King up to an Ace are a
   // complete suit.
-  const DragState& drag = TheDragState();
-  return drag.carryingRun && drag.run && drag.run->Count() == SuitLength && RankOf(card) == King &&
-         RankOf(drag.run->Top()) == Ace && HasRoomFor(SuitLength);
+  return IsWholeSuit(carried.cards) && HasRoomFor(SuitLength);
 }
 
 bool SpiderDiscardPile::CanDragCard(int) const {
@@ -123,12 +228,6 @@ SpiderGame::SpiderGame(TableWindow& table)
     discards_[Index(number)] = &discard;
     AddPile(discard);
   }
-}
-
-std::uint16_t SpiderGame::CardsLeft() const {
-  int home = 0;
-  for (const SpiderDiscardPile* discard : discards_) home += discard->Count();
-  return CardsLeftAfter(home);
 }
 
 void SpiderGame::Deal() {

@@ -8,11 +8,49 @@
 #include <memory>
 
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/standard_piles.h"
 
 namespace kelto {
 
 class SpiderGame;
+
+// Whether cards i..top of a column lie in one unbroken run of one suit, each face up and
+// one rank below the card under it, so that they move together.
+bool IsSuitRunFrom(std::span<const Card> cards, int i);
+// Whether carried cards are a whole suit, King (at the bottom) down to Ace.
+bool IsWholeSuit(std::span<const Card> cards);
+
+// Spider's rules on a position: the pack, the hand, tableaus 1-10, discard piles 1-8.
+class SpiderRules : public GameRules {
+ public:
+  static constexpr int PackIndex = 0;
+  static constexpr int HandIndex = 1;
+  static constexpr int TableauIndex(int column) { return 1 + column; }
+  static constexpr int DiscardIndex(int number) { return 11 + number; }
+  static constexpr int Piles = 20;
+
+  int PileCount() const override { return Piles; }
+  int Capacity(int pile) const override;
+  bool CanLift(const Position& p, int pile, int index) const override;
+  bool Takes(const Position& p, int to, int from, int index) const override;
+  bool IsDropTarget(const Position& p, int pile) const override;
+  bool CanClick(const Position& p, int pile, int index) const override;
+  Judgement Judge(const Position& p) const override;
+  int CardsLeft(const Position& p) const override;
+  bool IsPossible(const Position& p) const override;
+
+  // A row can be dealt: no column is empty.
+  static bool CanDealRow(const Position& p);
+
+ protected:
+  bool Click(Position& p, int pile, int index) const override;
+
+ private:
+  static bool IsTableau(int pile) { return pile >= TableauIndex(1) && pile <= TableauIndex(10); }
+  static bool IsDiscard(int pile) { return pile >= DiscardIndex(1) && pile <= DiscardIndex(8); }
+};
+const GameRules& TheSpiderRules(std::int32_t variation = 0);
 
 // A column, fanned down, built down regardless of suit; a space takes any card or group.
 // It holds every card of both packs, so no card dealt or dropped onto it is ever lost.
@@ -23,7 +61,7 @@ class SpiderTableauPile : public DownTableauPile {
   SpiderTableauPile(SpiderGame& game, std::int16_t column);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   // A group moves from any card of the unbroken one-suit run that ends at the top,
   // judged from the cards as they lie now.
   bool CanDragRun(int i) const override;
@@ -52,7 +90,7 @@ class SpiderDiscardPile : public DiscardPile {
   SpiderDiscardPile(SpiderGame& game, std::int16_t number);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   bool CanDragCard(int i) const override;
   // Every run put away has the game judged.
   void AfterChange() override;
@@ -73,7 +111,6 @@ class SpiderGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 6; }
   std::uint16_t LayoutColumns() const override { return GridColumns; }
-  std::uint16_t CardsLeft() const override;
   void Deal() override;
   void Start() override;
 

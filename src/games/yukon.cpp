@@ -28,8 +28,8 @@ std::int32_t YukonTableau::Relayout(std::int32_t tableWidth, std::int32_t tableH
   return PlacePileAt(*this, game_.Grid(tableWidth).ColumnX(Number()), y, tableWidth, tableHeight);
 }
 
-bool YukonTableau::Accepts(Card card) const {
-  return AlternatingOrKingAccepts(ViewOf(*this), card);
+bool YukonTableau::Accepts(const Carried& carried) const {
+  return AlternatingOrKingAccepts(ViewOf(*this), carried.Bottom());
 }
 
 bool YukonTableau::CanDragRun(int i) const {
@@ -61,12 +61,6 @@ CardGrid YukonGame::Grid(std::int32_t tableWidth) const {
   return CardGrid::CentredAcross(*this, LayoutColumns(), tableWidth);
 }
 
-std::uint16_t YukonGame::CardsLeft() const {
-  int home = 0;
-  for (const YukonFoundation* foundation : foundations_) home += foundation->Count();
-  return CardsLeftAfter(home);
-}
-
 void YukonGame::Start() {
   // The new pack pile takes the old one's place at the end of the table; the piles
   // follow it again, as at the first deal.
@@ -91,6 +85,72 @@ void YukonGame::Deal() {
       pack->DealTopCardTo(Tableau(column), true);
     }
   }
+}
+
+bool YukonRules::CanLift(const Position& p, int pile, int index) const {
+  if (index < 1 || index > p.Count(pile)) return false;
+  const bool faceUp = IsFaceUp(p.At(pile, index));
+  // Any face-up card of a column moves with whatever lies on it.
+  if (IsTableau(pile)) return faceUp;
+  return IsFoundation(pile) && index == p.Count(pile) && faceUp;
+}
+
+bool YukonRules::Takes(const Position& p, int to, int from, int index) const {
+  const Card card = p.At(from, index);
+  if (IsTableau(to)) return AlternatingOrKingAccepts(ViewIn(p, to, 52), card);
+  if (IsFoundation(to)) {
+    return FoundationAccepts(InSuitFromAce, ViewIn(p, to, 52), index < p.Count(from), card);
+  }
+  return false;
+}
+
+bool YukonRules::IsDropTarget(const Position&, int pile) const {
+  return pile != PackIndex;
+}
+
+bool YukonRules::CanClick(const Position& p, int pile, int index) const {
+  return pile != PackIndex && GameRules::CanClick(p, pile, index);
+}
+
+bool YukonRules::Click(Position& p, int pile, int) const {
+  if (!IsTableau(pile) || p.IsEmpty(pile)) return false;
+  if (IsFaceDown(p.Top(pile))) {
+    p.FlipTop(pile);
+    return true;
+  }
+  const int home = LastFoundationTaking(p, FoundationIndex(1), FoundationIndex(4), p.Top(pile));
+  if (home < 0) return false;
+  p.MoveCards(pile, p.Count(pile), home);
+  return true;
+}
+
+Judgement YukonRules::Judge(const Position& p) const {
+  return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
+}
+
+int YukonRules::CardsLeft(const Position& p) const {
+  int home = 0;
+  for (int n = 1; n <= 4; ++n) home += p.Count(FoundationIndex(n));
+  return 52 - home;
+}
+
+bool YukonRules::IsPossible(const Position& p) const {
+  if (p.PileCount() != Piles || !HoldsPacksExactly(p, 1) || !p.IsEmpty(PackIndex)) return false;
+  for (int pile = 0; pile < Piles; ++pile) {
+    if (!p.OnTable(pile)) return false;
+    for (int i = 1; i <= p.Count(pile); ++i) {
+      if (p.RunStart(pile, i)) return false;
+    }
+    const std::span<const Card> cards = p.Cards(pile);
+    if (IsFoundation(pile) && !BuiltUpInSuitFromAce(cards)) return false;
+    if (IsTableau(pile) && !FaceDownOnlyUnderFaceUp(cards)) return false;
+  }
+  return true;
+}
+
+const GameRules& TheYukonRules(std::int32_t) {
+  static const YukonRules rules;
+  return rules;
 }
 
 std::unique_ptr<PatienceGame> MakeYukon(TableWindow& table, std::int32_t) {

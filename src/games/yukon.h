@@ -8,10 +8,40 @@
 #include <memory>
 
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/standard_piles.h"
 #include "table/layout.h"
 
 namespace kelto {
+
+// Yukon's rules on a position: the pack, foundations 1-4, tableaus 1-7.
+class YukonRules : public GameRules {
+ public:
+  static constexpr int PackIndex = 0;
+  static constexpr int FoundationIndex(int number) { return number; }
+  static constexpr int TableauIndex(int column) { return 4 + column; }
+  static constexpr int Piles = 12;
+
+  int PileCount() const override { return Piles; }
+  int Capacity(int) const override { return 52; }
+  bool CanLift(const Position& p, int pile, int index) const override;
+  bool Takes(const Position& p, int to, int from, int index) const override;
+  bool IsDropTarget(const Position& p, int pile) const override;
+  bool CanClick(const Position& p, int pile, int index) const override;
+  Judgement Judge(const Position& p) const override;
+  int CardsLeft(const Position& p) const override;
+  bool IsPossible(const Position& p) const override;
+
+ protected:
+  bool Click(Position& p, int pile, int index) const override;
+
+ private:
+  static bool IsTableau(int pile) { return pile >= TableauIndex(1) && pile <= TableauIndex(7); }
+  static bool IsFoundation(int pile) {
+    return pile >= FoundationIndex(1) && pile <= FoundationIndex(4);
+  }
+};
+const GameRules& TheYukonRules(std::int32_t variation = 0);
 
 class YukonGame;
 
@@ -23,7 +53,7 @@ class YukonTableau : public AlternatingTableauPile {
   YukonTableau(YukonGame& game, std::int16_t column);
 
   std::int32_t Relayout(std::int32_t tableWidth, std::int32_t tableHeight) override;
-  bool Accepts(Card card) const override;
+  bool Accepts(const Carried& carried) const override;
   bool CanDragRun(int i) const override;
 
  private:
@@ -56,7 +86,6 @@ class YukonGame : public PatienceGame {
 
   std::uint16_t LayoutRows() const override { return 5; }
   std::uint16_t LayoutColumns() const override { return 8; }
-  std::uint16_t CardsLeft() const override;
   void Start() override;
   void Deal() override;
 

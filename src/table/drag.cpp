@@ -52,6 +52,13 @@ DragState& TheDragState() {
   return state;
 }
 
+Carried CarriedCards() {
+  const DragState& drag = TheDragState();
+  if (drag.source == nullptr) return Carried{};
+  if (drag.run) return Carried{drag.source, drag.index, drag.run->Cards()};
+  return Carried{drag.source, drag.index, {&drag.card, 1}};
+}
+
 void BeginDragImage(std::int32_t x, std::int32_t y) {
   DragState& drag = TheDragState();
   if (!drag.under || !drag.mask || !drag.image) return;

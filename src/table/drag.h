@@ -10,6 +10,7 @@
 #include "cards/card_stack.h"
 #include "platform/geometry.h"
 #include "platform/graphics.h"
+#include "table/pile.h"
 
 namespace kelto {
 
@@ -44,6 +45,8 @@ struct DragState {
   // the release that follows belongs to that drag and is no click on what now lies there.
   bool swallowRelease = false;
   Pile* source = nullptr;
+  // The place on the source the carried card (a run's bottom card) was taken from.
+  int index = 0;
   // The table the cards are carried on: where the image is drawn and the mouse captured.
   TableWindow* table = nullptr;
   // The carried card; for a run, its bottom card.
@@ -70,10 +73,17 @@ struct DragState {
 };
 
 DragState& TheDragState();
+// The cards the move in progress carries, as the piles judge them; none when no move is
+// in progress.
+Carried CarriedCards();
+// A move is under way: cards are carried by the mouse or by the game.
+inline bool MoveUnderWay() {
+  return TheDragState().source != nullptr;
+}
 inline bool IsDragging() {
   return TheDragState().dragging;
 }
-// A run is being carried; foundations refuse every drop meanwhile.
+// A run is being carried.
 inline bool IsCarryingRun() {
   return TheDragState().carryingRun;
 }

@@ -50,8 +50,16 @@ bool Pile::StackIsValid() const {
   return stack_ == nullptr || stack_->IsValid();
 }
 
-bool Pile::Accepts(Card) const {
+bool Pile::Accepts(const Carried&) const {
   return stack_ != nullptr && Count() < stack_->Capacity();
+}
+
+bool Pile::TakesCard(Card card, const Pile* source) const {
+  return Accepts(Carried{source, source != nullptr ? source->Count() : 0, {&card, 1}});
+}
+
+std::span<const Card> Pile::Cards() const {
+  return stack_ == nullptr ? std::span<const Card>() : stack_->Cards();
 }
 
 bool Pile::CanDragCard(int) const {
@@ -149,10 +157,10 @@ void Pile::AutoMoveTopCard() {
   TableWindow* table = Table();
   if (table == nullptr || IsEmpty()) return;
   const Card card = TopCard();
-  TableItem* found = table->Items().FindLast([card](TableItem& item) {
+  TableItem* found = table->Items().FindLast([this, card](TableItem& item) {
     if (item.Kind() != PileKind) return false;
     const auto& pile = static_cast<Pile&>(item);
-    return pile.IsAutoMoveTarget() && pile.Accepts(card);
+    return pile.IsAutoMoveTarget() && pile.TakesCard(card, this);
   });
   if (found != nullptr) MoveTopCardTo(static_cast<Pile&>(*found));
 }
@@ -380,13 +388,19 @@ void RunPile::Clear() {
 
 void RunPile::SaveState(PileState& state) const {
   CardPile::SaveState(state);
-  for (int i = 1; i <= RunFlagCount; ++i)
+  if (!KeepsRunFlags()) return;
+  // Only the flags of the cards there: the others are cleared as cards leave.
+  for (int i = 1; i <= Count() && i <= RunFlagCount; ++i)
     state.runStarts[static_cast<std::size_t>(i)] = RunStart(i);
 }
 
 void RunPile::RestoreState(const PileState& state) {
   CardPile::RestoreState(state);
-  for (int i = 1; i <= RunFlagCount; ++i)
+  // A kind that keeps no flags starts clear, whatever a state from elsewhere says: its
+  // play never reads them.
+  ClearRunStarts();
+  if (!KeepsRunFlags()) return;
+  for (int i = 1; i <= Count() && i <= RunFlagCount; ++i)
     SetRunStart(i, state.runStarts[static_cast<std::size_t>(i)]);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,23 @@ struct PileState {
   friend bool operator==(const PileState&, const PileState&) = default;
 };
 
+class Pile;
+
+// Cards on their way to a pile: lifted by the mouse, or moved by the game itself. The
+// pile they come from (none when they come from nowhere on the table), the place on it
+// the bottom card was taken from, and the cards, bottom first.
+struct Carried {
+  const Pile* source = nullptr;
+  int index = 0;
+  std::span<const Card> cards;
+
+  Card Bottom() const { return cards.empty() ? NoCard : cards.front(); }
+  Card Top() const { return cards.empty() ? NoCard : cards.back(); }
+  int Count() const { return static_cast<int>(cards.size()); }
+  // More than one card: a run, which some piles take only one card of at a time.
+  bool IsRun() const { return cards.size() > 1; }
+};
+
 // A table item that shows a stack of cards fanned from its anchor, answers the questions
 // of the move machinery and offers the hooks the concrete kinds give their rules with.
 // Positions are 1-based: 1 is the bottom card, Count the top card.
@@ -56,7 +74,9 @@ class Pile : public TableItem {
   void OnRightClick(std::int32_t x, std::int32_t y) override;
 
   virtual bool StackIsValid() const;
-  virtual bool Accepts(Card card) const;
+  // Whether the pile takes the carried cards (judged by their bottom card unless the kind
+  // says otherwise). By default: room for one more card.
+  virtual bool Accepts(const Carried& carried) const;
   virtual bool CanDragCard(int i) const;
   virtual bool CanDragRun(int i) const;
   virtual bool CanClickCard(int i) const;
@@ -136,6 +156,10 @@ class Pile : public TableItem {
   void AppendRulesText(std::string_view text);
 
   Card TopCard() const { return CardAt(Count()); }
+  // Whether the pile takes card coming on its own from source (none: from nowhere).
+  bool TakesCard(Card card, const Pile* source = nullptr) const;
+  // The cards, bottom first; none when the pile has no stack.
+  std::span<const Card> Cards() const;
   // Takes the top card off, repaints and pauses briefly.
   void TakeTopCard();
   bool IsCardFaceUp(int i) const { return IsFaceUp(CardAt(i)); }
@@ -158,6 +182,20 @@ class Pile : public TableItem {
   Rect MarkerSquare() const;
 
   // The move machinery.
+  // Lifts the cards at i as a press on card i would, and lets them go over target as a
+  // release there would: they land if target takes them, else they glide back.
+  void CarryTo(int i, Pile& target);
+  // What a release that started no drag does on card i (0: on the empty pile).
+  void ClickAt(int i);
+  // The carried cards are let go with their image's top-left at (x, y) over this pile:
+  // they land here when this pile takes them, else on the pile that takes them and that
+  // they overlap most by half a card or more, else on their source.
+  void LetGoOver(std::int32_t x, std::int32_t y);
+  // The carried cards could land here: they come from another pile, fit, and are taken.
+  bool TakesCarried(const Carried& carried) const;
+  // Whether cards lifted off this pile and let go where they were lifted count as a click
+  // on its top card (a pile whose top card both lifts and answers a single click).
+  virtual bool PutBackIsClick() const { return false; }
   void PickUpCard(int i);
   void PickUpRun(int i);
   void StartDrag(std::int32_t grabX, std::int32_t grabY, int i);
@@ -254,6 +292,10 @@ class RunPile : public CardPile {
   // Reserved hooks; nothing calls them.
   virtual void SpareRunHook() {}
   virtual void SecondSpareRunHook() {}
+
+  // Whether play depends on the run flags, so that they are part of the position. Only
+  // kinds that drag runs by their flags keep them.
+  virtual bool KeepsRunFlags() const { return false; }
 
   bool RunStart(int i) const;
   void SetRunStart(int i, bool on);

@@ -1,11 +1,13 @@
 // The pile's side of moving cards: presses, releases, picking cards up and landing them.
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/utilities.h"
 #include "table/card_images.h"
 #include "table/drag.h"
 #include "table/layout.h"
 #include "table/pile.h"
+#include "table/table_game.h"
 #include "table/table_window.h"
 
 namespace kelto {
@@ -46,39 +48,79 @@ void Pile::BeginDrag(std::int32_t grabX, std::int32_t grabY, int i) {
   StartDrag(grabX, grabY, i);
 }
 
+namespace {
+
+// How far the image may be let go from where it was lifted for a put-back to count as a
+// click.
+constexpr std::int32_t ClickSlop = 4;
+
+}  // namespace
+
 bool Pile::OnMouseUp(std::int32_t x, std::int32_t y) {
   DragState& drag = TheDragState();
   if (drag.dragging) {
     const Rect& bounds = Bounds();
-    const std::int32_t imageX = x + bounds.left - drag.grab.x;
-    const std::int32_t imageY = y + bounds.top - drag.grab.y;
-    // The release may come where no move was reported: the image goes there first, so
-    // that the landing starts from where it is drawn and leaves nothing behind.
-    MoveDragImage(imageX, imageY);
-    EndDragImage();
-    Pile* target = drag.source;
-    // Accepts judges the bottom card only; a run that would not fit goes back whole
-    // rather than losing its top cards.
-    const bool fits = HasRoomFor(drag.run ? drag.run->Count() : 1);
-    if (target != this && fits && Accepts(FaceDown(drag.card))) target = this;
-    target->DropAt(imageX, imageY);
-    drag.dragging = false;
+    LetGoOver(x + bounds.left - drag.grab.x, y + bounds.top - drag.grab.y);
     return false;
   }
   if (IsEmpty()) {
-    OnEmptyClick();
+    ClickAt(0);
     return false;
   }
-  const int i = CardIndexAt(x, y);
-  if (i > 0 && CanClickCard(i)) {
-    if (i == Count()) {
-      OnTopCardClick();
-      if (!TopClickIsFinal()) OnCardClick(i);
-    } else {
-      OnCardClick(i);
-    }
-  }
+  ClickAt(CardIndexAt(x, y));
   return false;
+}
+
+bool Pile::TakesCarried(const Carried& carried) const {
+  // A run that would not fit goes back whole rather than losing its top cards.
+  return carried.source != this && HasRoomFor(carried.Count()) && Accepts(carried);
+}
+
+void Pile::LetGoOver(std::int32_t x, std::int32_t y) {
+  DragState& drag = TheDragState();
+  // The release may come where no move was reported: the image goes there first, so
+  // that the landing starts from where it is drawn and leaves nothing behind.
+  MoveDragImage(x, y);
+  EndDragImage();
+  Pile* source = drag.source;
+  const Carried carried = CarriedCards();
+  Pile* target = TakesCarried(carried) ? this : nullptr;
+  const bool clickBack = target == nullptr && source == this && PutBackIsClick() &&
+                         std::abs(x - drag.position.x) <= ClickSlop &&
+                         std::abs(y - drag.position.y) <= ClickSlop;
+  if (target == nullptr && !clickBack && Table() != nullptr) {
+    target = Table()->OverlappedTaker(carried, Point{x, y});
+  }
+  if (source != nullptr && Table() != nullptr && Table()->Game() != nullptr &&
+      (target != nullptr || source != this)) {
+    // What the player tried, also when it came to nothing.
+    Table()->Game()->OnCarry(*source, drag.index, target != nullptr ? *target : *this);
+  }
+  (target != nullptr ? target : source)->DropAt(x, y);
+  drag.dragging = false;
+  if (clickBack) ClickAt(Count());
+}
+
+void Pile::ClickAt(int i) {
+  if (Table() != nullptr && Table()->Game() != nullptr) Table()->Game()->OnClick(*this, i);
+  if (IsEmpty()) {
+    OnEmptyClick();
+    return;
+  }
+  if (i <= 0 || !CanClickCard(i)) return;
+  if (i == Count()) {
+    OnTopCardClick();
+    if (!TopClickIsFinal()) OnCardClick(i);
+  } else {
+    OnCardClick(i);
+  }
+}
+
+void Pile::CarryTo(int i, Pile& target) {
+  BeginDrag(0, 0, i);
+  const DragState& drag = TheDragState();
+  if (!drag.dragging || drag.source != this) return;
+  target.LetGoOver(drag.position.x, drag.position.y);
 }
 
 void Pile::OnRightClick(std::int32_t, std::int32_t) {
@@ -90,6 +132,7 @@ void Pile::PickUpCard(int i) {
   DragState& drag = TheDragState();
   drag.card = CardAt(i);
   drag.source = this;
+  drag.index = i;
   drag.table = Table();
   drag.mask = NewCardMask();
   const std::int32_t w = TheCardMetrics().CardWidth();
@@ -119,6 +162,7 @@ void Pile::PickUpRun(int i) {
   DragState& drag = TheDragState();
   drag.card = CardAt(i);
   drag.source = this;
+  drag.index = i;
   drag.table = Table();
   Rect bounds;
   GetBounds(bounds);

@@ -7,6 +7,8 @@
 
 namespace kelto {
 
+class Pile;
+
 // The grid a game asks for when it does not say otherwise.
 inline constexpr std::uint16_t DefaultLayoutRows = 4;
 inline constexpr std::uint16_t DefaultLayoutColumns = 6;
@@ -24,6 +26,11 @@ class TableGame : public BaseObject {
   virtual std::uint16_t CardGap() const = 0;
   // Called by the table before it hands the game a press, release or click of the player.
   virtual void BeforeInput() {}
+  // Told of the player's moves as the table makes them: the cards from index of one pile
+  // let go over another (also when it refused them), a click on card index of a pile (0:
+  // on the pile while it is empty).
+  virtual void OnCarry(const Pile&, int, const Pile&) {}
+  virtual void OnClick(const Pile&, int) {}
 
   // The span helpers applied to the current card size and this game's gap.
   std::int16_t GridWidth(std::int16_t n) const;

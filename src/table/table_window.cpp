@@ -5,6 +5,7 @@
 #include "framework/utilities.h"
 #include "platform/window_system.h"
 #include "table/drag.h"
+#include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_game.h"
 
@@ -108,14 +109,44 @@ std::int32_t TableWindow::OnLeftButtonUp(std::int32_t, std::int16_t x, std::int1
     const Rect& bounds = item->Bounds();
     item->OnMouseUp(x - bounds.left, y - bounds.top);
   }
-  // Released over nothing, or over an item that takes no cards: they go back.
+  // Released over nothing, or over an item that takes no cards: they go to a pile they
+  // lie over that takes them, else back.
   if (drag.dragging && drag.source != nullptr) {
-    MoveDragImage(x - drag.grab.x, y - drag.grab.y);
+    const std::int32_t imageX = x - drag.grab.x;
+    const std::int32_t imageY = y - drag.grab.y;
+    MoveDragImage(imageX, imageY);
     EndDragImage();
-    drag.source->DropAt(x - drag.grab.x, y - drag.grab.y);
+    Pile* source = drag.source;
+    Pile* target = OverlappedTaker(CarriedCards(), Point{imageX, imageY});
+    if (target != nullptr && game_ != nullptr) game_->OnCarry(*source, drag.index, *target);
+    (target != nullptr ? target : source)->DropAt(imageX, imageY);
     drag.dragging = false;
   }
   return 0;
+}
+
+Pile* TableWindow::OverlappedTaker(const Carried& carried, Point topLeft) {
+  if (carried.source == nullptr) return nullptr;
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  const std::int32_t h = TheCardMetrics().CardHeight();
+  const Rect card = RectFromExtent(topLeft.x, topLeft.y, w, h);
+  const std::int64_t half = static_cast<std::int64_t>(w) * h / 2;
+  Pile* best = nullptr;
+  std::int64_t most = 0;
+  for (int k = items_.Count() - 1; k >= 0; --k) {
+    TableItem& item = items_.At(k);
+    if (item.Kind() != PileKind || !item.IsEnabled() || !item.IsShown()) continue;
+    auto& pile = static_cast<Pile&>(item);
+    const auto* runs = dynamic_cast<const RunPile*>(&pile);
+    if (runs != nullptr && runs->IsCovered()) continue;
+    Rect overlap;
+    if (!Intersect(pile.Bounds(), card, overlap)) continue;
+    const std::int64_t area = static_cast<std::int64_t>(RectWidth(overlap)) * RectHeight(overlap);
+    if (area < half || area <= most || !pile.TakesCarried(carried)) continue;
+    best = &pile;
+    most = area;
+  }
+  return best;
 }
 
 std::int32_t TableWindow::OnRightButtonDown(std::int32_t, std::int16_t x, std::int16_t y) {

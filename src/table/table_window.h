@@ -14,7 +14,9 @@
 
 namespace kelto {
 
+class Pile;
 class TableGame;
+struct Carried;
 
 // The table items in insertion order (first added lies at the bottom). It refers to the
 // items; it does not own them.
@@ -121,6 +123,11 @@ class TableWindow : public Window {
   void SetGame(TableGame* game) { game_ = game; }
   // The topmost enabled item whose bounds contain the table point; none if there is none.
   TableItem* ItemAt(std::int32_t x, std::int32_t y);
+  // Where cards let go with their bottom card at topLeft land when the pile under the
+  // pointer does not take them: the pile that takes them and that that card overlaps most,
+  // by at least half a card's area (the later on the table where two tie); none when no
+  // pile does.
+  Pile* OverlappedTaker(const Carried& carried, Point topLeft);
 
   std::int32_t ClientWidthOf() const;
   std::int32_t ClientHeightOf() const;

@@ -112,7 +112,7 @@ TEST_F(StandardPileTest, TheWasteTakesCardsFromTheHandOnly) {
   EXPECT_EQ(CardsOf(waste), std::vector<Card>{Up(4, Hearts)});
   EXPECT_EQ(hand.Count(), 0);
   // Away from a drag nothing is being moved from the hand.
-  EXPECT_FALSE(waste.Accepts(MakeCard(5, Hearts)));
+  EXPECT_FALSE(waste.TakesCard(MakeCard(5, Hearts)));
 }
 
 TEST_F(StandardPileTest, WasteAndDiscardTurnUpWhatArrivesFaceDown) {
@@ -166,7 +166,7 @@ TEST_F(StandardPileTest, ClickingAHandTurnsItsTopCardUp) {
   SetCards(hand, {Down(3, Spades), Down(7, Hearts)});
   Click(TopOf(hand));
   EXPECT_EQ(CardsOf(hand), (std::vector<Card>{Down(3, Spades), Up(7, Hearts)}));
-  EXPECT_FALSE(hand.Accepts(MakeCard(Ace, Clubs)));
+  EXPECT_FALSE(hand.TakesCard(MakeCard(Ace, Clubs)));
 }
 
 TEST_F(StandardPileTest, TableauRunFlagsFollowTurnsAndArrivals) {
@@ -181,7 +181,7 @@ TEST_F(StandardPileTest, TableauRunFlagsFollowTurnsAndArrivals) {
   EXPECT_TRUE(tableau.CanDragRun(2));
   EXPECT_FALSE(tableau.CanDragRun(1));
   // A plain tableau takes anything while it has room.
-  EXPECT_TRUE(tableau.Accepts(MakeCard(King, Hearts)));
+  EXPECT_TRUE(tableau.TakesCard(MakeCard(King, Hearts)));
 }
 
 TEST_F(StandardPileTest, AFoundationTakesOneCardAtATime) {

@@ -87,7 +87,8 @@ class SnapshotTest : public GameTest, public ::testing::WithParamInterface<int> 
       // Mostly onto a pile that takes the card, so that play goes on.
       std::vector<Pile*> takers;
       for (Pile* pile : piles) {
-        if (pile != &from && pile->Accepts(FaceDown(from.CardAt(i)))) takers.push_back(pile);
+        const Carried carried{&from, i, from.Cards().subspan(static_cast<std::size_t>(i - 1))};
+        if (pile != &from && pile->Accepts(carried)) takers.push_back(pile);
       }
       const std::vector<Pile*>& to = takers.empty() || below(4) == 0 ? piles : takers;
       Drag(from, i, *to[below(to.size())]);

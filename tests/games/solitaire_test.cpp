@@ -197,8 +197,8 @@ TEST_F(SolitaireTest, SpacesTakeOnlyKings) {
   Deal();
   ClearTable();
   KlondikeTableau& space = game->Tableau(1);
-  for (int suit = Clubs; suit <= Spades; ++suit) EXPECT_TRUE(space.Accepts(MakeCard(King, suit)));
-  for (int rank = Ace; rank < King; ++rank) EXPECT_FALSE(space.Accepts(MakeCard(rank, Hearts)));
+  for (int suit = Clubs; suit <= Spades; ++suit) EXPECT_TRUE(space.TakesCard(MakeCard(King, suit)));
+  for (int rank = Ace; rank < King; ++rank) EXPECT_FALSE(space.TakesCard(MakeCard(rank, Hearts)));
 
   KlondikeTableau& from = game->Tableau(2);
   SetCards(from, {Down(3, Clubs), Up(King, Hearts), Up(11, Spades)});

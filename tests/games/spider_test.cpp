@@ -240,12 +240,12 @@ TEST_F(SpiderTest, ColumnsBuildDownRegardlessOfSuitAndASpaceTakesAnything) {
   SetCards(ace, CardsFrom("AS+"));
   SetCards(hidden, CardsFrom("8H-"));
   for (int rank = Ace; rank <= King; ++rank) {
-    EXPECT_TRUE(space.Accepts(MakeCard(rank, Diamonds))) << rank;
-    EXPECT_FALSE(ace.Accepts(MakeCard(rank, Diamonds))) << rank;
-    EXPECT_FALSE(hidden.Accepts(MakeCard(rank, Diamonds))) << rank;
+    EXPECT_TRUE(space.TakesCard(MakeCard(rank, Diamonds))) << rank;
+    EXPECT_FALSE(ace.TakesCard(MakeCard(rank, Diamonds))) << rank;
+    EXPECT_FALSE(hidden.TakesCard(MakeCard(rank, Diamonds))) << rank;
   }
-  for (Card seven : CardsFrom("7C- 7D- 7H- 7S-")) EXPECT_TRUE(eight.Accepts(seven));
-  for (Card other : CardsFrom("6H- 8H- 9H- 6S- 8S- 9S-")) EXPECT_FALSE(eight.Accepts(other));
+  for (Card seven : CardsFrom("7C- 7D- 7H- 7S-")) EXPECT_TRUE(eight.TakesCard(seven));
+  for (Card other : CardsFrom("6H- 8H- 9H- 6S- 8S- 9S-")) EXPECT_FALSE(eight.TakesCard(other));
 
   // A group, and then a single card that is no King, go into spaces.
   SetCards(game->Tableau(5), CardsFrom("3C- 5C+ 4C+"));

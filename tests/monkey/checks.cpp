@@ -55,7 +55,7 @@ void CheckPile(const drive::PileView& pile, const drive::TableView& view, const 
   const int count = static_cast<int>(pile.cards.size());
   const PileRule pack = rules.Pack();
   const PileRule* rule = pile.pack ? &pack : rules.Find(pile.name);
-  if (rule == nullptr) {
+  if (rule == nullptr && !rules.piles.empty()) {
     out.push_back({"pile", pile.ref + " is no pile of " + std::string(rules.name)});
   }
   if (count > pile.capacity) {

@@ -67,6 +67,13 @@ const PileRule* GameRules::Find(std::string_view pileName) const {
 const GameRules* RulesOf(int gameId) {
   static const std::vector<GameRules> all = [] {
     std::vector<GameRules> rules = MakeRules();
+    // A game the monkey knows no piles of is checked by what every game shares and by
+    // its rules model's own test of a position.
+    for (const GameRow& row : GameRegistry()) {
+      bool known = false;
+      for (const GameRules& game : rules) known = known || game.gameId == row.id;
+      if (!known) rules.push_back(GameRules{row.id, {}});
+    }
     for (GameRules& game : rules) {
       game.name = ReportName(game.gameId);
       game.packs = CataloguePacks(game.gameId);

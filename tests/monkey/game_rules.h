@@ -38,7 +38,8 @@ struct GameRules {
   PileRule Pack() const { return {"", packs * 52, FaceDownRule::Always}; }
 };
 
-// The rules of game id gameId; none for a game the monkey knows no piles of.
+// The rules of game id gameId; none for an id no game of the registry has. For a game the
+// monkey has no rows of, no pile rows: its piles are checked by its rules model instead.
 const GameRules* RulesOf(int gameId);
 
 // A game's name in reports, made from its name in the registry: "spider"; a blank or

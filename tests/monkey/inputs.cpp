@@ -12,6 +12,7 @@
 #include "driver.h"
 #include "engine/game.h"
 #include "platform/messages.h"
+#include "table/drag.h"
 #include "table/pile.h"
 #include "table/pile_info_dialog.h"
 #include "table/table_window.h"
@@ -75,7 +76,8 @@ std::string InputMaker::Next(const drive::Driver& driver) {
   }
   const int roll = Below(1000);
   if (roll < 420) return MouseLine(driver);
-  if (roll < 820) return PileLine(driver);
+  if (roll < 760) return PileLine(driver);
+  if (roll < 820) return PlayLine(driver);
   if (roll < 900) return CommandLine(driver);
   if (roll < 950) return AnswerLine();
   if (roll < 965)
@@ -117,6 +119,29 @@ std::string InputMaker::MouseLine(const drive::Driver& driver) {
   if (roll < 80) return "click" + at;
   if (roll < 96) return "dclick" + at;
   return "rclick" + at;
+}
+
+std::string InputMaker::PlayLine(const drive::Driver& driver) {
+  const PatienceGame* game = CurrentGame();
+  const TableWindow* table = driver.Table();
+  if (game == nullptr || table == nullptr || game->Rules() == nullptr || MoveUnderWay()) {
+    return PileLine(driver);
+  }
+  // Mostly a move the rules allow, now and then one they may refuse; piles by their
+  // place on the table, which every pile has.
+  const std::vector<Move> moves = game->Rules()->LegalMoves(game->CapturePosition());
+  const auto ref = [&](int pile) {
+    const Pile* at = game->PileAt(pile);
+    return std::to_string(at != nullptr ? std::max(table->Items().IndexOf(at), 0) : 0);
+  };
+  if (moves.empty() || Chance(0.1)) {
+    const int items = table->Items().Count();
+    return "play " + std::to_string(Below(items)) + ' ' + std::to_string(Between(1, 8)) + ' ' +
+           std::to_string(Below(items));
+  }
+  const Move& move = moves[static_cast<std::size_t>(Below(static_cast<int>(moves.size())))];
+  if (move.IsClick()) return "play click " + ref(move.pile);
+  return "play " + ref(move.pile) + ' ' + std::to_string(move.index) + ' ' + ref(move.target);
 }
 
 std::string InputMaker::PileLine(const drive::Driver& driver) {

@@ -30,6 +30,8 @@ class InputMaker {
 
   std::string MouseLine(const drive::Driver& driver);
   std::string PileLine(const drive::Driver& driver);
+  // A move made without the mouse, as the driver's play line.
+  std::string PlayLine(const drive::Driver& driver);
   std::string CommandLine(const drive::Driver& driver);
   std::string AnswerLine();
   std::string WindowLine();

@@ -9,8 +9,10 @@
 #include "engine/game.h"
 #include "game_rules.h"
 #include "inputs.h"
+#include "table/drag.h"
 #include "table/table_window.h"
 #include "table_view.h"
+#include "tests/support/rules_check.h"
 
 namespace kelto::monkey {
 
@@ -36,6 +38,7 @@ class NullStream : public std::ostream {
 Session::Session(std::uint32_t seed, bool checkPixels)
     : config_(std::make_unique<QTemporaryDir>()),
       out_(std::make_unique<NullStream>()),
+      watcher_(std::make_unique<testing::RulesWatcher>()),
       checkPixels_(checkPixels) {
   drive::DriverOptions options;
   options.configDir = config_->path().toStdString();
@@ -65,6 +68,7 @@ std::vector<Violation> Session::Check() {
   if (rules == nullptr)
     return {{"pile", "the monkey knows no piles of " + ReportName(game->GameIdOf())}};
   std::vector<Violation> found = CheckTable(drive::ReadTable(*table), *rules);
+  if (found.empty()) found = CheckRules();
   // However the deal came about (new, chosen, restarted, kept from the last run), its
   // number gives its cards.
   if (found.empty() && game->DealtPack() != game->PackOfDeal(game->DealNumber())) {
@@ -74,6 +78,22 @@ std::vector<Violation> Session::Check() {
   // A minimized window shows nothing; it is checked again once it is restored.
   if (checkPixels_ && found.empty() && !driver_->FrameMinimized()) found = CheckPixels(*table);
   return found;
+}
+
+std::vector<Violation> Session::CheckRules() {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr || game->Rules() == nullptr || IsDragging() || MoveUnderWay()) return {};
+  // What the next input would settle first: nothing happens between two inputs.
+  game->SettleHistory();
+  if (!watcher_->problems.empty()) {
+    std::vector<Violation> found{{"rules", watcher_->problems.front()}};
+    watcher_->problems.clear();
+    return found;
+  }
+  const std::string differ =
+      testing::MovesDiffer(*game, testing::RuleCarries(*game), testing::TableCarries(*game));
+  if (!differ.empty()) return {{"moves", differ}};
+  return {};
 }
 
 PassResult RunPass(const PassOptions& options) {

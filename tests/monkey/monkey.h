@@ -19,6 +19,9 @@ class QTemporaryDir;
 namespace kelto::drive {
 class Driver;
 }
+namespace kelto::testing {
+class RulesWatcher;
+}
 
 namespace kelto::monkey {
 
@@ -38,10 +41,15 @@ class Session {
 
  private:
   std::vector<Violation> Check();
+  // The rules model against the table: the actions settled since the last input, and the
+  // carries the table lets a player make now.
+  std::vector<Violation> CheckRules();
 
   std::unique_ptr<QTemporaryDir> config_;
   std::unique_ptr<std::ostream> out_;
   std::unique_ptr<drive::Driver> driver_;
+  // Checks every action against the rules model as the game settles it.
+  std::unique_ptr<testing::RulesWatcher> watcher_;
   bool checkPixels_;
 };
 

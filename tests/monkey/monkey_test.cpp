@@ -136,13 +136,12 @@ TEST(MonkeyChecks, EachFaultIsFoundByItsCheck) {
   }
 }
 
-// Every game the program offers is played and checked: the monkey knows its piles and
-// its packs, and its name in reports (what --game and the passes' test names take) leads
-// back to it.
-TEST(MonkeyRules, EveryGameOfTheRegistryHasItsPilesAndAName) {
+// Every game the program offers is played and checked: the monkey knows its packs, and
+// its name in reports (what --game and the passes' test names take) leads back to it.
+TEST(MonkeyRules, EveryGameOfTheRegistryHasItsRulesAndAName) {
   for (const GameRow& row : GameRegistry()) {
     const GameRules* rules = RulesOf(row.id);
-    ASSERT_NE(rules, nullptr) << "the monkey knows no piles of " << row.name;
+    ASSERT_NE(rules, nullptr) << row.name;
     EXPECT_EQ(rules->packs, row.packs) << row.name;
     EXPECT_EQ(GameNamed(rules->name), row.id) << rules->name;
   }

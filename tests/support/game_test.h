@@ -315,7 +315,8 @@ class GameTest : public HeadlessTableTest {
         const int i = 1 + pick(pile.Count());
         std::vector<Pile*> targets;
         for (Pile* other : piles) {
-          if (other != &pile && other->Accepts(FaceDown(pile.CardAt(i)))) targets.push_back(other);
+          const Carried carried{&pile, i, pile.Cards().subspan(static_cast<std::size_t>(i - 1))};
+          if (other != &pile && other->Accepts(carried)) targets.push_back(other);
         }
         if (targets.empty() || pick(4) == 0) targets = piles;
         Pile& to = *targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];

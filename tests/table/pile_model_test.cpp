@@ -120,9 +120,9 @@ TEST_F(PileModelTest, HitTestNeedsEnabledAndExcludesRightAndBottomEdges) {
 
 TEST_F(PileModelTest, DefaultAcceptsRefusesOnceTheStackIsFull) {
   ProbePile pile(2);
-  EXPECT_TRUE(pile.Accepts(Up(0, 0)));
+  EXPECT_TRUE(pile.TakesCard(Up(0, 0)));
   pile.Load({Up(0, 0), Up(1, 0)});
-  EXPECT_FALSE(pile.Accepts(Up(2, 0)));
+  EXPECT_FALSE(pile.TakesCard(Up(2, 0)));
 }
 
 TEST_F(PileModelTest, DragAndClickAnswersOfTheCardPileKinds) {

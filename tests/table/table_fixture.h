@@ -32,7 +32,9 @@ class ProbePile : public CardPile {
  public:
   explicit ProbePile(std::uint16_t capacity = 52) : CardPile(capacity) { Enable(); }
 
-  bool Accepts(Card card) const override { return accepts && CardPile::Accepts(card); }
+  bool Accepts(const Carried& carried) const override {
+    return accepts && CardPile::Accepts(carried);
+  }
   // With runs on, a run may start at any face-up card below the top.
   bool CanDragRun(int i) const override { return runs && i < Count() && IsCardFaceUp(i); }
   void AfterChange() override { ++afterChange; }

@@ -162,6 +162,54 @@ TEST_F(TableMovesTest, TheReleasePointChoosesTheLastAddedPileUnderIt) {
   EXPECT_EQ(source.Count(), 0);
 }
 
+// Let go a little off the pile that takes them, the cards still land there when they lie
+// over it by half a card or more; the pile under the pointer comes first when it takes
+// them, and a pile that refuses them is passed over.
+TEST_F(TableMovesTest, CardsLetGoJustOffAPileThatTakesThemLandThere) {
+  const std::int32_t w = CardWidth();
+  const std::int32_t h = CardHeight();
+  struct Case {
+    const char* why;
+    // Where the image's top-left comes to rest, against the target's anchor.
+    std::int32_t dx, dy;
+    bool underPointerTakes;
+    bool targetTakes;
+    const char* lands;  // "target", "pointer" or "source"
+  };
+  const Case cases[] = {
+      {"pointer just right of the target, image over it by 3/4", w / 4, 0, false, true, "target"},
+      {"image over the target by just half", w / 2, 0, false, true, "target"},
+      {"image over the target by less than half", w / 2 + 4, 0, false, true, "source"},
+      {"the target refuses", w / 4, 0, false, false, "source"},
+      {"the pile under the pointer takes them first", w / 4, 0, true, true, "pointer"},
+      {"let go below the target, over nothing", 0, h / 2, false, true, "target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    table.RemoveAllItems();
+    piles.clear();
+    table.AddItem(sizer);
+    ProbePile& source = AddPile(10, 300, {Up(4, 1)});
+    ProbePile& target = AddPile(200, 40);
+    // A second pile just right of the target, where the pointer lets go.
+    ProbePile& pointer = AddPile(200 + w + 2, 40);
+    target.accepts = c.targetTakes;
+    pointer.accepts = c.underPointerTakes;
+    // Grabbed at its right edge, so that the pointer lies over the neighbour.
+    Press(10 + w - 1, 300 + h / 2);
+    const std::int32_t x = 200 + c.dx + w - 1;
+    const std::int32_t y = 40 + c.dy + h / 2;
+    MoveMouse(x, y);
+    Release(x, y);
+    EXPECT_FALSE(IsDragging());
+    const std::string lands = target.Count() == 1    ? "target"
+                              : pointer.Count() == 1 ? "pointer"
+                              : source.Count() == 1  ? "source"
+                                                     : "nowhere";
+    EXPECT_EQ(lands, c.lands);
+  }
+}
+
 TEST_F(TableMovesTest, APressBetweenFannedCardsCountsAsOneOnTheBottomCard) {
   ProbePile& pile = AddPile(10, 10, {Up(0, 0), Up(1, 0)});
   pile.SetStepX(200);

@@ -30,6 +30,7 @@
 #include "platform/session.h"
 #include "platform/settings_backend.h"
 #include "platform/window_system.h"
+#include "table/drag.h"
 #include "table/layout.h"
 #include "table/pile.h"
 #include "table/table_window.h"
@@ -304,6 +305,13 @@ bool Driver::Execute(const Command& command) {
       return true;
     case CommandKind::Signal:
       return Signal(command.name);
+    case CommandKind::Moves:
+      return Moves();
+    case CommandKind::Play:
+    case CommandKind::PlayClick: {
+      const std::optional<Move> move = PlayMove(command);
+      return move && Play(*move);
+    }
     case CommandKind::Deal:
       return Deal(command.value);
     default:
@@ -477,6 +485,60 @@ bool Driver::Drag(const ItemRef& item, std::int32_t position, const ItemRef& tar
     if (!MouseInput(MouseAction::Move, x, y)) return false;
   }
   return MouseInput(MouseAction::LeftUp, end.x, end.y);
+}
+
+std::string Driver::PileRef(int pileIndex) const {
+  const PatienceGame* game = CurrentGame();
+  const Pile* pile = game != nullptr ? game->PileAt(pileIndex) : nullptr;
+  TableWindow* table = Table();
+  if (pile == nullptr || table == nullptr) return "?";
+  const TableItemList& items = table->Items();
+  const int at = items.IndexOf(pile);
+  if (pile->Name().empty()) return std::to_string(at);
+  int number = 0;
+  for (int i = 0; i <= at; ++i) number += items.At(i).Name() == pile->Name() ? 1 : 0;
+  return pile->Name() + '#' + std::to_string(number);
+}
+
+std::optional<Move> Driver::PlayMove(const Command& command) const {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr) return std::nullopt;
+  const auto* pile = dynamic_cast<const Pile*>(Item(command.item));
+  const int from = pile != nullptr ? game->PileIndex(*pile) : -1;
+  if (from < 0) return std::nullopt;
+  if (command.kind == CommandKind::PlayClick) {
+    // The top card, or the empty pile, unless a card is named.
+    const int index = command.b >= 0 ? command.b : pile->Count();
+    return Move::Click(from, index);
+  }
+  const auto* target = dynamic_cast<const Pile*>(Item(command.target));
+  const int to = target != nullptr ? game->PileIndex(*target) : -1;
+  if (to < 0 || command.b < 1 || command.b > 255) return std::nullopt;
+  return Move::Carry(from, command.b, to);
+}
+
+bool Driver::Moves() {
+  PatienceGame* game = CurrentGame();
+  const GameRules* rules = game != nullptr ? game->Rules() : nullptr;
+  if (rules == nullptr || MoveUnderWay()) return false;
+  const std::vector<Move> moves = rules->LegalMoves(game->CapturePosition());
+  out_ << "moves " << moves.size() << '\n';
+  for (const Move& move : moves) {
+    if (move.IsCarry()) {
+      out_ << "play " << PileRef(move.pile) << ' ' << int{move.index} << ' ' << PileRef(move.target)
+           << '\n';
+    } else {
+      out_ << "play click " << PileRef(move.pile) << ' ' << int{move.index} << '\n';
+    }
+  }
+  return true;
+}
+
+bool Driver::Play(const Move& move) {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr || !game->Play(move)) return false;
+  Pump();
+  return true;
 }
 
 bool Driver::SetPile(const ItemRef& item, const std::vector<Card>& cards) {

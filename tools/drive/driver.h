@@ -6,9 +6,11 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 
+#include "engine/move.h"
 #include "platform/input_simulation.h"
 #include "platform/sound.h"
 #include "script.h"
@@ -117,6 +119,15 @@ class Driver : public SoundRecorder {
   bool RightClick(std::int32_t x, std::int32_t y);
   bool Drag(const ItemRef& item, std::int32_t position, const ItemRef& target);
   bool SetPile(const ItemRef& item, const std::vector<Card>& cards);
+  // The rules' legal moves, each as the play line that makes it.
+  bool Moves();
+  // A move made without the mouse; refused when the rules do not allow it.
+  bool Play(const Move& move);
+  // The move a play line names; none when a pile it names is no pile of the game.
+  std::optional<Move> PlayMove(const Command& command) const;
+  // How a play line names a pile of the game: its name and number, or its index when it
+  // has no name.
+  std::string PileRef(int pileIndex) const;
   // Every item, or only those listed; with their anchors and bounds, or without.
   bool Dump(const std::vector<ItemRef>& only, bool geometry);
   bool State();

@@ -156,16 +156,27 @@ struct NumericCommand {
 
 const std::map<std::string, NumericCommand>& NumericCommands() {
   static const std::map<std::string, NumericCommand> commands = {
-      {"START", {CommandKind::Start, 0}},       {"RESIZE", {CommandKind::Resize, 2}},
-      {"MAXIMIZE", {CommandKind::Maximize, 0}}, {"RESTORE", {CommandKind::Restore, 0}},
-      {"MINIMIZE", {CommandKind::Minimize, 0}}, {"COMMAND", {CommandKind::MenuCommand, 1}},
-      {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
-      {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
-      {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
-      {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
-      {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
-      {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
-      {"PIXEL", {CommandKind::Pixel, 2}},       {"ENDSESSION", {CommandKind::EndSession, 0}},
+      {"START", {CommandKind::Start, 0}},
+      {"RESIZE", {CommandKind::Resize, 2}},
+      {"MAXIMIZE", {CommandKind::Maximize, 0}},
+      {"RESTORE", {CommandKind::Restore, 0}},
+      {"MINIMIZE", {CommandKind::Minimize, 0}},
+      {"COMMAND", {CommandKind::MenuCommand, 1}},
+      {"MENU", {CommandKind::Menu, 1}},
+      {"PRESS", {CommandKind::Press, 2}},
+      {"MOVE", {CommandKind::Move, 2}},
+      {"RELEASE", {CommandKind::Release, 2}},
+      {"CLICK", {CommandKind::Click, 2}},
+      {"DCLICK", {CommandKind::DoubleClick, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}},
+      {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},
+      {"SETTINGS", {CommandKind::Settings, 0}},
+      {"QUIT", {CommandKind::Quit, 0}},
+      {"CLOSE", {CommandKind::Close, 0}},
+      {"MOVES", {CommandKind::Moves, 0}},
+      {"PIXEL", {CommandKind::Pixel, 2}},
+      {"ENDSESSION", {CommandKind::EndSession, 0}},
   };
   return commands;
 }
@@ -356,6 +367,28 @@ ParseResult ParseLine(std::string_view line) {
       command.kind = CommandKind::Drag;
       command.item = from->first;
       command.b = from->second;
+      command.target = *to;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "PLAY" && given >= 2 && Upper((*words)[1]) == "CLICK" && given <= 3) {
+    const auto item = ParseItemRef((*words)[2]);
+    const auto index = given == 3 ? ParseNumber((*words)[3]) : std::optional<std::int32_t>(-1);
+    if (item && index) {
+      command.kind = CommandKind::PlayClick;
+      command.item = *item;
+      command.b = *index;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "PLAY" && given == 3) {
+    const auto from = ParseItemRef((*words)[1]);
+    const auto index = ParseNumber((*words)[2]);
+    const auto to = ParseItemRef((*words)[3]);
+    if (from && index && to) {
+      command.kind = CommandKind::Play;
+      command.item = *from;
+      command.b = *index;
       command.target = *to;
       result.command = std::move(command);
       return result;

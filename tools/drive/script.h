@@ -49,6 +49,9 @@ enum class CommandKind {
   Close,       // the frame's close box
   EndSession,  // the session manager asks every program to save its work
   Signal,      // signal TERM: the process gets a termination signal (TERM, HUP, INT)
+  Moves,       // moves: the legal moves of the position, each as the play line that makes it
+  Play,        // play I P J: carry card P of I with what lies on it onto J, without the mouse
+  PlayClick,   // play click I [P]: click card P (the top card) of I, without the mouse
   UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
   Deal,        // deal N: deal number N in the current game, as Select Deal does
 };
