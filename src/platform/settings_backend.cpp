@@ -460,6 +460,9 @@ class DesktopSettings : public SettingsBackend {
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
     const std::string key = Key(section, name);
+    if (const auto kept = unstored_.find(key); kept != unstored_.end()) {
+      return DecodeIniValue(kept->second);
+    }
     const StoredFile stored = ReadStoredFile(file_);
     const auto it = stored.file.entries.find(key);
     if (it == stored.file.entries.end()) return std::nullopt;
@@ -469,6 +472,7 @@ class DesktopSettings : public SettingsBackend {
   void Set(std::string_view section, std::string_view name, std::string_view value) override {
     const std::string key = Key(section, name);
     const std::string encoded = EncodeIniValue(value);
+    unstored_.erase(key);
     // A value stored already costs no lock and no write: this write may as well have
     // come first.
     if (Holds(ReadStoredFile(file_), key, encoded)) return;
@@ -489,6 +493,12 @@ class DesktopSettings : public SettingsBackend {
     } else {
       text = IniWithEntry(stored.file, key, encoded);
     }
+    // A file we could not read back whole would lose every value at the next start: the
+    // change stays with this run instead.
+    if (text.size() > LargestSettingsFile) {
+      unstored_[key] = encoded;
+      return;
+    }
     const auto target = FinalPath(file_);
     if (!target) return;
     if (stored.state == State::Damaged) {
@@ -502,6 +512,7 @@ class DesktopSettings : public SettingsBackend {
 
   std::vector<std::pair<std::string, std::string>> All() override {
     IniEntries entries = ReadStoredFile(file_).file.entries;
+    for (const auto& [key, encoded] : unstored_) entries[key] = encoded;
     std::vector<std::pair<std::string, std::string>> all;
     for (const auto& [key, encoded] : entries) {
       if (auto text = DecodeIniValue(encoded)) all.emplace_back(key, std::move(*text));
@@ -527,6 +538,8 @@ class DesktopSettings : public SettingsBackend {
 
   std::string file_;
   std::string stateHome_;
+  // Changes that would have made the file too large to read back: they hold for this run.
+  std::map<std::string, std::string> unstored_;
 };
 #endif
 }  // namespace

@@ -37,7 +37,8 @@ class SettingsBackend {
 // The largest per-user file the program reads.
 inline constexpr std::size_t LargestUserFile = std::size_t{4} << 20;
 
-// The largest settings file the program reads.
+// The largest settings file the program reads. No write of its own makes the file larger:
+// a change that would is kept by the backend for the rest of the run instead.
 inline constexpr std::size_t LargestSettingsFile = std::size_t{1} << 20;
 
 // Whether name may name a per-user file: letters, digits and '-', not empty.
@@ -74,8 +75,9 @@ class MemorySettings : public SettingsBackend {
 // the new file as "<name>.damaged-<time>" instead of replacing it.
 //
 // A write that cannot be stored is lost by itself: what is stored is never deleted or cut
-// short because a write failed. Only a regular file is read, and never waited on; a write
-// that cannot take the file's lock within a second is lost.
+// short because a write failed. A write that would make the file larger than is read
+// leaves it as it is and holds for this run only. Only a regular file is read, and never
+// waited on; a write that cannot take the file's lock within a second is lost.
 std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDir = "");
 
 // The file a desktop backend made with configDir uses (for tests and the driver).

@@ -491,6 +491,27 @@ TEST_F(DesktopStore, ADamagedFileIsSetAsideNeverInPlaceOfAnotherOne) {
   EXPECT_EQ(Bytes(File()), "[General]\nGameId=2\n");
 }
 
+// A file near the largest we read is never pushed over it by a write of ours: the next
+// start would read nothing. The change holds for this run; what fits is still stored.
+TEST_F(DesktopStore, AWriteThatWouldMakeTheFileTooLargeToReadHoldsForThisRunOnly) {
+  const std::string head = "[General]\nGameId=4\n\n[Other]\nBig=";
+  const std::string bytes = head + std::string(LargestSettingsFile - 8 - head.size(), 'x') + "\n";
+  WriteFile(bytes);
+  {
+    SettingsStore store = Open();
+    store.WriteInteger("Frame", "W", 600);
+    EXPECT_TRUE(Bytes(File()) == bytes) << "the file changed";
+    EXPECT_EQ(store.ReadInteger("Frame", "W", 0), 600);
+    EXPECT_EQ(store.Backend().All().size(), 3u);
+    store.WriteInteger("", "GameId", 5);  // as long as before: it fits
+  }
+  SettingsStore next = Open();
+  EXPECT_EQ(next.ReadInteger("", "GameId", 0), 5);
+  EXPECT_EQ(next.ReadInteger("Frame", "W", 0), 0);
+  EXPECT_EQ(next.ReadString("Other", "Big", "").size(), LargestSettingsFile - 8 - head.size());
+  EXPECT_TRUE(SetAside(File()).empty());
+}
+
 TEST_F(DesktopStore, ALinkedFileStaysALinkAlsoWhenItIsRepaired) {
   fs::create_directories(Folder());
   fs::create_directories(dir_ / "elsewhere");
