@@ -47,6 +47,9 @@ struct Form {
   Coding coding = Coding::Plain;
   Header header = Header::Info;
   bool topDown = false;
+  // Unused bytes between the colours and the pixels, and after the pixels.
+  std::uint32_t gap = 0;
+  std::uint32_t padding = 0;
 };
 
 // 16-bit pixels have 5-6-5 masks when bit fields are given, else 5-5-5.
@@ -186,8 +189,10 @@ inline std::vector<std::uint8_t> Encode(const Form& form) {
     b.push_back(c.r);
     if (form.header != Header::Core) b.push_back(0);
   }
+  b.resize(b.size() + form.gap, 0);
   Patch32(b, 10, static_cast<std::uint32_t>(b.size()));
   b.insert(b.end(), pixels.begin(), pixels.end());
+  b.resize(b.size() + form.padding, 0);
   Patch32(b, 2, static_cast<std::uint32_t>(b.size()));
   return b;
 }
@@ -226,6 +231,11 @@ inline std::vector<Seed> AllSeeds() {
       {"24bit-topdown.bmp", {24, Coding::Plain, Header::Info, true}},
       {"os2-8bit.bmp", {8, Coding::Plain, Header::Core}},
       {"os2-24bit.bmp", {24, Coding::Plain, Header::Core}},
+      // More in the file than the picture: a wide gap before the pixels, and bytes after.
+      {"8bit-gap.bmp", {8, Coding::Plain, Header::Info, false, 5000}},
+      {"24bit-gap.bmp", {24, Coding::Plain, Header::Info, false, 5000}},
+      {"rle8-padded.bmp", {8, Coding::Rle8, Header::Info, false, 0, 1000}},
+      {"24bit-padded.bmp", {24, Coding::Plain, Header::Info, false, 0, 1000}},
   };
   std::vector<Seed> seeds;
   for (const auto& [name, form] : forms) {

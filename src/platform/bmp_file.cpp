@@ -22,8 +22,12 @@ constexpr std::size_t FieldsEnd = FileHeaderSize + 24;
 constexpr std::int64_t MaxSide = 32767;
 // A picture is held as 32-bit pixels: 128 MiB is the most we hold for one (8192 x 4096).
 constexpr std::int64_t MaxPixels = 32LL * 1024 * 1024;
-// Larger than any complete picture within MaxPixels, and small enough to read at once.
+// Larger than any complete picture within MaxPixels.
 constexpr std::int64_t MaxFileSize = 512LL * 1024 * 1024;
+// What a decoder may read before the pixels: the headers (124 bytes at most), the bit
+// masks and a table of up to 256 colours (1 KiB), with room to spare. A file whose pixels
+// start further on is read without the gap.
+constexpr std::uint64_t HeadRoom = 4096;
 
 std::uint32_t ReadU16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
@@ -42,6 +46,8 @@ struct BmpHeader {
   std::uint32_t bitCount = 0;
   std::uint32_t compression = 0;
   std::uint64_t offBits = 0;
+  // The bytes of pixel data from offBits on that decoding reads.
+  std::uint64_t dataSize = 0;
 };
 
 // Checks the header at the start of a file of fileSize bytes (head may hold only the
@@ -87,6 +93,7 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
   }
   if (offBits < FileHeaderSize + infoSize || offBits > fileSize) return false;
   const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+  std::uint64_t dataSize = stride * static_cast<std::uint64_t>(height);
   switch (compression) {
     case 0:  // plain rows
       break;
@@ -94,6 +101,10 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
     case 2:  // run-length encoded, 4 bits
       if (bitCount != (compression == 1 ? 8u : 4u) || sizeImage == 0) return false;
       if (offBits + sizeImage > fileSize) return false;
+      // No coding of a picture this size needs more than two bytes a pixel (runs of one)
+      // and a line end a row: whatever a header declares beyond that is never decoded.
+      dataSize = std::min<std::uint64_t>(
+          sizeImage, 2 * static_cast<std::uint64_t>(width * height) + 2 * height + 2);
       break;
     case 3:  // bit fields
     case 6:
@@ -102,11 +113,10 @@ bool ReadBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, B
     default:  // embedded JPEG or PNG, or an OS/2 coding: not bitmaps we decode
       return false;
   }
-  if (compression != 1 && compression != 2) {
-    if (offBits + stride * static_cast<std::uint64_t>(height) > fileSize) return false;
-  }
-  header = BmpHeader{width,  height,   topDown,     static_cast<std::uint32_t>(infoSize),
-                     planes, bitCount, compression, offBits};
+  if (offBits + dataSize > fileSize) return false;
+  header = BmpHeader{width,   height,   topDown,     static_cast<std::uint32_t>(infoSize),
+                     planes,  bitCount, compression, offBits,
+                     dataSize};
   return true;
 }
 
@@ -126,11 +136,12 @@ class OpenFile {
   int fd_;
 };
 
-// Fills bytes from the file's current position; false when the file ends first.
-bool ReadFully(int fd, std::span<std::uint8_t> bytes) {
+// Fills bytes from the file at offset; false when the file ends first.
+bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t got =
+        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
@@ -166,11 +177,9 @@ std::unique_ptr<Bitmap> LoadPlain24(std::span<const std::uint8_t> bytes, const B
   return BitmapFromImage(std::move(image));
 }
 
-}  // namespace
-
-std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
-  BmpHeader header;
-  if (!ReadBmpHeader(bytes, bytes.size(), header)) return nullptr;
+// Decodes bytes that hold a file's headers and its pixels at header.offBits, the header
+// having been checked to fit them.
+std::unique_ptr<Bitmap> Decode(std::span<const std::uint8_t> bytes, const BmpHeader& header) {
   if (IsPlain24(header)) return LoadPlain24(bytes, header);
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return nullptr;
@@ -187,6 +196,41 @@ std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
   return BitmapFromImage(std::move(image));
 }
 
+// A picture from the bytes a checked header declares: everything before the pixels (or
+// its first HeadRoom bytes) followed by the pixel data, taken from the file by readAt
+// (offset, bytes), which fails when the file ends first. Nothing beyond is read, so the
+// cost of a file is bounded by the picture it declares, however large the file is.
+template <typename ReadAt>
+std::unique_ptr<Bitmap> LoadDeclared(BmpHeader header, const ReadAt& readAt) {
+  const std::uint64_t headSize = std::min(header.offBits, HeadRoom);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(headSize + header.dataSize));
+  if (!readAt(0, std::span(bytes).first(static_cast<std::size_t>(headSize))) ||
+      !readAt(header.offBits, std::span(bytes).subspan(static_cast<std::size_t>(headSize)))) {
+    return nullptr;
+  }
+  if (headSize < header.offBits) {
+    // The pixels now follow the head at once.
+    for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<std::uint8_t>(headSize >> (8 * i));
+    header.offBits = headSize;
+  }
+  return Decode(bytes, header);
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
+  BmpHeader header;
+  if (!ReadBmpHeader(bytes, bytes.size(), header)) return nullptr;
+  // Decoded from memory as a file would be: only what the header declares.
+  if (header.offBits <= HeadRoom) {
+    return Decode(bytes.first(static_cast<std::size_t>(header.offBits + header.dataSize)), header);
+  }
+  return LoadDeclared(header, [bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
+    std::memcpy(out.data(), bytes.data() + offset, out.size());
+    return true;
+  });
+}
+
 std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path) {
   if (path.empty()) return nullptr;
   // Opened without blocking, and looked at only once it is open: a FIFO would otherwise
@@ -199,16 +243,15 @@ std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path) {
   if (size <= 0 || size > MaxFileSize) return nullptr;
 
   // The header first: what it describes must fit the file and be small enough to hold.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(size, 64)));
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::int64_t>(size, 64)));
   BmpHeader header;
-  if (!ReadFully(file.Descriptor(), bytes) ||
-      !ReadBmpHeader(bytes, static_cast<std::uint64_t>(size), header)) {
+  if (!ReadFully(file.Descriptor(), 0, head) ||
+      !ReadBmpHeader(head, static_cast<std::uint64_t>(size), header)) {
     return nullptr;
   }
-  const std::size_t headSize = bytes.size();
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!ReadFully(file.Descriptor(), std::span(bytes).subspan(headSize))) return nullptr;
-  return LoadBmp(bytes);
+  return LoadDeclared(header, [&file](std::uint64_t offset, std::span<std::uint8_t> out) {
+    return ReadFully(file.Descriptor(), offset, out);
+  });
 }
 
 }  // namespace kelto

@@ -111,7 +111,9 @@ std::unique_ptr<Bitmap> TurnedCopy(const Bitmap& source);
 std::unique_ptr<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes);
 // LoadBmp of the regular file at path; none at once for anything else (a FIFO, a device, a
 // folder, a path that cannot be opened), and none for a header that does not fit the file
-// or describes too large a picture, before the rest of the file is read.
+// or describes too large a picture, before the rest of the file is read. Of a file that
+// passes, only what its header declares is read: the headers and colours before the
+// pixels, and the pixel data; never the rest of the file.
 std::unique_ptr<Bitmap> LoadBmpFile(const std::string& path);
 // LoadBmp of the compiled-in resource "bitmaps/<id>.bmp"; none when there is no such bitmap.
 std::unique_ptr<Bitmap> LoadResourceBitmap(int id);

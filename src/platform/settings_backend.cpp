@@ -22,6 +22,8 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -115,8 +117,6 @@ class DesktopSettings : public SettingsBackend {
 #else
 namespace fs = std::filesystem;
 
-// A settings file larger than this is not ours: it reads as empty and is replaced.
-constexpr std::size_t kLargestSettingsFile = 1 << 20;
 // How long a write waits for another running copy to finish its own.
 constexpr std::chrono::milliseconds kLockWait{1000};
 // What a killed writer may leave beside the file it was replacing: its name followed by
@@ -147,13 +147,15 @@ class Descriptor {
 
 struct StoredFile {
   enum class State {
-    Missing,   // nothing there yet: a write creates it
-    Sound,     // read and parsed
-    Damaged,   // a regular file that is not a settings text: reads as empty, a write replaces it
+    Missing,  // nothing there yet: a write creates it
+    Sound,    // read; lines that cannot be read are skipped, and kept as they are
+    // A regular file that is too large, or is mostly not a settings text: what can be
+    // read of it is read, and a write sets it aside and starts the file afresh.
+    Damaged,
     Unusable,  // cannot be read, or is not a regular file: reads as empty, writes are lost
   };
   State state = State::Unusable;
-  IniEntries entries;
+  IniFile file;
   mode_t mode = 0;
 };
 
@@ -201,21 +203,23 @@ FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
 // Reads the settings file: see ReadRegularFile.
 StoredFile ReadStoredFile(const std::string& path) {
   StoredFile stored;
-  FileBytes read = ReadRegularFile(path, kLargestSettingsFile);
+  FileBytes read = ReadRegularFile(path, LargestSettingsFile);
   using Outcome = FileBytes::Outcome;
   if (read.outcome == Outcome::Missing) stored.state = StoredFile::State::Missing;
   if (read.outcome == Outcome::Missing || read.outcome == Outcome::Unusable) return stored;
   stored.mode = read.mode;
-  std::optional<IniEntries> entries;
-  if (read.outcome == Outcome::Read) entries = ParseIni(read.bytes);
-  stored.state = entries ? StoredFile::State::Sound : StoredFile::State::Damaged;
-  if (entries) stored.entries = std::move(*entries);
+  if (read.outcome == Outcome::TooLarge) {
+    stored.state = StoredFile::State::Damaged;
+    return stored;
+  }
+  stored.file = ParseIni(std::move(read.bytes));
+  stored.state = stored.file.damaged ? StoredFile::State::Damaged : StoredFile::State::Sound;
   return stored;
 }
 
 bool Holds(const StoredFile& stored, const std::string& key, const std::string& encoded) {
-  const auto it = stored.entries.find(key);
-  return it != stored.entries.end() && it->second == encoded;
+  const auto it = stored.file.entries.find(key);
+  return it != stored.file.entries.end() && it->second == encoded;
 }
 
 // A file that grants nobody write permission is kept as it is, also by the superuser:
@@ -309,10 +313,10 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Replaces the file at once and whole: the text goes to a new file beside it, reaches the
-// disk, and only then takes the old file's name. A failure at any step leaves the old
-// file as it was and no new file behind.
-bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode_t> mode) {
+// Writes the text to a new file beside path and brings it to the disk, answering its name;
+// nothing, and no file left behind, when any step fails.
+std::optional<std::string> WriteNewFile(const fs::path& path, std::string_view text,
+                                        std::optional<mode_t> mode) {
   static constexpr char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string temporary;
@@ -323,18 +327,77 @@ bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode
       temporary += kLetters[QRandomGenerator::global()->bounded(int{sizeof kLetters - 1})];
     }
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return std::nullopt;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return std::nullopt;
   Descriptor file(fd);
   // One sync, of the new text: the rename needs no sync of its own, since before it is
   // on disk the old file is still there whole.
   bool ok = (!mode || ::fchmod(file.Get(), *mode) == 0) && WriteAll(file.Get(), text) &&
             ::fdatasync(file.Get()) == 0;
   ok = file.Close() && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return std::nullopt;
+  }
+  return temporary;
+}
+
+// The new file takes the name of the old one at once; when it cannot, it goes.
+bool PutInPlace(const std::string& written, const fs::path& path) {
+  if (::rename(written.c_str(), path.c_str()) == 0) return true;
+  ::unlink(written.c_str());
+  return false;
+}
+
+// Replaces the file at once and whole: the text goes to a new file beside it, reaches the
+// disk, and only then takes the old file's name. A failure at any step leaves the old
+// file as it was and no new file behind.
+bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode_t> mode) {
+  const auto written = WriteNewFile(path, text, mode);
+  return written && PutInPlace(*written, path);
+}
+
+// "<name>.damaged-<time>": the name a damaged file is kept under, with the time (UTC) it
+// was set aside, and a number after it when that name is taken.
+std::string SetAsideName(const fs::path& path, int attempt) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string name = path.string() + ".damaged-" + stamp;
+  if (attempt > 0) name += "-" + std::to_string(attempt + 1);
+  return name;
+}
+
+// Keeps the file at path, byte for byte, under a name of its own beside it and never in
+// place of another file: a second link to it, so that it stays at path too until the new
+// file takes its name, or where the file system has no links, a rename that refuses to
+// replace.
+bool SetAside(const fs::path& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string aside = SetAsideName(path, attempt);
+    if (::link(path.c_str(), aside.c_str()) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Replaces a damaged file with the text, keeping the damaged one under a name of its own
+// (see SetAside). Nothing changes unless the new text is on the disk first.
+bool ReplaceDamagedFile(const fs::path& path, std::string_view text, mode_t mode) {
+  const auto written = WriteNewFile(path, text, mode);
+  if (!written) return false;
+  if (!SetAside(path)) {
+    ::unlink(written->c_str());
+    return false;
+  }
+  return PutInPlace(*written, path);
 }
 
 // $XDG_STATE_HOME when it names a folder, else its default below the home folder.
@@ -396,15 +459,20 @@ class DesktopSettings : public SettingsBackend {
   }
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
+    const std::string key = Key(section, name);
+    if (const auto kept = unstored_.find(key); kept != unstored_.end()) {
+      return DecodeIniValue(kept->second);
+    }
     const StoredFile stored = ReadStoredFile(file_);
-    const auto it = stored.entries.find(Key(section, name));
-    if (it == stored.entries.end()) return std::nullopt;
+    const auto it = stored.file.entries.find(key);
+    if (it == stored.file.entries.end()) return std::nullopt;
     return DecodeIniValue(it->second);
   }
 
   void Set(std::string_view section, std::string_view name, std::string_view value) override {
     const std::string key = Key(section, name);
     const std::string encoded = EncodeIniValue(value);
+    unstored_.erase(key);
     // A value stored already costs no lock and no write: this write may as well have
     // come first.
     if (Holds(ReadStoredFile(file_), key, encoded)) return;
@@ -417,17 +485,36 @@ class DesktopSettings : public SettingsBackend {
     using State = StoredFile::State;
     if (stored.state == State::Unusable || Holds(stored, key, encoded)) return;
     if (stored.state != State::Missing && !MayReplace(file_, stored.mode)) return;
-    stored.entries[key] = encoded;
+    std::string text;
+    if (stored.state == State::Damaged) {
+      IniEntries entries = std::move(stored.file.entries);
+      entries[key] = encoded;
+      text = IniText(entries);
+    } else {
+      text = IniWithEntry(stored.file, key, encoded);
+    }
+    // A file we could not read back whole would lose every value at the next start: the
+    // change stays with this run instead.
+    if (text.size() > LargestSettingsFile) {
+      unstored_[key] = encoded;
+      return;
+    }
     const auto target = FinalPath(file_);
     if (!target) return;
-    std::optional<mode_t> mode;
-    if (stored.state != State::Missing) mode = stored.mode;
-    ReplaceFile(*target, IniText(stored.entries), mode);
+    if (stored.state == State::Damaged) {
+      ReplaceDamagedFile(*target, text, stored.mode);
+    } else {
+      std::optional<mode_t> mode;
+      if (stored.state != State::Missing) mode = stored.mode;
+      ReplaceFile(*target, text, mode);
+    }
   }
 
   std::vector<std::pair<std::string, std::string>> All() override {
+    IniEntries entries = ReadStoredFile(file_).file.entries;
+    for (const auto& [key, encoded] : unstored_) entries[key] = encoded;
     std::vector<std::pair<std::string, std::string>> all;
-    for (const auto& [key, encoded] : ReadStoredFile(file_).entries) {
+    for (const auto& [key, encoded] : entries) {
       if (auto text = DecodeIniValue(encoded)) all.emplace_back(key, std::move(*text));
     }
     return all;
@@ -451,6 +538,8 @@ class DesktopSettings : public SettingsBackend {
 
   std::string file_;
   std::string stateHome_;
+  // Changes that would have made the file too large to read back: they hold for this run.
+  std::map<std::string, std::string> unstored_;
 };
 #endif
 }  // namespace

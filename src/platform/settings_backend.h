@@ -37,6 +37,10 @@ class SettingsBackend {
 // The largest per-user file the program reads.
 inline constexpr std::size_t LargestUserFile = std::size_t{4} << 20;
 
+// The largest settings file the program reads. No write of its own makes the file larger:
+// a change that would is kept by the backend for the rest of the run instead.
+inline constexpr std::size_t LargestSettingsFile = std::size_t{1} << 20;
+
 // Whether name may name a per-user file: letters, digits and '-', not empty.
 bool IsUserFileName(std::string_view name);
 
@@ -64,9 +68,16 @@ class MemorySettings : public SettingsBackend {
 //
 // The file is QSettings' INI format, replaced whole at each write that changes it, with
 // the values other running copies stored kept (the last write wins, value by value). A
-// write that cannot be stored is lost by itself: what is stored is never deleted or cut
-// short because a write failed. Only a regular file is read, and never waited on; a write
-// that cannot take the file's lock within a second is lost.
+// write changes only the line of its value (or adds one): every other byte, whatever other
+// programs keep there and lines that cannot be read, stays as it was. A line that cannot
+// be read is skipped on its own; a file that is mostly not a settings text, or is larger
+// than LargestSettingsFile, reads what it can, and the next write keeps it whole beside
+// the new file as "<name>.damaged-<time>" instead of replacing it.
+//
+// A write that cannot be stored is lost by itself: what is stored is never deleted or cut
+// short because a write failed. A write that would make the file larger than is read
+// leaves it as it is and holds for this run only. Only a regular file is read, and never
+// waited on; a write that cannot take the file's lock within a second is lost.
 std::unique_ptr<SettingsBackend> MakeDesktopSettings(const std::string& configDir = "");
 
 // The file a desktop backend made with configDir uses (for tests and the driver).

@@ -1,7 +1,6 @@
 #include "platform/settings_backend_ini.h"
 
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
@@ -13,20 +12,47 @@ namespace kelto {
 
 namespace {
 
-// What we write is UTF-8 text of whole lines. Control characters, invalid UTF-8 or a
-// last line cut short mean the file was damaged (or was never ours). DEL is not among
-// them: it is written unescaped when a stored text (a file name) holds one.
-bool LooksLikeSettingsText(std::string_view bytes) {
-  if (bytes.empty()) return true;
-  if (bytes.back() != '\n') return false;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != '\n' && u != '\r' && u != '\t') return false;
+// Whether a line can be read: UTF-8 text without control characters other than tab. DEL
+// is not among them: it is written unescaped when a stored text (a file name) holds one.
+bool IsReadableLine(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    if (lead < 0x80) {
+      if (lead < 0x20 && lead != '\t') return false;
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (line.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(line[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and codes beyond U+10FFFF are no text.
+    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (length == 4 && (code < 0x10000 || code > 0x10FFFF))) {
+      return false;
+    }
+    i += length;
   }
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  (void)QString(decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
-  return !decoder.hasError();
+  return true;
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -127,17 +153,44 @@ constexpr std::pair<char, char> kLetterEscapes[] = {
 
 }  // namespace
 
-std::optional<IniEntries> ParseIni(std::string_view bytes) {
-  if (!LooksLikeSettingsText(bytes)) return std::nullopt;
-  IniEntries entries;
+IniFile ParseIni(std::string bytes) {
+  IniFile file;
+  file.bytes = std::move(bytes);
+  const std::string_view all = file.bytes;
+  std::size_t at = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  file.start = at;
+  std::size_t goodLines = 0;
   std::string section;
-  while (!bytes.empty()) {
-    const auto end = bytes.find_first_of("\r\n");
-    const std::string_view line = Trimmed(bytes.substr(0, end));
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  // Entries after a header that cannot be read belong to a section we cannot name: they
+  // are not read, and not taken for the section before it either.
+  bool sectionKnown = true;
+  bool newlineSeen = false;
+  while (at < all.size()) {
+    const std::size_t begin = at;
+    std::size_t end = all.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = all.size();
+    std::size_t next = end;
+    if (end < all.size()) {
+      next = end + (all.substr(end).starts_with("\r\n") ? 2 : 1);
+      if (!newlineSeen) file.newline = std::string(all.substr(end, next - end));
+      newlineSeen = true;
+    }
+    at = next;
+    file.endsOpen = next == end;
+    const IniFile::Insertion after{next, next == end};
+    const std::string_view raw = all.substr(begin, end - begin);
+    const bool readable = IsReadableLine(raw);
+    if (!readable) ++file.badLines;
+    const std::string_view line = Trimmed(raw);
+    file.endsWithBlankLine = line.empty();
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      if (line.back() != ']' || line.size() < 2) return std::nullopt;
+      sectionKnown = readable && line.size() >= 2 && line.back() == ']';
+      if (!sectionKnown) {
+        if (readable) ++file.badLines;
+        continue;
+      }
+      ++goodLines;
       std::string_view name = line.substr(1, line.size() - 2);
       if (IsGeneral(name)) {
         section.clear();
@@ -146,41 +199,93 @@ std::optional<IniEntries> ParseIni(std::string_view bytes) {
         if (name.starts_with('%') && IsGeneral(name.substr(1))) name.remove_prefix(1);
         section = UnescapeKey(name);
       }
+      file.sectionEnds[section] = after;
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos) continue;  // not an entry: skipped, as QSettings does
-    const std::string name = UnescapeKey(Trimmed(line.substr(0, equals)));
-    if (name.empty()) continue;
-    entries[section.empty() ? name : section + "/" + name] = Trimmed(line.substr(equals + 1));
+    const std::string name = equals == std::string_view::npos
+                                 ? std::string()
+                                 : UnescapeKey(Trimmed(line.substr(0, equals)));
+    if (name.empty()) {
+      // Not an entry: QSettings skips it too.
+      if (readable) ++file.badLines;
+      continue;
+    }
+    if (readable) ++goodLines;
+    if (!sectionKnown) continue;
+    std::string key = section.empty() ? name : section + "/" + name;
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    const std::size_t valueBegin =
+        value.empty() ? static_cast<std::size_t>(line.data() + equals + 1 - all.data())
+                      : static_cast<std::size_t>(value.data() - all.data());
+    file.values[key] = IniFile::Span{valueBegin, valueBegin + value.size()};
+    if (!readable) continue;
+    file.entries[std::move(key)] = value;
+    file.sectionEnds[section] = after;
   }
-  return entries;
+  file.damaged = file.badLines > goodLines;
+  return file;
+}
+
+namespace {
+
+std::string SectionHeader(std::string_view section) {
+  if (section.empty()) return "[General]";
+  std::string header = "[";
+  if (IsGeneral(section)) header += '%';
+  header += EscapeKey(section);
+  header += ']';
+  return header;
+}
+
+std::pair<std::string_view, std::string_view> SplitKey(std::string_view key) {
+  const auto slash = key.find('/');
+  if (slash == std::string_view::npos) return {{}, key};
+  return {key.substr(0, slash), key.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string IniWithEntry(const IniFile& file, std::string_view key, std::string_view encoded) {
+  std::string out = file.bytes;
+  if (const auto it = file.values.find(key); it != file.values.end()) {
+    out.replace(it->second.begin, it->second.end - it->second.begin, encoded);
+    return out;
+  }
+  const auto [section, name] = SplitKey(key);
+  const std::string& nl = file.newline;
+  const std::string line = EscapeKey(name) + "=" + std::string(encoded) + nl;
+  if (const auto it = file.sectionEnds.find(section); it != file.sectionEnds.end()) {
+    out.insert(it->second.at, it->second.terminate ? nl + line : line);
+    return out;
+  }
+  std::string block = SectionHeader(section) + nl + line;
+  if (section.empty()) {
+    // The top level comes first, as QSettings writes it.
+    if (out.size() > file.start) block += nl;
+    out.insert(file.start, block);
+    return out;
+  }
+  if (out.size() > file.start) {
+    if (file.endsOpen) out += nl;
+    if (!file.endsWithBlankLine) out += nl;
+  }
+  out += block;
+  return out;
 }
 
 std::string IniText(const IniEntries& entries) {
   // The top level comes first (the empty section sorts first), as QSettings writes it.
   std::map<std::string, std::vector<std::pair<std::string_view, std::string_view>>> sections;
   for (const auto& [key, value] : entries) {
-    const auto slash = key.find('/');
-    std::string_view name = key;
-    std::string section;
-    if (slash != std::string::npos) {
-      section = key.substr(0, slash);
-      name = name.substr(slash + 1);
-    }
-    sections[section].emplace_back(name, value);
+    const auto [section, name] = SplitKey(key);
+    sections[std::string(section)].emplace_back(name, value);
   }
   std::string text;
   for (const auto& [section, lines] : sections) {
     if (!text.empty()) text += '\n';
-    if (section.empty()) {
-      text += "[General]\n";
-    } else {
-      text += '[';
-      if (IsGeneral(section)) text += '%';
-      text += EscapeKey(section);
-      text += "]\n";
-    }
+    text += SectionHeader(section);
+    text += '\n';
     for (const auto& [name, value] : lines) {
       text += EscapeKey(name);
       text += '=';

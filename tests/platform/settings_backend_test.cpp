@@ -2,6 +2,7 @@
 // never does however the file, its folder or its lock are broken. Faults are made for real
 // in a child process (its own mounts and limits end with it, and a hang or a runaway read
 // fails the test instead of stopping it).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -48,6 +49,7 @@ namespace kelto {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr int kChildSkipped = 77;
 
@@ -330,32 +332,184 @@ TEST_F(DesktopStore, QSettingsAndTheStoreReadEachOthersFiles) {
   EXPECT_EQ(theirs.value("Tabletop/k0").toString(), QString::fromStdString(kAwkwardTexts[0]));
 }
 
-TEST_F(DesktopStore, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
-  std::mt19937 noise(17);
-  std::string garbage(4096, '\0');
-  for (char& c : garbage) c = static_cast<char>(noise());
-  std::string garbageWithoutNul = garbage;
-  for (char& c : garbageWithoutNul) c = c == '\0' ? 'x' : c;
-  const std::string damaged[] = {
-      garbage,
-      garbageWithoutNul,
-      "[Tabletop]\nColorR=10\n[Fra",                                       // truncated
-      std::string("[Tabletop]\nColorR=10\n") + std::string(2 << 20, 'x'),  // huge
-      std::string("[Tablet\0op]\nColo", 17),                               // truncated with a NUL
-      "[Tabletop\nColorR=10\n",                                            // header cut short
-  };
-  for (const std::string& bytes : damaged) {
-    WriteFile(bytes);
-    SettingsStore store = Open();
-    EXPECT_EQ(store.ReadIntegerInRange("Tabletop", "ColorR", 63, 255, 0), 63);
-    EXPECT_TRUE(store.ReadBool("", "Sound", true));
-    EXPECT_TRUE(store.Backend().All().empty());
-    store.WriteInteger("Tabletop", "ColorB", 5);
-    SettingsStore again = Open();
-    EXPECT_EQ(again.ReadInteger("Tabletop", "ColorB", 0), 5);
-    EXPECT_EQ(again.Backend().All().size(), 1u);
-    EXPECT_LT(fs::file_size(File()), 1000u);
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// The files a damaged settings file was set aside as, beside it.
+std::vector<fs::path> SetAside(const fs::path& file) {
+  std::vector<fs::path> aside;
+  for (const std::string& name : Names(file.parent_path())) {
+    if (name.starts_with(file.filename().string() + ".damaged-")) {
+      aside.push_back(file.parent_path() / name);
+    }
   }
+  return aside;
+}
+
+// What QSettings reads from a copy of the file (a copy: QSettings keeps what it read of a
+// file by its name), with lists read as their items joined by ", ".
+Values QSettingsReads(const fs::path& file, const fs::path& copy) {
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  QSettings theirs(QString::fromStdString(copy.string()), QSettings::IniFormat);
+  Values values;
+  for (const QString& key : theirs.allKeys()) {
+    const QVariant value = theirs.value(key);
+    values.emplace_back(key.toStdString(), value.typeId() == QMetaType::QStringList
+                                               ? value.toStringList().join(", ").toStdString()
+                                               : value.toString().toStdString());
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// Files that are damaged, or that other programs wrote in their own way. Every line that
+// can be read is read; a line that cannot is skipped, and a write leaves it where it was
+// with every other byte of the file, changing or adding only the line of the value
+// written. A file that is mostly not a settings text, or is too large to read, is set
+// aside whole by the next write, which starts the file afresh with what could be read.
+TEST_F(DesktopStore, ACraftedFileLosesNothingToTheNextWrite) {
+  std::mt19937 random(17);
+  std::string noise(4096, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Crafted {
+    const char* damage;
+    std::string bytes;
+    Values reads;           // before the write
+    const char* section;    // the write: section/ColorB = 5
+    std::string after;      // the file after the write
+    bool setAside = false;  // the file before it is kept beside, byte for byte
+  };
+  const Values kColour{{"Tabletop/ColorR", "10"}};
+  const Values kColourAndOther{{"Other/Key", "v"}, {"Tabletop/ColorR", "10"}};
+  const std::string kFresh = "[Tabletop]\nColorB=5\n";
+  const Crafted crafted[] = {
+      {"a NUL byte", "[Tabletop]\nColorR=10\nJunk=a\0b\n[Other]\nKey=v\n"s, kColourAndOther,
+       "Tabletop", "[Tabletop]\nColorR=10\nColorB=5\nJunk=a\0b\n[Other]\nKey=v\n"s},
+      {"an escape sequence", "[Tabletop]\nColorR=10\n\x1b[31mred\x1b[0m\n[Other]\nKey=v\n",
+       kColourAndOther, "Tabletop",
+       "[Tabletop]\nColorR=10\nColorB=5\n\x1b[31mred\x1b[0m\n[Other]\nKey=v\n"},
+      {"bytes that are not UTF-8", "[Other]\nKey=v\nOdd=\xff\xfe\xc0\xaf\n[Tabletop]\nColorR=10\n",
+       kColourAndOther, "Tabletop",
+       "[Other]\nKey=v\nOdd=\xff\xfe\xc0\xaf\n[Tabletop]\nColorR=10\nColorB=5\n"},
+      {"Latin-1 paths",
+       "[Tabletop]\nImagePath=/home/j\xe9r\xf4me/f\xeate.bmp\nColorR=10\n"
+       "[Other]\nKey=v\nPicture=/home/j\xe9r\xf4me/f\xeate.bmp\n",
+       kColourAndOther, "Tabletop",
+       "[Tabletop]\nImagePath=/home/j\xe9r\xf4me/f\xeate.bmp\nColorR=10\nColorB=5\n"
+       "[Other]\nKey=v\nPicture=/home/j\xe9r\xf4me/f\xeate.bmp\n"},
+      {"a bad line of the value written", "[Tabletop]\nColorB=\x01\x02\nColorR=10\n", kColour,
+       "Tabletop", "[Tabletop]\nColorB=5\nColorR=10\n"},
+      // What follows the header belongs to no section we can name.
+      {"an unterminated [Section", "[Tabletop]\nColorR=10\n[Frame\nX=5\n[Other]\nKey=v\n",
+       kColourAndOther, "Tabletop",
+       "[Tabletop]\nColorR=10\nColorB=5\n[Frame\nX=5\n[Other]\nKey=v\n"},
+      {"a section cut short at the end", "[Tabletop]\nColorR=10\n[Fra", kColour, "Tabletop",
+       "[Tabletop]\nColorR=10\nColorB=5\n[Fra"},
+      // As an editor may leave it: the line is read.
+      {"a last line without a newline", "[Tabletop]\nColorR=10", kColour, "Tabletop",
+       "[Tabletop]\nColorR=10\nColorB=5\n"},
+      {"a new section after a last line without a newline",
+       "[Other]\nKey=v",
+       {{"Other/Key", "v"}},
+       "Tabletop",
+       "[Other]\nKey=v\n\n[Tabletop]\nColorB=5\n"},
+      {"a byte order mark", "\xEF\xBB\xBF[Tabletop]\nColorR=10\n", kColour, "Tabletop",
+       "\xEF\xBB\xBF[Tabletop]\nColorR=10\nColorB=5\n"},
+      {"a byte order mark and the top level added first",
+       "\xEF\xBB\xBF; mine\n[Other]\nKey=v\n",
+       {{"Other/Key", "v"}},
+       "",
+       "\xEF\xBB\xBF[General]\nColorB=5\n\n; mine\n[Other]\nKey=v\n"},
+      {"another program's comments, spacing and line breaks",
+       "; kept by hand\r\n[Other]\r\nList = a, b ; note\r\nKey=v\r\n\r\n[Tabletop]\r\n"
+       "ColorB = 4\r\n",
+       {{"Other/Key", "v"}, {"Other/List", "a, b"}, {"Tabletop/ColorB", "4"}},
+       "Tabletop",
+       "; kept by hand\r\n[Other]\r\nList = a, b ; note\r\nKey=v\r\n\r\n[Tabletop]\r\n"
+       "ColorB = 5\r\n"},
+      {"a section twice",
+       "[Tabletop]\nColorR=10\n\n[Other]\nKey=v\n\n[Tabletop]\nColorG=20\n",
+       {{"Other/Key", "v"}, {"Tabletop/ColorG", "20"}, {"Tabletop/ColorR", "10"}},
+       "Tabletop",
+       "[Tabletop]\nColorR=10\n\n[Other]\nKey=v\n\n[Tabletop]\nColorG=20\nColorB=5\n"},
+      {"noise", noise, {}, "Tabletop", kFresh, true},
+      {"a zero-filled block", std::string(4096, '\0'), {}, "Tabletop", kFresh, true},
+      {"a document that is no settings",
+       "Dear diary,\nno settings here.\n",
+       {},
+       "Tabletop",
+       kFresh,
+       true},
+      {"more bad lines than good ones", "[Tabletop]\nColorR=10\n\x01\n\x02\n\x03\n", kColour,
+       "Tabletop", "[Tabletop]\nColorB=5\nColorR=10\n", true},
+      {"larger than is read",
+       "[Tabletop]\nColorR=10\n" + std::string(LargestSettingsFile, '\n'),
+       {},
+       "Tabletop",
+       kFresh,
+       true},
+  };
+  for (const Crafted& c : crafted) {
+    SCOPED_TRACE(c.damage);
+    Reset();
+    WriteFile(c.bytes);
+    SettingsStore store = Open();
+    EXPECT_EQ(store.Backend().All(), c.reads);
+    store.WriteInteger(c.section, "ColorB", 5);
+    EXPECT_EQ(Bytes(File()), c.after);
+    const auto aside = SetAside(File());
+    if (c.setAside) {
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(Bytes(aside.front()), c.bytes);
+    } else {
+      EXPECT_TRUE(aside.empty());
+    }
+    // What was read is read again in the next run, with the value written.
+    Values reads = c.reads;
+    const std::string written = *c.section ? std::string(c.section) + "/ColorB" : "ColorB";
+    std::erase_if(reads, [&](const auto& value) { return value.first == written; });
+    reads.emplace_back(written, "5");
+    std::sort(reads.begin(), reads.end());
+    EXPECT_EQ(Open().Backend().All(), reads);
+    // QSettings reads it all the same (and what we cannot read, in its own way).
+    EXPECT_THAT(QSettingsReads(File(), dir_ / "copy.conf"), ::testing::IsSupersetOf(reads));
+  }
+}
+
+// Each damaged file is kept under a name of its own, also when several are set aside in
+// the same second.
+TEST_F(DesktopStore, ADamagedFileIsSetAsideNeverInPlaceOfAnotherOne) {
+  std::vector<std::string> damaged;
+  for (int i = 0; i < 3; ++i) {
+    damaged.push_back("\x01 damage " + std::to_string(i) + "\n");
+    WriteFile(damaged.back());
+    Open().WriteInteger("", "GameId", i);
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& file : SetAside(File())) kept.push_back(Bytes(file));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, damaged);
+  EXPECT_EQ(Bytes(File()), "[General]\nGameId=2\n");
+}
+
+// A file near the largest we read is never pushed over it by a write of ours: the next
+// start would read nothing. The change holds for this run; what fits is still stored.
+TEST_F(DesktopStore, AWriteThatWouldMakeTheFileTooLargeToReadHoldsForThisRunOnly) {
+  const std::string head = "[General]\nGameId=4\n\n[Other]\nBig=";
+  const std::string bytes = head + std::string(LargestSettingsFile - 8 - head.size(), 'x') + "\n";
+  WriteFile(bytes);
+  {
+    SettingsStore store = Open();
+    store.WriteInteger("Frame", "W", 600);
+    EXPECT_TRUE(Bytes(File()) == bytes) << "the file changed";
+    EXPECT_EQ(store.ReadInteger("Frame", "W", 0), 600);
+    EXPECT_EQ(store.Backend().All().size(), 3u);
+    store.WriteInteger("", "GameId", 5);  // as long as before: it fits
+  }
+  SettingsStore next = Open();
+  EXPECT_EQ(next.ReadInteger("", "GameId", 0), 5);
+  EXPECT_EQ(next.ReadInteger("Frame", "W", 0), 0);
+  EXPECT_EQ(next.ReadString("Other", "Big", "").size(), LargestSettingsFile - 8 - head.size());
+  EXPECT_TRUE(SetAside(File()).empty());
 }
 
 TEST_F(DesktopStore, ALinkedFileStaysALinkAlsoWhenItIsRepaired) {
@@ -370,8 +524,12 @@ TEST_F(DesktopStore, ALinkedFileStaysALinkAlsoWhenItIsRepaired) {
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(Bytes(target), "[General]\nGameId=4\n");
     EXPECT_EQ(Names(Folder()), std::vector<std::string>{"Kelto Solitaire.conf"});
-    EXPECT_EQ(Names(dir_ / "elsewhere"), std::vector<std::string>{"settings.conf"});
   }
+  // The damaged file is kept where it was, beside the file the link leads to.
+  const auto aside = SetAside(target);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Bytes(aside.front()), "\x01garbage\n");
+  EXPECT_EQ(Names(dir_ / "elsewhere").size(), 2u);
 }
 
 TEST_F(DesktopStore, AFailedWriteIsLostQuietly) {
