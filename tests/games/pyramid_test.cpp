@@ -6,6 +6,7 @@
 #include "engine/catalogue.h"
 #include "framework/utilities.h"
 #include "games/pyramid.h"
+#include "table/drag.h"
 #include "table/pile_info_dialog.h"
 #include "tests/support/game_test.h"
 
@@ -385,6 +386,22 @@ TEST_F(PyramidTest, TheFiftySecondCardDiscardedWinsOnceWithTheClapAndANewDealFol
     SetSoundOn(false);
     frame.answering = false;
   }
+}
+
+// Discarded cards never come back: a press on the discard pile below the table (no mouse
+// reaches there, but a synthetic press does) picks nothing up, so no card can be paired
+// a second time.
+TEST_F(PyramidTest, APressOnTheDiscardPileLiftsNothing) {
+  DealEmpty();
+  SetCards(game->Discard(), {Up(6, Clubs), Up(5, Hearts)});
+  SetCards(L(28), {Up(7, Spades)});
+  const Point discarded = TopOf(game->Discard());
+  Press(discarded);
+  EXPECT_FALSE(IsDragging());
+  EXPECT_FALSE(MoveUnderWay());
+  Drag(game->Discard(), 2, L(28));
+  EXPECT_EQ(CardsOf(game->Discard()), (std::vector<Card>{Up(6, Clubs), Up(5, Hearts)}));
+  EXPECT_EQ(CardsOf(L(28)), (std::vector<Card>{Up(7, Spades)}));
 }
 
 TEST_F(PyramidTest, ThePopupsTellWhatEachPileIsFor) {
