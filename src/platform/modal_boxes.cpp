@@ -75,7 +75,9 @@ class MessageBoxView : public ModalView {
     if (icon_ != MessageIcon::None) {
       ModalControl picture;
       picture.kind = ControlKind::Icon;
-      picture.text = icon_ == MessageIcon::Warning ? "warning" : "error";
+      picture.text = icon_ == MessageIcon::Warning       ? "warning"
+                     : icon_ == MessageIcon::Information ? "information"
+                                                         : "error";
       list.push_back(picture);
     }
     ModalControl text;
@@ -216,9 +218,10 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
   EnsurePlatform();
   MessageBoxView view(text, caption, icon);
   if (RespondToModal(view, [] {})) return IDOK;
-  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning
-                  : icon == MessageIcon::Error ? QMessageBox::Critical
-                                               : QMessageBox::NoIcon,
+  QMessageBox box(icon == MessageIcon::Warning       ? QMessageBox::Warning
+                  : icon == MessageIcon::Error       ? QMessageBox::Critical
+                  : icon == MessageIcon::Information ? QMessageBox::Information
+                                                     : QMessageBox::NoIcon,
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);

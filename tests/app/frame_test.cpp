@@ -1,8 +1,15 @@
 // The frame of the program: where it is made from a stored placement, and the smallest
 // size it keeps so that every pile of the game stays in reach.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+#include <QtGlobal>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +36,18 @@
 #include "table/table_window.h"
 
 namespace kelto {
+
+// Stands in for the desktop's browser: takes the addresses the program opens.
+class BrowserStandIn : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+};
+
 namespace {
 
 TEST(UsablePlacement, ComesFromTheStoredOneWhereThePlayerCanUseIt) {
@@ -288,5 +307,59 @@ TEST_F(ProgramTest, TheProgramEndsAtOnceAndKeepsWhatItStoresAtExit) {
   }
 }
 
+TEST_F(ProgramTest, HomePageAndDonationSayCalmlyWhenNoBrowserCouldBeOpened) {
+  Start(std::make_unique<MemorySettings>());
+  struct Box {
+    std::string caption, text, icon;
+  };
+  std::vector<Box> boxes;
+  SetModalResponder([&](ModalView& modal) {
+    Box box{modal.Caption(), "", "none"};
+    for (const ModalControl& control : modal.Controls()) {
+      if (control.kind == ControlKind::Icon) box.icon = control.text;
+      if (control.kind == ControlKind::LeftText) box.text = control.text;
+    }
+    boxes.push_back(box);
+    modal.Press(IDOK);
+  });
+  const std::string home = app->HomePageAddress();
+  const std::string donation = app->DonationPageAddress();
+
+  // A browser there: the page opens, and nothing is said.
+  BrowserStandIn browser;
+  for (const char* scheme : {"http", "https"})
+    QDesktopServices::setUrlHandler(scheme, &browser, "Open");
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdHomePage, 0), 0);
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdDonation, 0), 0);
+  for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+  EXPECT_EQ(browser.opened, (std::vector<std::string>{home, donation}));
+  EXPECT_TRUE(boxes.empty());
+
+  // No browser: none named, and no program on the path to hand an address to.
+  const QByteArray path = qgetenv("PATH");
+  const QByteArray named = qgetenv("BROWSER");
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("kelto-no-browser-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  qputenv("PATH", QByteArray::fromStdString(empty.string()));
+  qunsetenv("BROWSER");
+  qunsetenv("DEFAULT_BROWSER");
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdHomePage, 0), 0);
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdDonation, 0), 0);
+  qputenv("PATH", path);
+  if (!named.isEmpty()) qputenv("BROWSER", named);
+  std::filesystem::remove_all(empty);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(boxes[i].caption, "Kelto Solitaire");
+    EXPECT_EQ(boxes[i].text,
+              "No web browser could be opened for " + (i == 0 ? home : donation) + ".");
+    EXPECT_EQ(boxes[i].icon, "information");
+  }
+  EXPECT_EQ(browser.opened.size(), 2u) << "nothing else opened";
+}
+
 }  // namespace
 }  // namespace kelto
+
+#include "frame_test.moc"

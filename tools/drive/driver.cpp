@@ -60,6 +60,7 @@ const char* IconName(const std::vector<ModalControl>& controls) {
     if (control.kind == ControlKind::Icon && control.id == -1) {
       if (control.text == "warning") return "warning";
       if (control.text == "error") return "error";
+      if (control.text == "information") return "information";
     }
   }
   return "none";
