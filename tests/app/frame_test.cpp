@@ -359,6 +359,38 @@ TEST_F(ProgramTest, HomePageAndDonationSayCalmlyWhenNoBrowserCouldBeOpened) {
   EXPECT_EQ(browser.opened.size(), 2u) << "nothing else opened";
 }
 
+TEST_F(ProgramTest, PyramidsSmallestFrameIsTheSameWhateverItWasShrunkFrom) {
+  // Pyramid's gap follows the table's width: the smallest frame is still the game's own,
+  // reached from a small frame, a large one or one larger than the screen.
+  Start(std::make_unique<MemorySettings>());
+  app->Frame()->StartGame(PyramidId);
+  Run();
+  std::optional<Point> smallest;
+  for (const Point from :
+       {Point{800, 600}, Point{4000, 3000}, Point{700, 500}, Point{1280, 1024}, Point{600, 420}}) {
+    SetWindowSize(Frame(), from.x, from.y);
+    Run();
+    SetWindowSize(Frame(), 320, 250);
+    Run();
+    const Point table{Table().ClientWidthOf(), Table().ClientHeightOf()};
+    if (!smallest) smallest = table;
+    EXPECT_EQ(table.x, smallest->x) << "shrunk from " << from.x << " x " << from.y;
+    EXPECT_EQ(table.y, smallest->y) << "shrunk from " << from.x << " x " << from.y;
+    EXPECT_EQ(SmallestTableFor(*CurrentGame()).x, table.x);
+    EXPECT_EQ(SmallestTableFor(*CurrentGame()).y, table.y);
+    ExpectEveryPileInside("at its smallest");
+  }
+  // Eight of the smallest cards with the gap of that width, 13, and the margins: a table
+  // one pixel narrower has a gap of 13 still, and the eight no longer fit. Down, the four
+  // rows fit with the gap of any width, 20 at most, so that a wider table fits as well.
+  EXPECT_EQ(smallest->x, 8 * 55 + 7 * 13 + 10);
+  EXPECT_EQ(smallest->y, 4 * 77 + 3 * 20 + 10);
+  SetWindowSize(Frame(), 1000, 250);
+  Run();
+  EXPECT_EQ(Table().ClientHeightOf(), smallest->y) << "as low at a wider frame";
+  ExpectEveryPileInside("wide and low");
+}
+
 }  // namespace
 }  // namespace kelto
 
