@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -104,6 +105,14 @@ bool WriteFile(const std::string& path, const QByteArray& bytes) {
 
 }  // namespace
 
+std::string TemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path named = std::filesystem::temp_directory_path(error);
+  if (!error) return named.string();
+  // $TMPDIR names a folder that is not there (or no folder): the system's own will do.
+  return P_tmpdir;
+}
+
 void MaskingBuffer::Mask(std::string text, std::string shownAs) {
   masked_ = std::move(text);
   shownAs_ = std::move(shownAs);
@@ -130,7 +139,7 @@ void MaskingBuffer::Emit() {
 
 Driver::Driver(DriverOptions options, std::ostream& out)
     : options_(std::move(options)), outBuffer_(out), out_(&outBuffer_) {
-  std::string folder = (std::filesystem::temp_directory_path() / "kelto-drive-XXXXXX").string();
+  std::string folder = (std::filesystem::path(TemporaryFolder()) / "kelto-drive-XXXXXX").string();
   if (::mkdtemp(folder.data()) != nullptr) {
     filesFolder_ = folder;
     outBuffer_.Mask(filesFolder_, std::string(FilesName));
