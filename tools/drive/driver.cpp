@@ -321,9 +321,10 @@ bool Driver::Start() {
   DiscardMessages();
   titleShown_ = false;
   app_ = std::make_unique<SolitaireApplication>(MakeDesktopSettings(options_.configDir));
-  app_->Start();
-  // The deal of the first game is the first draw from the generator.
+  // Seeded once the application has seeded it from the clock, and before anything its
+  // start does can draw from it: the first deal is the first draw.
   SeedRandom(options_.seed);
+  app_->Start();
   if (pendingSize_) {
     const auto [width, height] = *pendingSize_;
     pendingSize_.reset();
