@@ -18,7 +18,19 @@ KELTO_TEST_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
-# Installs the packages named (all of KELTO_PACKAGES when none are) that are missing.
+# What tools/perf/probe.sh adds: its own X server, and the X client libraries (DAMAGE and
+# XTEST) the probe is built with.
+KELTO_PROBE_PACKAGES=(
+  xvfb libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+)
+
+kelto_package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Installs the packages named (all of KELTO_PACKAGES when none are) that are missing, and
+# fails, naming them, when some are still missing afterwards. Another apt at work is waited
+# for; package lists that cannot be refreshed leave the install to the lists already there.
 kelto_install_missing() {
   local wanted=("$@")
   if [ ${#wanted[@]} -eq 0 ]; then
@@ -27,9 +39,7 @@ kelto_install_missing() {
   local missing=()
   local pkg
   for pkg in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
+    kelto_package_installed "$pkg" || missing+=("$pkg")
   done
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
@@ -39,8 +49,20 @@ kelto_install_missing() {
   if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
   fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local wait=(-o DPkg::Lock::Timeout=600)
+  if ! "${sudo[@]}" apt-get "${wait[@]}" update -q; then
+    echo "The package lists could not be refreshed; installing from the lists there are." >&2
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}" || true
+  local still=()
+  for pkg in "${missing[@]}"; do
+    kelto_package_installed "$pkg" || still+=("$pkg")
+  done
+  if [ ${#still[@]} -gt 0 ]; then
+    echo "Could not install: ${still[*]}" >&2
+    return 1
+  fi
 }
 
 # The number of build jobs: $KELTO_JOBS when set, else one per processor.

@@ -7,6 +7,7 @@
 #include "framework/about_dialog.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/window_system.h"
 #include "table/drag.h"
@@ -133,8 +134,14 @@ std::int32_t FrameWindow::OnCommand(std::uint16_t id) {
       const TableFrameHost* host = MainHost();
       if (host != nullptr) {
         FrameApplication& app = host->Application();
-        OpenAddress(Handle(),
-                    id == CmdDonation ? app.DonationPageAddress() : app.HomePageAddress());
+        const std::string address =
+            id == CmdDonation ? app.DonationPageAddress() : app.HomePageAddress();
+        // The desktop hands the address to a browser and answers at once; it fails only
+        // when it has none to hand it to, which the player would otherwise never learn.
+        if (!OpenAddress(Handle(), address)) {
+          ShowMessageBox(Handle(), "No web browser could be opened for " + address + ".",
+                         app.ProductName(), MessageIcon::Information);
+        }
       }
       return 0;
     }

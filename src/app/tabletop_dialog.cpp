@@ -90,8 +90,9 @@ std::int32_t TabletopDlg::OnCommand(std::uint16_t id) {
 bool TabletopDlg::CanClose(std::int32_t id) {
   if (id == IDCANCEL) {
     ShowOnTable(savedColour_, savedPicture_, savedUsePicture_);
-    if (frameSizeBeforeFit_) {
-      SetWindowSize(FrameOf(host_), frameSizeBeforeFit_->x, frameSizeBeforeFit_->y);
+    if (frameBeforeFit_) {
+      MoveNativeWindow(FrameOf(host_), frameBeforeFit_->left, frameBeforeFit_->top,
+                       RectWidth(*frameBeforeFit_), RectHeight(*frameBeforeFit_));
     }
     if (TheFrameApplication != nullptr) TheFrameApplication->SetImagePath(imagePath_);
     SetBarsTo(savedColour_);
@@ -160,7 +161,7 @@ void TabletopDlg::Browse() {
   loaded_ = std::move(picture);
   const WindowHandle frame = FrameOf(host_);
   if (CanFitToImage(frame, usePicture, loaded_.get())) {
-    if (!frameSizeBeforeFit_) frameSizeBeforeFit_ = Point{OuterWidth(frame), OuterHeight(frame)};
+    if (!frameBeforeFit_) frameBeforeFit_ = WindowRect(frame);
     FitClientToImage(frame, *loaded_);
   }
   table_.InvalidateArea(Rect{0, 0, table_.ClientWidthOf(), table_.ClientHeightOf()});

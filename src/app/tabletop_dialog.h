@@ -79,8 +79,9 @@ class TabletopDlg : public Dialog {
   std::string imagePath_;
   WindowHandle checkBox_;
   std::unique_ptr<Bitmap> loaded_;
-  // The frame's outer size before Browse first fitted it to a picture.
-  std::optional<Point> frameSizeBeforeFit_;
+  // The frame's outer rectangle before Browse first fitted it to a picture: a picture as
+  // large as the screen moves the frame too, as the desktop keeps it on the screen.
+  std::optional<Rect> frameBeforeFit_;
 };
 
 }  // namespace kelto

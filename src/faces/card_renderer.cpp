@@ -15,6 +15,17 @@ constexpr int SuitsId = 8355;
 constexpr int CourtsId = 8378;
 constexpr int AceOfSpadesId = 8300;
 constexpr int RankCount = 13;
+constexpr int TenRank = 9;
+
+// The small cards' ten: a plain "1" and a narrow "0", following the thirteen glyphs of
+// each colour.
+constexpr int NarrowOneOffset = RankCount;
+constexpr int NarrowZeroOffset = RankCount + 1;
+// From a corner index this wide the two digits of the regular ten keep apart, each stroke
+// near full ink; in a narrower one they turn grey and run together.
+constexpr std::int32_t RegularTenFromIndexWidth = 10;
+// The fewest columns that show "1", paper, and a "0" of stroke, counter, stroke.
+constexpr std::int32_t NarrowTenLeastWidth = 5;
 
 constexpr Colour BackRed = Rgb(255, 0, 0);
 constexpr Colour BackPink = Rgb(255, 128, 128);
@@ -188,6 +199,28 @@ void DrawPips(DeviceContext& dc, const CardMeasures& m, int rank, const ArtPictu
   }
 }
 
+// The corner indices of a ten on a card whose corner is too narrow for the regular glyph:
+// its two pieces are each stretched over whole pixel columns with a column of paper
+// between them, so neither digit smears into the other. A corner narrower than five
+// columns gives the ten five, reaching into the space before the pips (three columns at
+// the smallest size, none of them taken by anything else on a ten).
+void DrawNarrowTen(DeviceContext& dc, const CardMeasures& m, bool red) {
+  const int base = red ? RedGlyphsId : BlackGlyphsId;
+  const ArtPicture& one = ArtFor(base + NarrowOneOffset);
+  const ArtPicture& zero = ArtFor(base + NarrowZeroOffset);
+  const std::int32_t width = std::max<std::int32_t>(m.indexWidth, NarrowTenLeastWidth);
+  const std::int32_t oneWidth = std::max<std::int32_t>(1, (width - 1) / 3);
+  const std::int32_t zeroWidth = width - 1 - oneWidth;
+  const std::int32_t height = m.indexHeight;
+  StretchKept(dc, m.cornerX, m.cornerY, one, false, height, oneWidth);
+  StretchKept(dc, m.cornerX + oneWidth + 1, m.cornerY, zero, false, height, zeroWidth);
+  // Turned, the "0" comes first; the index keeps the same margin from the far edges.
+  const std::int32_t farX = m.width - m.cornerX - width;
+  const std::int32_t farY = m.height - m.cornerY - height;
+  StretchKept(dc, farX, farY, zero, true, height, zeroWidth);
+  StretchKept(dc, farX + zeroWidth + 1, farY, one, true, height, oneWidth);
+}
+
 }  // namespace
 
 CardMeasures MeasureCard(int sizeIndex) {
@@ -256,12 +289,16 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeFace(int sizeIndex, int faceKe
   if (faceKey <= 0 || suit < 0 || suit > 3 || rank < 0 || rank >= RankCount) return face;
 
   const bool red = suit == 1 || suit == 2;
-  const ArtPicture& glyphs = ArtFor((red ? RedGlyphsId : BlackGlyphsId) + rank);
   const ArtPicture& suits = ArtFor(SuitsId + suit);
 
   const std::int32_t farX = w - m.cornerX - m.indexWidth;
-  StretchKept(dc, m.cornerX, m.cornerY, glyphs, false, m.indexHeight, m.indexWidth);
-  StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphs, true, m.indexHeight, m.indexWidth);
+  if (rank == TenRank && m.indexWidth < RegularTenFromIndexWidth) {
+    DrawNarrowTen(dc, m, red);
+  } else {
+    const ArtPicture& glyphs = ArtFor((red ? RedGlyphsId : BlackGlyphsId) + rank);
+    StretchKept(dc, m.cornerX, m.cornerY, glyphs, false, m.indexHeight, m.indexWidth);
+    StretchKept(dc, farX, h - m.cornerY - m.indexHeight, glyphs, true, m.indexHeight, m.indexWidth);
+  }
   StretchKept(dc, m.cornerX, m.indexDepth, suits, false, m.suitHeight, m.indexWidth);
   StretchKept(dc, farX, h - m.indexDepth - m.suitHeight, suits, true, m.suitHeight, m.indexWidth);
 
@@ -324,7 +361,7 @@ std::unique_ptr<Bitmap> StandardCardRenderer::MakeMask(int sizeIndex) {
 
 void LoadCardArt() {
   TheCardRenderer();
-  for (int r = 0; r < RankCount; ++r) {
+  for (int r = 0; r <= NarrowZeroOffset; ++r) {
     ArtFor(BlackGlyphsId + r);
     ArtFor(RedGlyphsId + r);
   }

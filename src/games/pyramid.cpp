@@ -267,7 +267,11 @@ PyramidGame::PyramidGame(TableWindow& table)
 }
 
 std::uint16_t PyramidGame::CardGap() const {
-  return static_cast<std::uint16_t>(MinInt(20, Table().ClientWidthOf() / 40));
+  return CardGapAt(Table().ClientWidthOf());
+}
+
+std::uint16_t PyramidGame::CardGapAt(std::int32_t tableWidth) const {
+  return static_cast<std::uint16_t>(MinInt(20, tableWidth / 40));
 }
 
 bool PyramidGame::IsCovered(int n) const {

@@ -135,6 +135,7 @@ class PyramidGame : public PatienceGame {
   std::uint16_t LayoutColumns() const override { return 8; }
   // A wider gap on a wider table, at most 20 pixels.
   std::uint16_t CardGap() const override;
+  std::uint16_t CardGapAt(std::int32_t tableWidth) const override;
   void Deal() override;
   // Layout place n is covered while a place of the row below that overlaps it holds a
   // card.

@@ -57,7 +57,7 @@ std::int32_t SetScrollPosition(WindowHandle control, std::int32_t position, bool
 std::int32_t ScrollPosition(WindowHandle control);
 
 // Message boxes: the text, the caption, an OK button and one of these icons. Answers IDOK.
-enum class MessageIcon { None, Warning, Error };
+enum class MessageIcon { None, Warning, Error, Information };
 std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                             MessageIcon icon);
 

@@ -2,13 +2,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTreeView>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -72,7 +75,9 @@ class MessageBoxView : public ModalView {
     if (icon_ != MessageIcon::None) {
       ModalControl picture;
       picture.kind = ControlKind::Icon;
-      picture.text = icon_ == MessageIcon::Warning ? "warning" : "error";
+      picture.text = icon_ == MessageIcon::Warning       ? "warning"
+                     : icon_ == MessageIcon::Information ? "information"
+                                                         : "error";
       list.push_back(picture);
     }
     ModalControl text;
@@ -176,6 +181,36 @@ class FileDialog : public QFileDialog {
   const OpenFileRequest& request_;
 };
 
+// The detail view's columns as wide as what they show at the dialog's font: left at the
+// widths Qt starts them with, a size, a file type and a date come out cut short ("175...KiB",
+// "Win...age"). The name column takes what room is left, and the dialog widens (within the
+// screen) once a folder has loaded whose names would not fit.
+void FitColumnsToContents(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) return;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column) {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (model == nullptr) return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&dialog, view, header] {
+    // The name column's need, as a view of any kind measures it.
+    int needed = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(0);
+    for (int column = 1; column < header->count(); ++column) {
+      if (!header->isSectionHidden(column)) needed += header->sectionSize(column);
+    }
+    const int missing = needed - view->viewport()->width();
+    if (missing <= 0) return;
+    const QScreen* screen = dialog.screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() : dialog.width();
+    dialog.resize(std::min(dialog.width() + missing, std::max(dialog.width(), room)),
+                  dialog.height());
+  });
+}
+
 }  // namespace
 
 std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
@@ -183,9 +218,10 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
   EnsurePlatform();
   MessageBoxView view(text, caption, icon);
   if (RespondToModal(view, [] {})) return IDOK;
-  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning
-                  : icon == MessageIcon::Error ? QMessageBox::Critical
-                                               : QMessageBox::NoIcon,
+  QMessageBox box(icon == MessageIcon::Warning       ? QMessageBox::Warning
+                  : icon == MessageIcon::Error       ? QMessageBox::Critical
+                  : icon == MessageIcon::Information ? QMessageBox::Information
+                                                     : QMessageBox::NoIcon,
                   QtText(caption), QtText(text), QMessageBox::Ok, ModalParentWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(QMessageBox::Ok);
@@ -225,6 +261,7 @@ std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRe
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   dialog.setNameFilter(QtText(request.filterName) + " (" +
                        QtText(request.filterPattern).replace(';', ' ') + ")");
+  FitColumnsToContents(dialog);
   ModalLoopScope waiting(&dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

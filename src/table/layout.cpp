@@ -1,5 +1,7 @@
 #include "table/layout.h"
 
+#include <limits>
+
 #include "faces/card_renderer.h"
 #include "framework/utilities.h"
 #include "table/pile.h"
@@ -95,11 +97,24 @@ CardMetrics& TheCardMetrics() {
 
 Point SmallestTableFor(const TableGame& game) {
   const CardRenderer& renderer = TheCardRenderer();
-  const auto span = [&game](std::int32_t count, std::int32_t size) {
-    return count * size + game.CardGap() * (count - 1) + 2 * TableMargin;
+  const auto span = [](std::int32_t count, std::int32_t size, std::int32_t gap) {
+    return count * size + gap * (count - 1) + 2 * TableMargin;
   };
-  return Point{span(game.LayoutColumns(), renderer.CardWidthAt(1)),
-               span(game.LayoutRows(), renderer.CardHeightAt(1))};
+  // Found from the game alone, never from the table's width now: where the gap follows
+  // the width, the columns need the smallest width on which they fit with the gap they
+  // have there. Counted up from the gap of no width, each width asks at most for that
+  // smallest one, and the first that asks for no more is it.
+  const std::int32_t columns = game.LayoutColumns();
+  std::int32_t width = span(columns, renderer.CardWidthAt(1), game.CardGapAt(0));
+  for (int guard = 0; guard < 1000; ++guard) {
+    const std::int32_t needed = span(columns, renderer.CardWidthAt(1), game.CardGapAt(width));
+    if (needed <= width) break;
+    width = needed;
+  }
+  // The rows fit with the widest gap of any table, so that the smallest height holds on a
+  // frame wider than the smallest as well.
+  const std::int32_t widest = std::numeric_limits<std::int16_t>::max();
+  return Point{width, span(game.LayoutRows(), renderer.CardHeightAt(1), game.CardGapAt(widest))};
 }
 
 void StartTableModule() {

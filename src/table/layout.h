@@ -66,7 +66,8 @@ class CardMetrics {
 // The module's card metrics; made (with the largest card size selected) on first use.
 CardMetrics& TheCardMetrics();
 // The smallest table on which game's grid fits with the smallest cards, with the margin at
-// every edge: on a smaller one some piles would lie out of reach.
+// every edge: on a smaller one some piles would lie out of reach. A function of the game
+// alone, also where its gap follows the table's width.
 Point SmallestTableFor(const TableGame& game);
 // Starts the table module: selects the largest card size and loads the card sound.
 void StartTableModule();

@@ -24,6 +24,12 @@ class TableGame : public BaseObject {
   virtual std::uint16_t LayoutColumns() const = 0;
   // Pixels between neighbouring cards.
   virtual std::uint16_t CardGap() const = 0;
+  // The gap on a table tableWidth pixels wide: CardGap at every width, unless the game's
+  // gap follows the table's width (never narrower on a wider table).
+  virtual std::uint16_t CardGapAt(std::int32_t tableWidth) const {
+    static_cast<void>(tableWidth);
+    return CardGap();
+  }
   // Called by the table before it hands the game a press, release or click of the player.
   virtual void BeforeInput() {}
   // Told of the player's moves as the table makes them: the cards from index of one pile

@@ -1,9 +1,16 @@
 // The frame of the program: where it is made from a stored placement, and the smallest
 // size it keeps so that every pile of the game stays in reach.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +23,7 @@
 #include "app/program.h"
 #include "app/solitaire_application.h"
 #include "engine/catalogue.h"
+#include "games/pyramid.h"
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "framework/utilities.h"
@@ -32,6 +40,18 @@
 #include "table/table_window.h"
 
 namespace kelto {
+
+// Stands in for the desktop's browser: takes the addresses the program opens.
+class BrowserStandIn : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+};
+
 namespace {
 
 TEST(UsablePlacement, ComesFromTheStoredOneWhereThePlayerCanUseIt) {
@@ -324,5 +344,91 @@ TEST_F(ProgramTest, TheProgramEndsAtOnceAndKeepsWhatItStoresAtExit) {
   }
 }
 
+TEST_F(ProgramTest, HomePageAndDonationSayCalmlyWhenNoBrowserCouldBeOpened) {
+  Start(std::make_unique<MemorySettings>());
+  struct Box {
+    std::string caption, text, icon;
+  };
+  std::vector<Box> boxes;
+  SetModalResponder([&](ModalView& modal) {
+    Box box{modal.Caption(), "", "none"};
+    for (const ModalControl& control : modal.Controls()) {
+      if (control.kind == ControlKind::Icon) box.icon = control.text;
+      if (control.kind == ControlKind::LeftText) box.text = control.text;
+    }
+    boxes.push_back(box);
+    modal.Press(IDOK);
+  });
+  const std::string home = app->HomePageAddress();
+  const std::string donation = app->DonationPageAddress();
+
+  // A browser there: the page opens, and nothing is said.
+  BrowserStandIn browser;
+  for (const char* scheme : {"http", "https"})
+    QDesktopServices::setUrlHandler(scheme, &browser, "Open");
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdHomePage, 0), 0);
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdDonation, 0), 0);
+  for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+  EXPECT_EQ(browser.opened, (std::vector<std::string>{home, donation}));
+  EXPECT_TRUE(boxes.empty());
+
+  // No browser: none named, and no program on the path to hand an address to.
+  const QByteArray path = qgetenv("PATH");
+  const QByteArray named = qgetenv("BROWSER");
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("kelto-no-browser-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  qputenv("PATH", QByteArray::fromStdString(empty.string()));
+  qunsetenv("BROWSER");
+  qunsetenv("DEFAULT_BROWSER");
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdHomePage, 0), 0);
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdDonation, 0), 0);
+  qputenv("PATH", path);
+  if (!named.isEmpty()) qputenv("BROWSER", named);
+  std::filesystem::remove_all(empty);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(boxes[i].caption, "Kelto Solitaire");
+    EXPECT_EQ(boxes[i].text,
+              "No web browser could be opened for " + (i == 0 ? home : donation) + ".");
+    EXPECT_EQ(boxes[i].icon, "information");
+  }
+  EXPECT_EQ(browser.opened.size(), 2u) << "nothing else opened";
+}
+
+TEST_F(ProgramTest, PyramidsSmallestFrameIsTheSameWhateverItWasShrunkFrom) {
+  // Pyramid's gap follows the table's width: the smallest frame is still the game's own,
+  // reached from a small frame, a large one or one larger than the screen.
+  Start(std::make_unique<MemorySettings>());
+  app->Frame()->StartGame(PyramidId);
+  Run();
+  std::optional<Point> smallest;
+  for (const Point from :
+       {Point{800, 600}, Point{4000, 3000}, Point{700, 500}, Point{1280, 1024}, Point{600, 420}}) {
+    SetWindowSize(Frame(), from.x, from.y);
+    Run();
+    SetWindowSize(Frame(), 320, 250);
+    Run();
+    const Point table{Table().ClientWidthOf(), Table().ClientHeightOf()};
+    if (!smallest) smallest = table;
+    EXPECT_EQ(table.x, smallest->x) << "shrunk from " << from.x << " x " << from.y;
+    EXPECT_EQ(table.y, smallest->y) << "shrunk from " << from.x << " x " << from.y;
+    EXPECT_EQ(SmallestTableFor(*CurrentGame()).x, table.x);
+    EXPECT_EQ(SmallestTableFor(*CurrentGame()).y, table.y);
+    ExpectEveryPileInside("at its smallest");
+  }
+  // Eight of the smallest cards with the gap of that width, 13, and the margins: a table
+  // one pixel narrower has a gap of 13 still, and the eight no longer fit. Down, the four
+  // rows fit with the gap of any width, 20 at most, so that a wider table fits as well.
+  EXPECT_EQ(smallest->x, 8 * 55 + 7 * 13 + 10);
+  EXPECT_EQ(smallest->y, 4 * 77 + 3 * 20 + 10);
+  SetWindowSize(Frame(), 1000, 250);
+  Run();
+  EXPECT_EQ(Table().ClientHeightOf(), smallest->y) << "as low at a wider frame";
+  ExpectEveryPileInside("wide and low");
+}
+
 }  // namespace
 }  // namespace kelto
+
+#include "frame_test.moc"

@@ -151,6 +151,42 @@ TEST(ArtResources, SameRankHasTheSameGlyphInBothColours) {
   }
 }
 
+// The small cards' ten: a "1" and a "0", each stretched over whole pixel columns, so each
+// fills its bitmap from side to side, stands as tall as the glyphs, and is in both colours.
+TEST(ArtResources, TheSmallCardsTenPiecesFillTheirWidthInBothColours) {
+  for (const int piece : {0, 1}) {
+    const auto black = LoadArt(8314 + piece);
+    const auto red = LoadArt(8334 + piece);
+    if (!black || !red) continue;
+    for (const auto& [bmp, ink] : {std::pair{&*black, kBlack}, std::pair{&*red, kRed}}) {
+      SCOPED_TRACE(testing::Message() << "piece " << piece << " ink " << ink);
+      EXPECT_EQ(bmp->bits, 1);
+      EXPECT_EQ(bmp->height, 106);
+      EXPECT_EQ(bmp->palette, (std::vector<std::uint32_t>{ink, kWhite}));
+      const InkBox box = InkBoxOf(*bmp, ink);
+      EXPECT_EQ(box.left, 0);
+      EXPECT_EQ(box.right, bmp->width - 1);
+      EXPECT_EQ(box.top, 2);
+      EXPECT_EQ(box.bottom, bmp->height - 3);
+      // Turned through 180 degrees each piece is itself, as the corner turned shows it.
+      for (int y = 0; y < bmp->height; ++y) {
+        for (int x = 0; x < bmp->width; ++x) {
+          ASSERT_EQ(bmp->At(x, y), bmp->At(bmp->width - 1 - x, bmp->height - 1 - y));
+        }
+      }
+    }
+    ASSERT_EQ(black->pixels.size(), red->pixels.size());
+    for (std::size_t i = 0; i < black->pixels.size(); ++i) {
+      ASSERT_EQ(black->pixels[i] == kBlack, red->pixels[i] == kRed) << piece << " pixel " << i;
+    }
+  }
+  // The "1" is a plain bar; the "0" is open in the middle.
+  if (const auto zero = LoadArt(8315)) {
+    EXPECT_EQ(zero->At(zero->width / 2, zero->height / 2), kWhite);
+    EXPECT_EQ(zero->At(0, zero->height / 2), kBlack);
+  }
+}
+
 TEST(ArtResources, SuitSymbolsHaveTheirSizesAndColours) {
   struct Expect {
     int id, width, height;

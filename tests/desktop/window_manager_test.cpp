@@ -21,8 +21,10 @@
 #include <string>
 #include <thread>
 
+#include "app/frame_application.h"
 #include "app/program.h"
 #include "app/solitaire_application.h"
+#include "app/tabletop_dialog.h"
 #include "framework/utilities.h"
 #include "framework/window.h"
 #include "platform/clock.h"
@@ -296,6 +298,43 @@ TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) 
     EXPECT_TRUE(focused) << name << " has the focus again";
     EXPECT_FALSE(IsMinimized(Frame())) << name;
   }
+  CloseProgram();
+}
+
+TEST_F(WindowManagerTest, CancellingAPictureAsLargeAsTheScreenPutsTheFrameBackInItsPlace) {
+  // A picture larger than the screen makes the frame as large as the screen's work area,
+  // and the window manager moves it there to keep it on the screen: Cancel puts back the
+  // frame's place as well as its size.
+  std::filesystem::create_directories(folder);
+  const std::string picture = (folder / "large.bmp").string();
+  QImage large(3000, 2000, QImage::Format_RGB888);
+  large.fill(QColor(200, 40, 40));
+  ASSERT_TRUE(large.save(QString::fromStdString(picture), "BMP"));
+
+  StartProgram();
+  const Rect placed{200, 150, 1000, 750};
+  MoveNativeWindow(Frame(), placed.left, placed.top, RectWidth(placed), RectHeight(placed));
+  Settle();
+  ASSERT_EQ(WindowRect(Frame()), placed);
+  std::optional<Rect> fitted;
+  SetModalResponder([&](ModalView& modal) {
+    if (modal.Kind() == ModalKind::FileChooser) {
+      modal.ChooseFile(picture);
+      return;
+    }
+    if (modal.TemplateId() != TabletopDialogId) return;
+    modal.Press(BrowseButton);
+    Settle();
+    fitted = WindowRect(Frame());
+    modal.Press(IDCANCEL);
+  });
+  SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdBackground, 0), 0);
+  SetModalResponder({});
+  Settle();
+  ASSERT_TRUE(fitted.has_value());
+  EXPECT_EQ(RectWidth(*fitted), RectWidth(DesktopWorkArea())) << "the frame grew to the screen";
+  EXPECT_EQ(fitted->left, DesktopWorkArea().left) << "and the window manager moved it";
+  EXPECT_EQ(WindowRect(Frame()), placed);
   CloseProgram();
 }
 

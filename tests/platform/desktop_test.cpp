@@ -2,11 +2,17 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QObject>
+#include <QPixmap>
+#include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -153,6 +159,48 @@ TEST_F(DesktopTest, TheResponderChoosesAFileOrCancels) {
 
   SetModalResponder([](ModalView& modal) { modal.PressEscape(); });
   EXPECT_EQ(ChooseFileToOpen({}, request), std::nullopt);
+}
+
+TEST_F(DesktopTest, TheFileChoosersColumnsShowTheirWholeContent) {
+  // A file of some 175 KiB, and a long name: the size, its type and its date, and the
+  // name, each wholly in its column once the folder has loaded.
+  std::ofstream(folder / "autumn leaves in the park at dusk.bmp") << std::string(179574, 'x');
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  int checkedColumns = 0;
+  int ticksLoaded = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr) {
+      ADD_FAILURE() << "the dialog has no detail view";
+      dialog->reject();
+      return;
+    }
+    // The four pictures shown, their sizes and types gathered; a dialog that never shows
+    // them fails rather than waits.
+    if (model->rowCount(view->rootIndex()) < 4 && ++ticksLoaded < 100) return;
+    if (++ticksLoaded < 10) return;
+    EXPECT_EQ(model->rowCount(view->rootIndex()), 4);
+    poll.stop();
+    const QHeaderView* header = view->header();
+    for (int column = 0; column < header->count(); ++column) {
+      const int width = header->sectionSize(column);
+      EXPECT_GE(width, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))
+          << "column " << column;
+      EXPECT_GE(width, header->sectionSizeHint(column)) << "column " << column << "'s title";
+      ++checkedColumns;
+    }
+    dialog->reject();
+  });
+  poll.start(50);
+  const OpenFileRequest request{"Select an Image", "Image (BMP)", "*.BMP", true, true};
+  EXPECT_EQ(ChooseFileToOpen({}, request), std::nullopt);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(checkedColumns, 4);
 }
 
 // Only what the Information box asks of its application.

@@ -12,7 +12,15 @@ foreach(line ${option_lines})
   list(APPEND options ${line})
 endforeach()
 
-execute_process(COMMAND ${DRIVER} ${options} ${SCRIPT}
+# Lines "# environment: NAME=VALUE" set a variable for the driver's run alone.
+file(STRINGS ${SCRIPT} environment_lines REGEX "^# environment:")
+set(environment "")
+foreach(line ${environment_lines})
+  string(REGEX REPLACE "^# environment:[ \t]*" "" line "${line}")
+  list(APPEND environment "${line}")
+endforeach()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${DRIVER} ${options} ${SCRIPT}
                 OUTPUT_VARIABLE actual
                 ERROR_VARIABLE errors
                 RESULT_VARIABLE status)

@@ -72,8 +72,24 @@ QImage SampleFace(const QMap<int, QImage>& bmp, int sizeIndex, int rank, int sui
   const QImage pip = bmp.value(8355 + suit);
   const QImage glyphT = glyph.mirrored(true, true);
   const QImage pipT = pip.mirrored(true, true);
-  Stretch(p, glyph, g.cornerX, g.cornerY, g.indexW, g.indexH);
-  Stretch(p, glyphT, g.w - g.cornerX - g.indexW, g.h - g.cornerY - g.indexH, g.indexW, g.indexH);
+  if (rank == 9 && g.indexW < 10) {
+    // The small cards' ten: its two pieces a column apart, over at least five columns.
+    const int base = red ? 8334 : 8314;
+    const QImage one = bmp.value(base);
+    const QImage zero = bmp.value(base + 1);
+    const int width = std::max(g.indexW, 5);
+    const int oneW = std::max(1, (width - 1) / 3);
+    const int zeroW = width - 1 - oneW;
+    const int farX = g.w - g.cornerX - width;
+    const int farY = g.h - g.cornerY - g.indexH;
+    Stretch(p, one, g.cornerX, g.cornerY, oneW, g.indexH);
+    Stretch(p, zero, g.cornerX + oneW + 1, g.cornerY, zeroW, g.indexH);
+    Stretch(p, zero.mirrored(true, true), farX, farY, zeroW, g.indexH);
+    Stretch(p, one.mirrored(true, true), farX + zeroW + 1, farY, oneW, g.indexH);
+  } else {
+    Stretch(p, glyph, g.cornerX, g.cornerY, g.indexW, g.indexH);
+    Stretch(p, glyphT, g.w - g.cornerX - g.indexW, g.h - g.cornerY - g.indexH, g.indexW, g.indexH);
+  }
   Stretch(p, pip, g.cornerX, g.indexDepth, g.indexW, g.suitH);
   Stretch(p, pipT, g.w - g.cornerX - g.indexW, g.h - g.indexDepth - g.suitH, g.indexW, g.suitH);
   const int left = g.frameLeft + 1;
@@ -200,10 +216,10 @@ QImage ContactSheet(const QMap<int, QImage>& bitmaps, const QList<QImage>& icons
   int bottom = 0;
   {
     SheetWriter out(sheet);
-    out.Heading("Rank glyphs 8301-8313, 8321-8333");
-    for (int id = 8301; id <= 8313; ++id) out.Put(bitmaps.value(id), QString::number(id));
+    out.Heading("Rank glyphs 8301-8313, 8321-8333 and the small cards' ten 8314-8315, 8334-8335");
+    for (int id = 8301; id <= 8315; ++id) out.Put(bitmaps.value(id), QString::number(id));
     out.NewRow();
-    for (int id = 8321; id <= 8333; ++id) out.Put(bitmaps.value(id), QString::number(id));
+    for (int id = 8321; id <= 8335; ++id) out.Put(bitmaps.value(id), QString::number(id));
     out.Heading("Suits 8355-8358");
     for (int id = 8355; id <= 8358; ++id) out.Put(bitmaps.value(id), QString::number(id));
     out.Heading("Ace of spades 8300, courts 8378-8389");

@@ -89,6 +89,16 @@ int Run(const QStringList& args) {
     shown[8301 + rank] = TwoColour(glyph, QColor(0, 0, 0));
     shown[8321 + rank] = TwoColour(glyph, Palette::CardRed());
   }
+  // The two pieces of the small cards' ten follow the thirteen glyphs of each colour.
+  for (int piece = 0; piece < 2; ++piece) {
+    const QImage glyph = NarrowTenPiece(piece);
+    if (!WriteTwoColourBmp(bitmap(8314 + piece), glyph, QColor(0, 0, 0), Palette::Paper()) ||
+        !WriteTwoColourBmp(bitmap(8334 + piece), glyph, Palette::CardRed(), Palette::Paper())) {
+      return Fail("cannot write a piece of the narrow ten");
+    }
+    shown[8314 + piece] = TwoColour(glyph, QColor(0, 0, 0));
+    shown[8334 + piece] = TwoColour(glyph, Palette::CardRed());
+  }
   for (int suit = 0; suit < 4; ++suit) {
     const QImage suitImage = SuitCoverage(suit);
     if (!WriteTwoColourBmp(bitmap(8355 + suit), suitImage, SuitInk(suit), Palette::Paper())) {

@@ -102,4 +102,37 @@ QImage RankGlyph(int rank) {
   return image;
 }
 
+QSize NarrowTenPieceSize(int piece) {
+  return piece == 0 ? QSize(20, 106) : QSize(49, 106);
+}
+
+QImage NarrowTenPiece(int piece) {
+  const QSize size = NarrowTenPieceSize(piece);
+  // Rows 2 to 103 hold ink, as in the other glyphs, so the ten stands as tall as they do.
+  const QRectF box(0.0, 2.0, size.width(), size.height() - 4.0);
+  QPainterPath ink;
+  if (piece == 0) {
+    ink.addRect(box);
+  } else {
+    // Each side 15 of the 49 columns: a "0" stretched to three pixels is then stroke,
+    // counter, stroke at nine tenths of ink; at four, each side fills its column and leaves
+    // the counter a fifth grey; at five and six the counter stays paper. Top and bottom
+    // are about a pixel deep in the smallest corner, eight rows high.
+    const double side = 15.0;
+    const double cap = 14.0;
+    QPainterPath outer;
+    outer.addRoundedRect(box, box.width() / 2.0, box.width() / 2.0);
+    const QRectF counter = box.adjusted(side, cap, -side, -cap);
+    QPainterPath inner;
+    inner.addRoundedRect(counter, counter.width() / 2.0, counter.width() / 2.0);
+    ink = outer.subtracted(inner);
+  }
+  QImage image(size, QImage::Format_Grayscale8);
+  image.fill(255);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(ink, Qt::black);
+  return image;
+}
+
 }  // namespace kelto::art

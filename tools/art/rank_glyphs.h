@@ -21,4 +21,12 @@ bool LoadGlyphFont(const QString& fontFile);
 // renderer stretches the whole bitmap onto the corner index box, so the glyph fills it.
 QImage RankGlyph(int rank);
 
+// The ten of small cards comes in two pieces, a plain "1" (piece 0) and a narrow "0"
+// (piece 1), which the renderer stretches over whole pixel columns of the corner with a
+// column of paper between them: squeezed into a corner four to nine pixels wide, the two
+// digits of the regular "10" turn grey and run together. Each piece fills its bitmap from
+// side to side, so that its strokes land on whole columns.
+QSize NarrowTenPieceSize(int piece);
+QImage NarrowTenPiece(int piece);
+
 }  // namespace kelto::art

@@ -1,8 +1,9 @@
-// card_sheet: draws every face and the back at size indexes 1, 24, 40 and 80 on the default
-// table colour, composed exactly as the table composes a card (scratch bitmap, outline,
-// AND with the mask, OR with the face or back), and writes the sheet as a PNG.
+// card_sheet: draws every face and the back at size indexes 80, 40, 24 and 1 (or the ones
+// given) on the default table colour, composed exactly as the table composes a card
+// (scratch bitmap, outline, AND with the mask, OR with the face or back), and writes the
+// sheet as a PNG.
 //
-//   card_sheet [output.png] [scale]
+//   card_sheet [output.png] [scale] [size,size,...]
 //
 // A scale above 1 enlarges every pixel into a square block, for looking at small sizes.
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ namespace {
 
 using namespace kelto;
 
-constexpr int SheetSizes[] = {80, 40, 24, 1};
+constexpr int DefaultSizes[] = {80, 40, 24, 1};
 constexpr int Gap = 8;
 constexpr int Margin = 12;
 constexpr Colour TableColour = Rgb(63, 127, 63);
@@ -47,11 +49,25 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::string output = argc > 1 ? argv[1] : "card_sheet.png";
   const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  std::vector<int> sizes(std::begin(DefaultSizes), std::end(DefaultSizes));
+  if (argc > 3) {
+    sizes.clear();
+    std::istringstream list(argv[3]);
+    for (std::string item; std::getline(list, item, ',');) {
+      const int size = std::atoi(item.c_str());
+      if (size < 1 || size > CardSizeCount) {
+        std::fprintf(stderr, "card_sheet: size indexes run from 1 to %d, not %s\n", CardSizeCount,
+                     item.c_str());
+        return 2;
+      }
+      sizes.push_back(size);
+    }
+  }
 
   // Each size gets four rows, one per suit, of Ace to King; the back ends the first row.
   std::int32_t sheetWidth = 0;
   std::int32_t sheetHeight = Margin;
-  for (const int size : SheetSizes) {
+  for (const int size : sizes) {
     const std::int32_t w = TheCardRenderer().CardWidthAt(size);
     const std::int32_t h = TheCardRenderer().CardHeightAt(size);
     sheetWidth = std::max(sheetWidth, 2 * Margin + 14 * w + 13 * Gap);
@@ -62,7 +78,7 @@ int main(int argc, char** argv) {
   dc.FillRect(Rect{0, 0, sheetWidth, sheetHeight}, SolidBrush(TableColour));
 
   std::int32_t top = Margin;
-  for (const int size : SheetSizes) {
+  for (const int size : sizes) {
     SelectCardSize(size);
     const std::int32_t w = CardWidth();
     const std::int32_t h = CardHeight();

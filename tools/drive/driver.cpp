@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -62,6 +63,7 @@ const char* IconName(const std::vector<ModalControl>& controls) {
     if (control.kind == ControlKind::Icon && control.id == -1) {
       if (control.text == "warning") return "warning";
       if (control.text == "error") return "error";
+      if (control.text == "information") return "information";
     }
   }
   return "none";
@@ -105,6 +107,14 @@ bool WriteFile(const std::string& path, const QByteArray& bytes) {
 
 }  // namespace
 
+std::string TemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path named = std::filesystem::temp_directory_path(error);
+  if (!error) return named.string();
+  // $TMPDIR names a folder that is not there (or no folder): the system's own will do.
+  return P_tmpdir;
+}
+
 void MaskingBuffer::Mask(std::string text, std::string shownAs) {
   masked_ = std::move(text);
   shownAs_ = std::move(shownAs);
@@ -131,7 +141,7 @@ void MaskingBuffer::Emit() {
 
 Driver::Driver(DriverOptions options, std::ostream& out)
     : options_(std::move(options)), outBuffer_(out), out_(&outBuffer_) {
-  std::string folder = (std::filesystem::temp_directory_path() / "kelto-drive-XXXXXX").string();
+  std::string folder = (std::filesystem::path(TemporaryFolder()) / "kelto-drive-XXXXXX").string();
   if (::mkdtemp(folder.data()) != nullptr) {
     filesFolder_ = folder;
     outBuffer_.Mask(filesFolder_, std::string(FilesName));
@@ -324,9 +334,10 @@ bool Driver::Start() {
   DiscardMessages();
   titleShown_ = false;
   app_ = std::make_unique<SolitaireApplication>(MakeDesktopSettings(options_.configDir));
-  app_->Start();
-  // The deal of the first game is the first draw from the generator.
+  // Seeded once the application has seeded it from the clock, and before anything its
+  // start does can draw from it: the first deal is the first draw.
   SeedRandom(options_.seed);
+  app_->Start();
   if (pendingSize_) {
     const auto [width, height] = *pendingSize_;
     pendingSize_.reset();

@@ -30,6 +30,10 @@ struct Point;
 
 namespace kelto::drive {
 
+// The folder for the driver's temporary files: $TMPDIR's, or the system's own when
+// $TMPDIR names none that is there.
+std::string TemporaryFolder();
+
 struct DriverOptions {
   // Stands for every per-user folder of the program ($XDG_CONFIG_HOME, $XDG_STATE_HOME).
   std::string configDir;

@@ -5,6 +5,7 @@
 // exit status is 1 when any line gave an error, 2 for bad options.
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -49,6 +50,15 @@ int main(int argc, char** argv) {
   }
 
   if (!show) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A $TMPDIR that names no folder gives way to the system's temporary folder for the whole
+  // run, Qt's own files included.
+  if (const char* named = std::getenv("TMPDIR"); named != nullptr) {
+    const std::string usable = kelto::drive::TemporaryFolder();
+    if (usable != named) {
+      std::cerr << "kelto-drive: $TMPDIR (" << named << ") is no folder; using " << usable << '\n';
+      qputenv("TMPDIR", QByteArray::fromStdString(usable));
+    }
+  }
 
   std::ifstream file;
   if (scriptPath) {
@@ -63,7 +73,8 @@ int main(int argc, char** argv) {
   // A fresh, empty settings folder unless one was given; removed at the end.
   std::optional<QTemporaryDir> freshConfig;
   if (options.configDir.empty()) {
-    freshConfig.emplace();
+    freshConfig.emplace(QString::fromStdString(kelto::drive::TemporaryFolder()) +
+                        "/kelto-drive-config-XXXXXX");
     if (!freshConfig->isValid()) {
       std::cerr << "kelto-drive: cannot make a temporary folder\n";
       return 2;

@@ -34,11 +34,19 @@ while [ $# -gt 0 ]; do
 done
 
 source scripts/deps.sh
-kelto_install_missing "${KELTO_PACKAGES[@]}" xvfb libxcb-damage0-dev libxcb-xtest0-dev
+kelto_install_missing "${KELTO_PACKAGES[@]}" "${KELTO_PROBE_PACKAGES[@]}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(kelto_jobs)" --target kelto-solitaire kelto-perf-probe kelto-perf-bare \
-  >/dev/null
+# KELTO_PERF_PROBE makes the probe's libraries a requirement of the build, so that one still
+# missing stops it here with its name rather than as a target that is not there.
+mkdir -p "$build"
+if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTO_PERF_PROBE=ON \
+  >"$build/probe-configure.log" 2>&1 ||
+  ! cmake --build "$build" -j "$(kelto_jobs)" \
+    --target kelto-solitaire kelto-perf-probe kelto-perf-bare >"$build/probe-build.log" 2>&1; then
+  echo "Building the probe failed:" >&2
+  tail -n 30 "$build/probe-configure.log" "$build/probe-build.log" 2>/dev/null >&2
+  exit 1
+fi
 probe=$root/$build/tools/perf/kelto-perf-probe
 bare=$root/$build/tools/perf/kelto-perf-bare
 game=${program:-$root/$build/kelto-solitaire}
