@@ -218,18 +218,20 @@ bool CardGame::Fits(const GameSnapshot& snapshot) const {
   return true;
 }
 
-bool CardGame::IsPossible(const GameSnapshot& snapshot) const {
+bool CardGame::IsPossiblePosition(const GameSnapshot& snapshot) const {
   if (!Fits(snapshot)) return false;
-  // Each card of the packs at most as often as the packs hold it (a game may put cards
-  // out of play); a pile off the table holds none.
+  // Play moves cards and turns them over, and never makes or loses one: a card missing
+  // would leave a game that can never be won (and kept again at every exit).
   std::array<int, 256> seen{};
+  std::size_t cards = 0;
   for (const PileSnapshot& pile : snapshot.piles) {
     if (!pile.onTable && !pile.state.cards.empty()) return false;
     for (Card card : pile.state.cards) {
       if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
     }
+    cards += pile.state.cards.size();
   }
-  return true;
+  return cards == std::size_t{packs_} * 52;
 }
 
 bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
@@ -343,10 +345,12 @@ bool CardGame::Resume(const KeptGame& kept) {
     return false;
   }
   const auto possible = [this](const std::vector<GameSnapshot>& list) {
-    return std::all_of(list.begin(), list.end(),
-                       [this](const GameSnapshot& position) { return IsPossible(position); });
+    return std::all_of(list.begin(), list.end(), [this](const GameSnapshot& position) {
+      return IsPossiblePosition(position);
+    });
   };
-  if (!IsPossible(kept.current) || !possible(kept.past) || !possible(kept.future)) return false;
+  if (!IsPossiblePosition(kept.current) || !possible(kept.past) || !possible(kept.future))
+    return false;
   if (!Restore(kept.current, false)) return false;
   history_.Resume(kept.past, kept.current, kept.future);
   historyDue_ = false;

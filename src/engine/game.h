@@ -117,9 +117,12 @@ class CardGame : public TableGame {
   // Whether snapshot could be a position of this game's piles: a state for each that the
   // pile can take, and values the game keeps.
   bool Fits(const GameSnapshot& snapshot) const;
-  // The same, and no card more often than the packs hold it: what a position read from
-  // outside must be before it is put on the table.
-  bool IsPossible(const GameSnapshot& snapshot) const;
+  // Whether snapshot could be a position of this game's play: what a position read from
+  // outside must be before it is put on the table. Here: it fits the piles, its piles
+  // (the pack pile and any pile out of play among them) hold every card of the packs
+  // exactly as often as the packs do, and a pile off the table holds none. A game may
+  // narrow this to where its rules let each card lie.
+  virtual bool IsPossiblePosition(const GameSnapshot& snapshot) const;
   // Puts a position of this game back and repaints the table. With glide (and animation
   // on) the cards that change place glide there from where they lie. A move still under
   // way ends first; a snapshot that does not fit changes nothing and answers false.
