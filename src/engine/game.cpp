@@ -101,6 +101,7 @@ void CardGame::Start() {
   packPile_.reset();
   pack_.reset();
   history_.Clear();
+  NoteHistoryChange();
   historyDue_ = false;
 
   const auto capacity = static_cast<std::uint16_t>(packs_ * 52);
@@ -279,11 +280,18 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
 void CardGame::SettleHistory() {
   if (IsDragging() || TheDragState().source != nullptr || judgementPending_) return;
   if (history_.Active()) {
-    history_.Settle(Capture());
+    if (history_.Settle(Capture())) NoteHistoryChange();
   } else if (historyDue_) {
     history_.Begin(Capture());
+    NoteHistoryChange();
     historyDue_ = false;
   }
+}
+
+void CardGame::NoteHistoryChange() {
+  // One count for every game of the run, so that a new game never repeats an old stamp.
+  static std::uint64_t changes = 0;
+  historyStamp_ = ++changes;
 }
 
 bool CardGame::Undo() {
@@ -298,7 +306,10 @@ bool CardGame::StepHistory(bool back) {
   if (IsDragging()) CancelDrag();
   SettleHistory();
   if (back ? !CanUndo() : !CanRedo()) return false;
-  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) return true;
+  if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) {
+    NoteHistoryChange();
+    return true;
+  }
   // The history stays where the table is, also should the position not go back.
   back ? history_.Redo() : history_.Undo();
   return false;
@@ -315,6 +326,7 @@ void CardGame::RestartDeal() {
 void CardGame::RestartHistory() {
   if (!history_.Active() && !historyDue_) return;
   history_.Begin(Capture());
+  NoteHistoryChange();
   historyDue_ = false;
 }
 
@@ -353,6 +365,7 @@ bool CardGame::Resume(const KeptGame& kept) {
     return false;
   if (!Restore(kept.current, false)) return false;
   history_.Resume(kept.past, kept.current, kept.future);
+  NoteHistoryChange();
   historyDue_ = false;
   return true;
 }

@@ -134,6 +134,9 @@ class CardGame : public TableGame {
   void BeforeInput() override { SettleHistory(); }
   void SettleHistory();
   const GameHistory& History() const { return history_; }
+  // Changes whenever the positions of the history do (an action recorded, a step back or
+  // forward, a new deal, a kept game taken up); no two games ever share one.
+  std::uint64_t HistoryStamp() const { return historyStamp_; }
   bool CanUndo() const { return history_.CanUndo() && !judgementPending_; }
   bool CanRedo() const { return history_.CanRedo() && !judgementPending_; }
   // Takes back, or puts back, the player's last action; answers false when there is none.
@@ -194,7 +197,10 @@ class CardGame : public TableGame {
   // Undo (back) or Redo.
   bool StepHistory(bool back);
 
+  void NoteHistoryChange();
+
   GameHistory history_;
+  std::uint64_t historyStamp_ = 0;
   // A deal has ended: the history begins at the next input boundary.
   bool historyDue_ = false;
   std::vector<Card> dealtPack_;

@@ -48,7 +48,7 @@ enum class CommandKind {
   Close,       // the frame's close box
   EndSession,  // the session manager asks every program to save its work
   Signal,      // signal TERM: the process gets a termination signal (TERM, HUP, INT)
-  UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
+  UserFile,    // userfile NAME [cut N | write TEXT | move NEW]: shown or changed
 };
 
 // What a queued answer is for.
