@@ -3,6 +3,11 @@
 // before they are copied, one game's limits at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +197,25 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
     for (const GameSnapshot& step : kept->future) bytes += KeptPositionBytes(step);
     EXPECT_LE(bytes, KeptGameMemoryMultiple * crafted.text.size()) << crafted.why;
   }
+}
+
+// The fuzzer starts from kept games the program wrote in play, one of each game: each is
+// still one that it reads.
+TEST(KeptGameLimits, TheFuzzersSeedsAreKeptGamesOfEveryGame) {
+  const char* source = std::getenv("KELTO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::vector<int> games;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(source) + "/fuzz/kept_game_seeds")) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::optional<KeptGame> kept = ParseKeptGame(text);
+    ASSERT_TRUE(kept.has_value()) << entry.path();
+    EXPECT_FALSE(kept->past.empty() || kept->future.empty()) << entry.path();
+    games.push_back(kept->gameId);
+  }
+  std::sort(games.begin(), games.end());
+  EXPECT_EQ(games, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace
