@@ -34,11 +34,13 @@
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "platform/clock.h"
+#include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
 #include "platform/user_files.h"
 #include "platform/window_system.h"
+#include "table/pile.h"
 #include "table/table_window.h"
 
 namespace kelto {
@@ -142,6 +144,29 @@ class KeptProgram : public ::testing::Test {
     const std::size_t at = text.find("game ");
     return at == std::string::npos ? "<none>" : text.substr(at, text.find('\n', at) - at);
   }
+  // The kept game's steps to undo and to redo.
+  std::pair<int, int> Steps() {
+    const std::optional<KeptGame> kept = ParseKeptGame(Kept());
+    if (!kept) return {-1, -1};
+    return {static_cast<int>(kept->past.size()), static_cast<int>(kept->future.size())};
+  }
+  // A click on the hand: three cards turned onto the waste.
+  void ClickHand() {
+    const TableWindow& table = *TableWindowOf(MainHost());
+    Pile* hand = nullptr;
+    table.Items().ForEach([&hand](TableItem& item) {
+      if (hand == nullptr && item.Kind() == PileKind && item.Name() == "Hand") {
+        hand = static_cast<Pile*>(&item);
+      }
+    });
+    ASSERT_NE(hand, nullptr);
+    const Rect card = hand->CardRect(hand->Count());
+    const std::int32_t x = (card.left + card.right) / 2;
+    const std::int32_t y = (card.top + card.bottom) / 2;
+    SimulateMouse(table.Handle(), MouseAction::LeftDown, x, y);
+    SimulateMouse(table.Handle(), MouseAction::LeftUp, x, y);
+    Run();
+  }
   bool Checked(std::uint16_t command) {
     const MenuHandle menu = PrepareBarPopup(Frame(), 2);
     const std::optional<MenuItemInfo> item = FindMenuCommand(menu, command);
@@ -156,26 +181,31 @@ class KeptProgram : public ::testing::Test {
 
 TEST_F(KeptProgram, EveryChangeAtRestIsKeptOnceAndNothingWithKeepGameOff) {
   Start();
-  app->Frame()->StartGame(PyramidId);
-  Run();
-  EXPECT_EQ(KeptGameLine(), "game 2 variation 0") << "the deal, before any input";
+  EXPECT_EQ(KeptGameLine(), "game 0 variation 0") << "the deal, before any input";
   const std::string dealt = Kept();
   const int writes = files->writes;
   Run();
   Run();
   EXPECT_EQ(files->writes, writes) << "nothing changed, nothing written";
 
-  // A new deal, Undo and Redo are kept as they come to rest.
+  // An action, Undo, Redo and a new deal, each kept once it has come to rest.
+  ClickHand();
+  EXPECT_EQ(Steps(), (std::pair<int, int>{1, 0}));
+  Command(CmdUndo);
+  EXPECT_EQ(Steps(), (std::pair<int, int>{0, 1}));
+  Command(CmdRedo);
+  EXPECT_EQ(Steps(), (std::pair<int, int>{1, 0}));
   Command(CmdNewGame);
+  EXPECT_EQ(Steps(), (std::pair<int, int>{0, 0}));
   EXPECT_NE(Kept(), dealt);
-  EXPECT_EQ(files->writes, writes + 1);
+  EXPECT_EQ(files->writes, writes + 4);
 
   Command(CmdKeepGame);
   EXPECT_EQ(Kept(), "<none>") << "gone as Keep Game at Exit goes off";
-  Command(CmdNewGame);
+  ClickHand();
   EXPECT_EQ(Kept(), "<none>");
   Command(CmdKeepGame);
-  EXPECT_EQ(KeptGameLine(), "game 2 variation 0") << "kept again at once";
+  EXPECT_EQ(Steps(), (std::pair<int, int>{1, 0})) << "kept again at once";
 }
 
 TEST_F(KeptProgram, AGameIsMarkedWhileItIsTakenUpUntilItIsShown) {
@@ -415,27 +445,39 @@ TEST_F(KeptProcesses, TwoCopiesRunningAtOnceEachKeepTheirOwnGame) {
   EXPECT_EQ(first.Finish(), 0);
 }
 
+void WriteProcFile(const char* path, const std::string& text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
 // Gives the calling (child) process mounts of its own, a small disk for the kept game's
-// folder among them.
-bool SmallDiskAt(const fs::path& folder) {
+// folder among them. What it needs is made before the fork, so the child allocates nothing.
+bool SmallDiskAt(const char* folder, const std::string& uidMap, const std::string& gidMap) {
   if (::unshare(CLONE_NEWNS) != 0) {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    std::ofstream("/proc/self/setgroups") << "deny";
-    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    WriteProcFile("/proc/self/setgroups", "deny");
+    WriteProcFile("/proc/self/uid_map", uidMap);
+    WriteProcFile("/proc/self/gid_map", gidMap);
   }
   // Two pages: the kept game and the new text beside it while it is short.
   return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k") == 0;
+         ::mount("tmpfs", folder, "tmpfs", 0, "size=8k") == 0;
 }
 
 TEST_F(KeptProcesses, AFullDiskLeavesTheKeptGameWholeAndPlayGoesOn) {
   fs::create_directories(Files());
+  const std::string folder = Files().string();
+  const std::string uidMap = "0 " + std::to_string(::geteuid()) + " 1";
+  const std::string gidMap = "0 " + std::to_string(::getegid()) + " 1";
+  const auto smallDisk = [&folder, &uidMap, &gidMap] {
+    return SmallDiskAt(folder.c_str(), uidMap, gidMap);
+  };
   {
+    std::fflush(nullptr);
     const pid_t probe = ::fork();
-    if (probe == 0) ::_exit(SmallDiskAt(Files()) ? 0 : 77);
+    if (probe == 0) ::_exit(smallDisk() ? 0 : 77);
     int status = 0;
     ::waitpid(probe, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -443,7 +485,7 @@ TEST_F(KeptProcesses, AFullDiskLeavesTheKeptGameWholeAndPlayGoesOn) {
                       "nor in a user namespace";
     }
   }
-  DriverProcess program(dir_, [this] { return SmallDiskAt(Files()); });
+  DriverProcess program(dir_, smallDisk);
   program.Run({"resize 800 580", "start", "drag Tableau#5:5 Tableau#7", "userfile kept-game"});
   // The driver's files seen through its own mounts.
   const fs::path files = "/proc/" + std::to_string(program.Pid()) + "/root" + Files().string();
