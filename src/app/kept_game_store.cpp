@@ -30,10 +30,8 @@ KeptGameStore::KeptGameStore(SettingsBackend& files) : files_(files) {
   }
   if (!lock_) return;
   // The slot is ours: nobody else writes its file, so what a write left behind is stray.
-  if (const std::string path = files_.UserFilePath(name_); !path.empty()) {
-    RemoveStrayTemporaries(path);
-    writer_ = std::make_unique<BackgroundFileWriter>(KeptGameSpacing);
-  }
+  path_ = files_.UserFilePath(name_);
+  if (!path_.empty()) RemoveStrayTemporaries(path_);
   // Still marked: the start that took the game up ended before it was on the table.
   SetAside(Marked(), name_ + "-crashed");
 }
@@ -76,10 +74,18 @@ void KeptGameStore::SetAside(const std::string& from, const std::string& base) {
   }
 }
 
+BackgroundFileWriter* KeptGameStore::Writer() {
+  // Made with the first write, so that starting costs no thread.
+  if (!writer_ && !path_.empty()) {
+    writer_ = std::make_unique<BackgroundFileWriter>(KeptGameSpacing);
+  }
+  return writer_.get();
+}
+
 void KeptGameStore::Keep(std::string text) {
   if (!HasSlot()) return;
-  if (writer_) {
-    writer_->Replace(files_.UserFilePath(name_), std::move(text));
+  if (BackgroundFileWriter* writer = Writer()) {
+    writer->Replace(path_, std::move(text));
   } else {
     files_.WriteUserFile(name_, text);
   }
@@ -87,8 +93,8 @@ void KeptGameStore::Keep(std::string text) {
 
 void KeptGameStore::Forget() {
   if (!HasSlot()) return;
-  if (writer_) {
-    writer_->Remove(files_.UserFilePath(name_));
+  if (BackgroundFileWriter* writer = Writer()) {
+    writer->Remove(path_);
   } else {
     files_.RemoveUserFile(name_);
   }

@@ -61,11 +61,15 @@ class KeptGameStore {
  private:
   std::string Marked() const { return name_ + "-resuming"; }
   bool Exists(const std::string& name) const;
+  // The writer thread of a slot whose file is a file of the desktop; none otherwise.
+  BackgroundFileWriter* Writer();
   // Moves from to the first free name of base, base-2, base-3...
   void SetAside(const std::string& from, const std::string& base);
 
   SettingsBackend& files_;
   std::string name_;
+  // The slot file's path when the files are the desktop's own.
+  std::string path_;
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<BackgroundFileWriter> writer_;
 };
