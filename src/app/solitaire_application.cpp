@@ -1,5 +1,6 @@
 #include "app/solitaire_application.h"
 
+#include "app/kept_game_store.h"
 #include "app/select_deal_dialog.h"
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
@@ -59,22 +60,32 @@ void SolitaireFrame::StartGame(int id) {
 
 bool SolitaireFrame::ResumeKeptGame() {
   TableWindow* table = TableWindowOf(MainHost());
-  if (table == nullptr || TheApplication == nullptr) return false;
-  SettingsStore& store = *TheApplication;
-  const std::optional<std::string> text = store.Backend().ReadUserFile(KeptGameFile);
+  auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
+  if (table == nullptr || app == nullptr || app->KeptStore() == nullptr) return false;
+  KeptGameStore& kept = *app->KeptStore();
+  if (!app->KeepGameOn()) {
+    kept.Forget();
+    return false;
+  }
+  const std::optional<std::string> text = kept.TakeForResuming();
   if (!text) return false;
-  // Taken up once: a kept game that cannot be is not tried again at the next start.
-  store.Backend().RemoveUserFile(KeptGameFile);
-  if (!store.ReadBool("", KeepGameSetting, true)) return false;
-  const std::optional<KeptGame> kept = ParseKeptGame(*text);
-  if (!kept || kept->gameId != ReadGameId(store) || !ResumeGame(*table, *kept)) return false;
-  // The game is played in the variation stored for it, as a new deal of it would be.
-  const PatienceGame* game = CurrentGame();
-  const std::int32_t stored = ReadVariation(store, kept->gameId);
-  const std::int32_t variation = stored >= 0 && stored <= game->MaxVariation() ? stored : 0;
-  if (game->CurrentVariation() != variation) return false;
+  const std::optional<KeptGame> game = ParseKeptGame(*text);
+  if (!game || !ResumeGame(*table, *game)) {
+    kept.SetAsideTaken();
+    return false;
+  }
+  // The kept game names its game and variation, whatever the settings could store last
+  // time; from now on they follow it.
+  app->WriteInteger("", "GameId", game->gameId);
+  if (ReadVariation(*app, game->gameId) != game->variation) {
+    StoreVariation(*app, static_cast<std::int16_t>(game->gameId), game->variation);
+  }
   UpdateMinimumSize(Handle());
   UpdateTitle();
+  // Taken up once it is on the table and shown: should showing it end the program, the
+  // next start finds it still marked and deals afresh.
+  UpdateWindowNow(table->Handle());
+  kept.Resumed();
   return true;
 }
 
@@ -146,7 +157,10 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
   }
   if (id == CmdKeepGame) {
     auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
-    if (app != nullptr && app->KeepGameToggle() != nullptr) app->KeepGameToggle()->Toggle();
+    if (app != nullptr && app->KeepGameToggle() != nullptr) {
+      app->KeepGameToggle()->Toggle();
+      app->AfterKeepGameToggled();
+    }
     return 0;
   }
   if (id == CmdNewGame) {
@@ -248,18 +262,44 @@ SolitaireApplication::~SolitaireApplication() {
 
 void SolitaireApplication::KeepGame() {
   PatienceGame* game = CurrentGame();
-  if (game == nullptr) return;
+  if (game == nullptr || !keptStore_) return;
   std::optional<KeptGame> kept;
-  if (ReadBool("", KeepGameSetting, true)) kept = game->Keep();
+  if (KeepGameOn()) kept = game->Keep();
   if (kept) {
-    Backend().WriteUserFile(KeptGameFile, KeptGameText(*kept));
+    keptStore_->Keep(KeptGameText(*kept));
+    keptStamp_ = game->HistoryStamp();
   } else {
-    Backend().RemoveUserFile(KeptGameFile);
+    keptStore_->Forget();
   }
+  keptStore_->Flush();
+}
+
+void SolitaireApplication::OnIdle() {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr || !keptStore_ || !KeepGameOn()) return;
+  // What the last input did is an action now, as it would be at the next input.
+  game->SettleHistory();
+  if (game->HistoryStamp() == keptStamp_) return;
+  // None while no deal is in play or an end of the game is about to be shown: the file
+  // keeps the position before, and the new deal that follows is kept in its turn.
+  const std::optional<KeptGame> kept = game->Keep();
+  if (!kept) return;
+  keptStamp_ = game->HistoryStamp();
+  keptStore_->Keep(KeptGameText(*kept));
+}
+
+bool SolitaireApplication::KeepGameOn() const {
+  return keepGame_ != nullptr && keepGame_->Value();
+}
+
+void SolitaireApplication::AfterKeepGameToggled() {
+  keptStamp_ = 0;
+  if (!KeepGameOn() && keptStore_) keptStore_->Forget();
 }
 
 void SolitaireApplication::Start() {
   TabletopApplication::Start();
+  keptStore_ = std::make_unique<KeptGameStore>(Backend());
   const WindowHandle frame = FrameHandle();
   keepGame_ = std::make_unique<MenuToggle>(*this, CmdKeepGame, WindowMenu(frame), "",
                                            KeepGameSetting, true);

@@ -14,6 +14,7 @@
 namespace kelto {
 
 class CardGame;
+class KeptGameStore;
 
 // Game > Keep Game at Exit, stored at the application's own level.
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
@@ -31,10 +32,11 @@ class SolitaireFrame : public FrameWindow {
 
   // A new game of id with its stored variation, then the title.
   void StartGame(int id);
-  // The game kept at the last exit, taken up exactly where it was left, then the title.
-  // Answers false when Keep Game at Exit is off, or no game was kept, or the kept game
-  // cannot be taken up (damaged, of another version, or no longer the stored game and
-  // variation); the kept game is forgotten either way.
+  // The game kept in this copy's slot, taken up exactly where it was left (its own game
+  // and variation, which the settings then store), then the title. Answers false when
+  // Keep Game at Exit is off (the kept game is forgotten), or no game was kept, or the
+  // kept game cannot be taken up (damaged, of another version, or not a position of its
+  // game: it is moved aside).
   bool ResumeKeptGame();
   void UpdateTitle();
   // Deals number in the current game, as Select Deal's OK does: the table is emptied one
@@ -62,7 +64,7 @@ class SolitaireApplication : public TabletopApplication {
  public:
   explicit SolitaireApplication(std::unique_ptr<SettingsBackend> settings);
   // Stores the id of the game played last and keeps the game in play (KeepGame), then
-  // releases that game.
+  // releases that game and its slot for a kept game.
   ~SolitaireApplication() override;
 
   // The inherited start, then the Keep Game at Exit switch, the menu bar redrawn, the
@@ -74,17 +76,31 @@ class SolitaireApplication : public TabletopApplication {
   void InitMainWindow() override;
   std::string HomePageAddress() override;
   std::string DonationPageAddress() override;
+  // Keeps the game in play whenever its history changed since it was last kept (an
+  // action recorded, Undo, Redo, a new deal): written away from the main thread, a few
+  // times a second at most, so that however the program ends at most the last move is
+  // lost. With Keep Game at Exit off nothing is kept.
+  void OnIdle() override;
 
   SolitaireFrame* Frame() const;
   // Game > Keep Game at Exit; none before Start.
   MenuToggle* KeepGameToggle() const { return keepGame_.get(); }
+  bool KeepGameOn() const;
+  // Game > Keep Game at Exit was just switched: on, the game is kept at the next rest;
+  // off, the kept game is forgotten.
+  void AfterKeepGameToggled();
   // With Keep Game at Exit on, writes the game in play with its history to the kept game's
-  // file; otherwise (or with no deal in play) forgets any kept game. Nothing without a
-  // current game.
+  // file at once; otherwise (or with no deal in play) forgets any kept game. Nothing
+  // without a current game. Returns when the file is written.
   void KeepGame();
+  // This copy's slot for its kept game; none before Start.
+  KeptGameStore* KeptStore() const { return keptStore_.get(); }
 
  private:
   std::unique_ptr<MenuToggle> keepGame_;
+  std::unique_ptr<KeptGameStore> keptStore_;
+  // The current game's HistoryStamp when it was last kept.
+  std::uint64_t keptStamp_ = 0;
 };
 
 // "Kelto Solitaire - Solitaire/Deal Singles (Single Pack)": the product name, then the

@@ -130,6 +130,7 @@ void CardGame::Start() {
   packPile_.reset();
   pack_.reset();
   history_.Clear();
+  NoteHistoryChange();
   historyDue_ = false;
   moves_.clear();
   dealNumber_ = nextDeal_ ? *nextDeal_ : NextRandom();
@@ -319,18 +320,20 @@ bool CardGame::Fits(const GameSnapshot& snapshot) const {
   return true;
 }
 
-bool CardGame::IsPossible(const GameSnapshot& snapshot) const {
+bool CardGame::IsPossiblePosition(const GameSnapshot& snapshot) const {
   if (!Fits(snapshot)) return false;
-  // Each card of the packs at most as often as the packs hold it (a game may put cards
-  // out of play); a pile off the table holds none.
+  // Play moves cards and turns them over, and never makes or loses one: a card missing
+  // would leave a game that can never be won (and kept again at every exit).
   std::array<int, 256> seen{};
+  std::size_t cards = 0;
   for (const PileSnapshot& pile : snapshot.piles) {
     if (!pile.onTable && !pile.state.cards.empty()) return false;
     for (Card card : pile.state.cards) {
       if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
     }
+    cards += pile.state.cards.size();
   }
-  return true;
+  return cards == std::size_t{packs_} * 52;
 }
 
 bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
@@ -378,10 +381,11 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
 void CardGame::SettleHistory() {
   if (IsDragging() || MoveUnderWay() || judgementPending_) return;
   if (history_.Active()) {
-    history_.Settle(Capture());
+    if (history_.Settle(Capture())) NoteHistoryChange();
     TellWatcher(settled_);
   } else if (historyDue_) {
     history_.Begin(Capture());
+    NoteHistoryChange();
     historyDue_ = false;
   }
   Resettle();
@@ -390,6 +394,12 @@ void CardGame::SettleHistory() {
 void CardGame::Resettle() {
   moves_.clear();
   if (watcher != nullptr) settled_ = CapturePosition();
+}
+
+void CardGame::NoteHistoryChange() {
+  // One count for every game of the run, so that a new game never repeats an old stamp.
+  static std::uint64_t changes = 0;
+  historyStamp_ = ++changes;
 }
 
 bool CardGame::Undo() {
@@ -405,6 +415,7 @@ bool CardGame::StepHistory(bool back) {
   SettleHistory();
   if (back ? !CanUndo() : !CanRedo()) return false;
   if (Restore(*(back ? history_.Undo() : history_.Redo()), true)) {
+    NoteHistoryChange();
     Resettle();
     return true;
   }
@@ -446,6 +457,7 @@ RandomSource CardGame::RandomAfterPack() const {
 void CardGame::RestartHistory() {
   if (!history_.Active() && !historyDue_) return;
   history_.Begin(Capture());
+  NoteHistoryChange();
   historyDue_ = false;
   Resettle();
 }
@@ -482,12 +494,15 @@ bool CardGame::Resume(const KeptGame& kept) {
     return false;
   }
   const auto possible = [this](const std::vector<GameSnapshot>& list) {
-    return std::all_of(list.begin(), list.end(),
-                       [this](const GameSnapshot& position) { return IsPossible(position); });
+    return std::all_of(list.begin(), list.end(), [this](const GameSnapshot& position) {
+      return IsPossiblePosition(position);
+    });
   };
-  if (!IsPossible(kept.current) || !possible(kept.past) || !possible(kept.future)) return false;
+  if (!IsPossiblePosition(kept.current) || !possible(kept.past) || !possible(kept.future))
+    return false;
   if (!Restore(kept.current, false)) return false;
   history_.Resume(kept.past, kept.current, kept.future);
+  NoteHistoryChange();
   historyDue_ = false;
   Resettle();
   return true;

@@ -156,9 +156,12 @@ class CardGame : public TableGame {
   // Whether snapshot could be a position of this game's piles: a state for each that the
   // pile can take, and values the game keeps.
   bool Fits(const GameSnapshot& snapshot) const;
-  // The same, and no card more often than the packs hold it: what a position read from
-  // outside must be before it is put on the table.
-  bool IsPossible(const GameSnapshot& snapshot) const;
+  // Whether snapshot could be a position of this game's play: what a position read from
+  // outside must be before it is put on the table. Here: it fits the piles, its piles
+  // (the pack pile and any pile out of play among them) hold every card of the packs
+  // exactly as often as the packs do, and a pile off the table holds none. A game may
+  // narrow this to where its rules let each card lie.
+  virtual bool IsPossiblePosition(const GameSnapshot& snapshot) const;
   // Puts a position of this game back and repaints the table. With glide (and animation
   // on) the cards that change place glide there from where they lie. A move still under
   // way ends first; a snapshot that does not fit changes nothing and answers false.
@@ -170,6 +173,9 @@ class CardGame : public TableGame {
   void BeforeInput() override { SettleHistory(); }
   void SettleHistory();
   const GameHistory& History() const { return history_; }
+  // Changes whenever the positions of the history do (an action recorded, a step back or
+  // forward, a new deal, a kept game taken up); no two games ever share one.
+  std::uint64_t HistoryStamp() const { return historyStamp_; }
   bool CanUndo() const { return history_.CanUndo() && !judgementPending_; }
   bool CanRedo() const { return history_.CanRedo() && !judgementPending_; }
   // Takes back, or puts back, the player's last action; answers false when there is none.
@@ -250,7 +256,10 @@ class CardGame : public TableGame {
   // The position stands where the history does, with no move made since.
   void Resettle();
 
+  void NoteHistoryChange();
+
   GameHistory history_;
+  std::uint64_t historyStamp_ = 0;
   // The moves the player has made since the last input boundary.
   std::vector<Move> moves_;
   // The position of the last boundary, as the rules see it, while a watcher is told.

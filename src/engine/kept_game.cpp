@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cards/card_text.h"
+#include "engine/catalogue.h"
 
 namespace kelto {
 
@@ -58,85 +59,100 @@ void AppendStep(std::string& text, std::string_view keyword, const GameSnapshot&
   AppendValues(text, step.values);
 }
 
-// The words of a line, split at single blanks.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at <= line.size()) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end + 1;
+// The words of a line one after another, split at single blanks; nothing is copied, so a
+// line of any length costs nothing to go through.
+class WordReader {
+ public:
+  explicit WordReader(std::string_view line) : line_(line) {}
+
+  // The next word; nothing after the last.
+  std::optional<std::string_view> Next() {
+    if (done_) return std::nullopt;
+    const std::size_t end = std::min(line_.find(' ', at_), line_.size());
+    const std::string_view word = line_.substr(at_, end - at_);
+    done_ = end == line_.size();
+    at_ = end + 1;
+    return word;
   }
-  return words;
-}
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+  bool done_ = false;
+};
 
 template <typename Number>
-std::optional<Number> NumberOf(std::string_view word) {
+std::optional<Number> NumberOf(std::optional<std::string_view> word) {
+  if (!word || word->empty()) return std::nullopt;
   Number value{};
-  const char* last = word.data() + word.size();
-  const auto [end, error] = std::from_chars(word.data(), last, value);
-  if (word.empty() || error != std::errc() || end != last) return std::nullopt;
+  const char* last = word->data() + word->size();
+  const auto [end, error] = std::from_chars(word->data(), last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
   return value;
 }
 
-std::optional<Card> RealCard(std::string_view word) {
-  const std::optional<Card> card = ParseCard(word);
-  if (!card || IsNoCard(*card)) return std::nullopt;
-  return card;
-}
-
-std::optional<std::vector<Card>> CardsOf(const std::vector<std::string_view>& words,
-                                         std::size_t first) {
+// The rest of a line's words as cards of the packs, at most limit of them: refused at the
+// first word that is none, or at one card too many, before it is kept.
+std::optional<std::vector<Card>> CardsOf(WordReader& words, std::size_t limit) {
   std::vector<Card> cards;
-  for (std::size_t i = first; i < words.size(); ++i) {
-    const std::optional<Card> card = RealCard(words[i]);
-    if (!card) return std::nullopt;
+  while (const std::optional<std::string_view> word = words.Next()) {
+    const std::optional<Card> card = ParseCard(*word);
+    if (!card || IsNoCard(*card) || RankOf(*card) > King || cards.size() == limit) {
+      return std::nullopt;
+    }
     cards.push_back(*card);
   }
   return cards;
 }
 
-// A pile line, with its index.
-std::optional<std::pair<std::size_t, PileSnapshot>> PileOf(std::string_view line) {
-  const std::vector<std::string_view> words = Words(line);
-  if (words.size() < 7 || words[0] != "pile" || words[6] != ":") return std::nullopt;
-  const auto index = NumberOf<std::size_t>(words[1]);
-  const auto extra = NumberOf<std::int32_t>(words[4]);
-  if (!index || !extra) return std::nullopt;
+// A pile line, with its index; no more than cardLimit cards.
+std::optional<std::pair<std::size_t, PileSnapshot>> PileOf(std::string_view line,
+                                                           std::size_t cardLimit) {
+  WordReader words(line);
+  if (words.Next() != "pile") return std::nullopt;
+  const auto index = NumberOf<std::size_t>(words.Next());
+  const std::optional<std::string_view> place = words.Next();
+  const std::optional<std::string_view> marker = words.Next();
+  const auto extra = NumberOf<std::int32_t>(words.Next());
+  const std::optional<std::string_view> runs = words.Next();
+  if (!index || !extra || !runs || words.Next() != ":") return std::nullopt;
   PileSnapshot pile;
-  if (words[2] != "table" && words[2] != "off") return std::nullopt;
-  pile.onTable = words[2] == "table";
-  if (words[3] != "lit" && words[3] != "dark") return std::nullopt;
-  pile.state.markerLit = words[3] == "lit";
+  if (place != "table" && place != "off") return std::nullopt;
+  pile.onTable = place == "table";
+  if (marker != "lit" && marker != "dark") return std::nullopt;
+  pile.state.markerLit = marker == "lit";
   pile.state.extra = *extra;
-  if (words[5] != "-") {
+  if (*runs != "-") {
     std::size_t last = 0;
-    std::string_view runs = words[5];
+    std::string_view rest = *runs;
     while (true) {
-      const std::size_t comma = std::min(runs.find(','), runs.size());
-      const auto position = NumberOf<std::size_t>(runs.substr(0, comma));
+      const std::size_t comma = std::min(rest.find(','), rest.size());
+      const auto position = NumberOf<std::size_t>(rest.substr(0, comma));
       // Ascending, each once, within the flags a pile keeps.
       if (!position || *position <= last || *position >= pile.state.runStarts.size()) {
         return std::nullopt;
       }
       pile.state.runStarts[*position] = true;
       last = *position;
-      if (comma == runs.size()) break;
-      runs.remove_prefix(comma + 1);
+      if (comma == rest.size()) break;
+      rest.remove_prefix(comma + 1);
     }
   }
-  auto cards = CardsOf(words, 7);
+  auto cards = CardsOf(words, cardLimit);
   if (!cards) return std::nullopt;
   pile.state.cards = std::move(*cards);
   return std::make_pair(*index, std::move(pile));
 }
 
 std::optional<NamedValue> ValueOf(std::string_view line) {
-  const std::vector<std::string_view> words = Words(line);
-  if (words.size() != 3 || words[0] != "value" || words[1].empty()) return std::nullopt;
-  const auto value = NumberOf<std::int32_t>(words[2]);
-  if (!value) return std::nullopt;
-  return NamedValue{std::string(words[1]), *value};
+  WordReader words(line);
+  if (words.Next() != "value") return std::nullopt;
+  const std::optional<std::string_view> name = words.Next();
+  const auto value = NumberOf<std::int32_t>(words.Next());
+  if (!name || name->empty() || name->size() > MaxKeptValueName || !value || words.Next()) {
+    return std::nullopt;
+  }
+  return NamedValue{std::string(*name), *value};
 }
 
 // Reads the lines of the text one after another.
@@ -159,36 +175,162 @@ class LineReader {
   std::size_t at_ = 0;
 };
 
-// Reads the pile and value lines of a block into snapshot, which holds the block's
-// neighbour: a whole block (the position) must give every pile in order, a step any
-// piles in order. Answers the line that ends the block.
-std::optional<std::string_view> ReadBlock(LineReader& reader, GameSnapshot& snapshot, bool whole) {
-  snapshot.values.clear();
-  std::optional<std::size_t> lastIndex;
-  while (true) {
-    const std::optional<std::string_view> line = reader.Next();
-    if (!line) return std::nullopt;
-    if (line->starts_with("pile ")) {
-      if (!snapshot.values.empty()) return std::nullopt;
-      auto pile = PileOf(*line);
-      if (!pile || (lastIndex && pile->first <= *lastIndex)) return std::nullopt;
-      if (whole) {
-        if (pile->first != snapshot.piles.size()) return std::nullopt;
-        snapshot.piles.push_back(std::move(pile->second));
-      } else {
-        if (pile->first >= snapshot.piles.size()) return std::nullopt;
-        snapshot.piles[pile->first] = std::move(pile->second);
-      }
-      lastIndex = pile->first;
-    } else if (line->starts_with("value ")) {
+std::size_t CardCount(const GameSnapshot& snapshot) {
+  std::size_t count = 0;
+  for (const PileSnapshot& pile : snapshot.piles) count += pile.state.cards.size();
+  return count;
+}
+
+// Reads a kept game's text within the limits of the game it names.
+class KeptGameReader {
+ public:
+  explicit KeptGameReader(std::string_view text)
+      : reader_(text), budget_(KeptGameMemoryMultiple * text.size()) {}
+
+  std::optional<KeptGame> Read() {
+    if (reader_.Next() != Heading || reader_.Next() != VersionLine) return std::nullopt;
+    if (!ReadGameLine() || !ReadPackLine() || reader_.Next() != "position") return std::nullopt;
+    std::optional<std::string_view> next = ReadPosition();
+    if (!next) return std::nullopt;
+    // Held as a copy would be, so that it takes what the reader counts.
+    GameSnapshot& current = kept_.current;
+    current.piles.shrink_to_fit();
+    for (PileSnapshot& pile : current.piles) pile.state.cards.shrink_to_fit();
+    if (!Account(KeptPositionBytes(current))) return std::nullopt;
+    // The steps come nearest first; the lists keep the nearest last.
+    next = ReadSteps(next, "undo", kept_.past);
+    next = ReadSteps(next, "redo", kept_.future);
+    if (next != "end" || !reader_.AtEnd()) return std::nullopt;
+    std::reverse(kept_.past.begin(), kept_.past.end());
+    std::reverse(kept_.future.begin(), kept_.future.end());
+    return std::move(kept_);
+  }
+
+ private:
+  bool ReadGameLine() {
+    const std::optional<std::string_view> line = reader_.Next();
+    if (!line) return false;
+    WordReader words(*line);
+    if (words.Next() != "game") return false;
+    const auto id = NumberOf<int>(words.Next());
+    if (!id || !IsValidGameId(*id) || words.Next() != "variation") return false;
+    const auto variation = NumberOf<std::int32_t>(words.Next());
+    if (!variation || words.Next()) return false;
+    kept_.gameId = *id;
+    kept_.variation = *variation;
+    cardLimit_ = std::size_t{CataloguePacks(*id)} * 52;
+    return true;
+  }
+
+  // The deal's number, when the file has one (a game kept before deals had numbers has
+  // no such line), then the pack.
+  bool ReadPackLine() {
+    std::optional<std::string_view> line = reader_.Next();
+    if (!line) return false;
+    if (line->starts_with("deal ")) {
+      WordReader deal(*line);
+      deal.Next();
+      const auto number = NumberOf<std::uint32_t>(deal.Next());
+      if (!number || deal.Next()) return false;
+      kept_.deal = *number;
+      line = reader_.Next();
+      if (!line) return false;
+    }
+    WordReader words(*line);
+    if (words.Next() != "pack") return false;
+    auto pack = CardsOf(words, cardLimit_);
+    if (!pack || pack->size() != cardLimit_) return false;
+    kept_.pack = std::move(*pack);
+    return true;
+  }
+
+  // Every pile in order, then the values; answers the line after them.
+  std::optional<std::string_view> ReadPosition() {
+    GameSnapshot& position = kept_.current;
+    std::size_t cards = 0;
+    while (true) {
+      const std::optional<std::string_view> line = reader_.Next();
+      if (!line || !line->starts_with("pile ")) return ReadValues(line, position);
+      if (position.piles.size() == MaxKeptPiles) return std::nullopt;
+      auto pile = PileOf(*line, cardLimit_ - cards);
+      if (!pile || pile->first != position.piles.size()) return std::nullopt;
+      cards += pile->second.state.cards.size();
+      position.piles.push_back(std::move(pile->second));
+    }
+  }
+
+  // The value lines from line on into snapshot; answers the line after them.
+  std::optional<std::string_view> ReadValues(std::optional<std::string_view> line,
+                                             GameSnapshot& snapshot) {
+    snapshot.values.clear();
+    while (line && line->starts_with("value ")) {
+      if (snapshot.values.size() == MaxKeptValues) return std::nullopt;
       auto value = ValueOf(*line);
       if (!value) return std::nullopt;
       snapshot.values.push_back(std::move(*value));
-    } else {
-      return line;
+      line = reader_.Next();
     }
+    return line;
   }
-}
+
+  // The blocks under keyword from next on, each against the one before it (the first
+  // against the position in play), at most MaxKeptSteps; answers the line after them.
+  std::optional<std::string_view> ReadSteps(std::optional<std::string_view> next,
+                                            std::string_view keyword,
+                                            std::vector<GameSnapshot>& steps) {
+    GameSnapshot step = kept_.current;
+    std::size_t cards = CardCount(step);
+    while (next == keyword) {
+      if (steps.size() == MaxKeptSteps) return std::nullopt;
+      next = ReadStep(step, cards);
+      // The step is kept as a position of its own: counted before it is copied.
+      if (!next || !Account(KeptPositionBytes(step))) return std::nullopt;
+      steps.push_back(step);
+    }
+    return next;
+  }
+
+  // Changes step, which holds its neighbour, into the step the block gives: the piles it
+  // lists replace the neighbour's, each differing from it (only those are written), and
+  // it must differ in something, as every action taken does.
+  std::optional<std::string_view> ReadStep(GameSnapshot& step, std::size_t& cards) {
+    bool changed = false;
+    std::optional<std::size_t> lastIndex;
+    std::optional<std::string_view> line = reader_.Next();
+    for (; line && line->starts_with("pile "); line = reader_.Next()) {
+      auto pile = PileOf(*line, cardLimit_);
+      if (!pile || pile->first >= step.piles.size() || (lastIndex && pile->first <= *lastIndex)) {
+        return std::nullopt;
+      }
+      PileSnapshot& replaced = step.piles[pile->first];
+      if (pile->second == replaced) return std::nullopt;
+      // Within the block a pile may take cards another gives up further on: the whole
+      // step is held to the packs' cards at its end.
+      cards = cards - replaced.state.cards.size() + pile->second.state.cards.size();
+      replaced = std::move(pile->second);
+      lastIndex = pile->first;
+      changed = true;
+    }
+    std::vector<NamedValue> before = std::move(step.values);
+    line = ReadValues(line, step);
+    if (!line || cards > cardLimit_ || (!changed && step.values == before)) return std::nullopt;
+    return line;
+  }
+
+  // Adds bytes to the memory the positions read so far take; false once they would take
+  // more than the budget.
+  bool Account(std::size_t bytes) {
+    if (bytes > budget_ - used_) return false;
+    used_ += bytes;
+    return true;
+  }
+
+  LineReader reader_;
+  KeptGame kept_;
+  std::size_t cardLimit_ = 0;
+  std::size_t budget_;
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -226,56 +368,24 @@ std::string KeptGameText(const KeptGame& kept) {
   return text;
 }
 
+std::size_t KeptPositionBytes(const GameSnapshot& position) {
+  // As the allocator hands them out: a header beside each block, rounded up to 16 bytes,
+  // at least 32.
+  const auto block = [](std::size_t bytes) {
+    return bytes == 0 ? 0 : std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
+  };
+  std::size_t bytes = sizeof(GameSnapshot) + block(position.piles.size() * sizeof(PileSnapshot)) +
+                      block(position.values.size() * sizeof(NamedValue));
+  for (const PileSnapshot& pile : position.piles) bytes += block(pile.state.cards.size());
+  // A name longer than the string keeps in itself has a block of its own.
+  for (const NamedValue& value : position.values) {
+    if (value.name.size() > std::string().capacity()) bytes += block(value.name.size() + 1);
+  }
+  return bytes;
+}
+
 std::optional<KeptGame> ParseKeptGame(std::string_view text) {
-  LineReader reader(text);
-  if (reader.Next() != Heading || reader.Next() != VersionLine) return std::nullopt;
-  KeptGame kept;
-  {
-    const std::optional<std::string_view> line = reader.Next();
-    if (!line) return std::nullopt;
-    const std::vector<std::string_view> words = Words(*line);
-    if (words.size() != 4 || words[0] != "game" || words[2] != "variation") return std::nullopt;
-    const auto id = NumberOf<int>(words[1]);
-    const auto variation = NumberOf<std::int32_t>(words[3]);
-    if (!id || !variation) return std::nullopt;
-    kept.gameId = *id;
-    kept.variation = *variation;
-  }
-  {
-    std::optional<std::string_view> line = reader.Next();
-    if (!line) return std::nullopt;
-    std::vector<std::string_view> words = Words(*line);
-    // The deal's number; a game kept before deals had numbers has no such line.
-    if (words[0] == "deal") {
-      const auto deal = words.size() == 2 ? NumberOf<std::uint32_t>(words[1]) : std::nullopt;
-      if (!deal) return std::nullopt;
-      kept.deal = *deal;
-      line = reader.Next();
-      if (!line) return std::nullopt;
-      words = Words(*line);
-    }
-    if (words[0] != "pack") return std::nullopt;
-    auto pack = CardsOf(words, 1);
-    if (!pack) return std::nullopt;
-    kept.pack = std::move(*pack);
-  }
-  if (reader.Next() != "position") return std::nullopt;
-  std::optional<std::string_view> next = ReadBlock(reader, kept.current, true);
-  // The steps come nearest first; the lists keep the nearest last.
-  GameSnapshot step = kept.current;
-  while (next == "undo" && kept.past.size() < MaxKeptSteps) {
-    next = ReadBlock(reader, step, false);
-    kept.past.push_back(step);
-  }
-  step = kept.current;
-  while (next == "redo" && kept.future.size() < MaxKeptSteps) {
-    next = ReadBlock(reader, step, false);
-    kept.future.push_back(step);
-  }
-  if (next != "end" || !reader.AtEnd()) return std::nullopt;
-  std::reverse(kept.past.begin(), kept.past.end());
-  std::reverse(kept.future.begin(), kept.future.end());
-  return kept;
+  return KeptGameReader(text).Read();
 }
 
 }  // namespace kelto

@@ -94,7 +94,11 @@ WindowHandle FrameHandleOf(const Application& app) {
 
 std::int32_t Run(Application& app) {
   Message message;
-  while (GetNextMessage(message)) {
+  while (true) {
+    if (!PeekNextMessage(message)) {
+      app.OnIdle();
+      if (!GetNextMessage(message)) break;
+    }
     if (TranslateAccelerator(FrameHandleOf(app), app.Accelerators(), message)) continue;
     DispatchWindowMessage(message);
   }

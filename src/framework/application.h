@@ -55,6 +55,9 @@ class Application : public ApplicationBase {
   virtual void InitMainWindow();
   // The product home page that "Check for Updates ..." opens. Abstract here (211).
   virtual std::string HomePageAddress();
+  // Called by the message loop whenever no message waits: what the last input set going
+  // (its moves, and all that answered them) has come to rest. Nothing here.
+  virtual void OnIdle() {}
 
   FrameHost* MainFrame() const { return mainFrame_.get(); }
   void SetMainFrame(std::unique_ptr<FrameHost> host);
@@ -109,7 +112,8 @@ WindowHandle FrameHandleOf(const Application& app);
 
 // The message loop: fetches each message, offers it to the accelerators with the frame
 // window's handle (so an accelerator reaches the frame wherever the focus is), and
-// dispatches what they leave. Returns the exit code when the quit message arrives.
+// dispatches what they leave; whenever none waits, it calls the application's OnIdle
+// before it waits for the next. Returns the exit code when the quit message arrives.
 std::int32_t Run(Application& app);
 
 }  // namespace kelto

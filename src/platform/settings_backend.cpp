@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/user_files.h"
+
 #ifdef _WIN32
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,22 @@ class DesktopSettings : public SettingsBackend {
   void RemoveUserFile(std::string_view name) override {
     if (IsUserFileName(name))
       QFile::remove(QString::fromStdString(DesktopUserFile(stateHome_, name)));
+  }
+
+  std::string UserFilePath(std::string_view name) override {
+    return IsUserFileName(name) ? DesktopUserFile(stateHome_, name) : std::string();
+  }
+
+  bool RenameUserFile(std::string_view from, std::string_view to) override {
+    return IsUserFileName(from) && IsUserFileName(to) &&
+           MoveFileWithoutReplacing(UserFilePath(from), UserFilePath(to));
+  }
+
+  std::unique_ptr<FileLock> LockUserFile(std::string_view name) override {
+    if (!IsUserFileName(name)) return nullptr;
+    const QString path = QString::fromStdString(UserFilePath(name));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return nullptr;
+    return TryLockFile(path.toStdString());
   }
 
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
@@ -458,6 +476,24 @@ class DesktopSettings : public SettingsBackend {
     fs::remove(DesktopUserFile(stateHome_, name), ignored);
   }
 
+  std::string UserFilePath(std::string_view name) override {
+    return IsUserFileName(name) ? DesktopUserFile(stateHome_, name) : std::string();
+  }
+
+  bool RenameUserFile(std::string_view from, std::string_view to) override {
+    return IsUserFileName(from) && IsUserFileName(to) &&
+           MoveFileWithoutReplacing(UserFilePath(from), UserFilePath(to));
+  }
+
+  std::unique_ptr<FileLock> LockUserFile(std::string_view name) override {
+    if (!IsUserFileName(name)) return nullptr;
+    const std::string path = UserFilePath(name);
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error) return nullptr;
+    return TryLockFile(path);
+  }
+
   std::optional<std::string> Get(std::string_view section, std::string_view name) override {
     const std::string key = Key(section, name);
     if (const auto kept = unstored_.find(key); kept != unstored_.end()) {
@@ -554,6 +590,18 @@ bool SettingsBackend::WriteUserFile(std::string_view, std::string_view) {
 
 void SettingsBackend::RemoveUserFile(std::string_view) {}
 
+std::string SettingsBackend::UserFilePath(std::string_view) {
+  return {};
+}
+
+bool SettingsBackend::RenameUserFile(std::string_view, std::string_view) {
+  return false;
+}
+
+std::unique_ptr<FileLock> SettingsBackend::LockUserFile(std::string_view) {
+  return std::make_unique<FileLock>();
+}
+
 std::optional<std::string> MemorySettings::Get(std::string_view section, std::string_view name) {
   auto it = values_.find(Key(section, name));
   if (it == values_.end()) return std::nullopt;
@@ -583,6 +631,15 @@ bool MemorySettings::WriteUserFile(std::string_view name, std::string_view text)
 void MemorySettings::RemoveUserFile(std::string_view name) {
   const auto it = files_.find(name);
   if (it != files_.end()) files_.erase(it);
+}
+
+bool MemorySettings::RenameUserFile(std::string_view from, std::string_view to) {
+  const auto it = files_.find(from);
+  if (it == files_.end() || !IsUserFileName(to) || files_.count(to) != 0) return false;
+  std::string text = std::move(it->second);
+  files_.erase(it);
+  files_.emplace(std::string(to), std::move(text));
+  return true;
 }
 
 bool IsUserFileName(std::string_view name) {

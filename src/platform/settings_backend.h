@@ -12,6 +12,8 @@
 
 namespace kelto {
 
+class FileLock;
+
 class SettingsBackend {
  public:
   virtual ~SettingsBackend() = default;
@@ -32,6 +34,16 @@ class SettingsBackend {
   virtual std::optional<std::string> ReadUserFile(std::string_view name);
   virtual bool WriteUserFile(std::string_view name, std::string_view text);
   virtual void RemoveUserFile(std::string_view name);
+  // Where a per-user file lies when the files are the desktop's own (a thread of its own
+  // may then write it, see BackgroundFileWriter); empty for a backend that keeps them
+  // otherwise, or none.
+  virtual std::string UserFilePath(std::string_view name);
+  // Gives a per-user file another name, never replacing a file of that name; answers
+  // whether it moved.
+  virtual bool RenameUserFile(std::string_view from, std::string_view to);
+  // A lock on a per-user name that no other running copy holds at the same time; none
+  // while another does. A backend whose files no other copy shares grants it at once.
+  virtual std::unique_ptr<FileLock> LockUserFile(std::string_view name);
 };
 
 // The largest per-user file the program reads.
@@ -53,6 +65,7 @@ class MemorySettings : public SettingsBackend {
   std::optional<std::string> ReadUserFile(std::string_view name) override;
   bool WriteUserFile(std::string_view name, std::string_view text) override;
   void RemoveUserFile(std::string_view name) override;
+  bool RenameUserFile(std::string_view from, std::string_view to) override;
 
  private:
   std::map<std::string, std::string> values_;

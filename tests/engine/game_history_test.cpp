@@ -27,6 +27,21 @@ GameSnapshot Position(std::initializer_list<std::string_view> piles) {
   return position;
 }
 
+// The cards of one pack, face down, as a kept game's pack holds them.
+std::vector<Card> WholePack() {
+  std::vector<Card> pack;
+  for (int suit = Clubs; suit <= Spades; ++suit) {
+    for (int rank = Ace; rank <= King; ++rank) pack.push_back(MakeCard(rank, suit));
+  }
+  return pack;
+}
+
+// text with "@PACK@" standing for the whole pack's cards.
+std::string WithWholePack(std::string text) {
+  text.replace(text.find("@PACK@"), 6, CardsText(WholePack()));
+  return text;
+}
+
 TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
   const GameSnapshot a = Position({"AS+", ""});
   const GameSnapshot b = Position({"", "AS+"});
@@ -103,7 +118,7 @@ KeptGame SampleKeptGame() {
   KeptGame kept;
   kept.gameId = 4;
   kept.variation = 1;
-  kept.pack = Cards("AC- 2C- 3C- 4C-");
+  kept.pack = WholePack();
   kept.current = Position({"", "AC+ 2C+", "3C- 4C+"});
   kept.current.piles[0].onTable = false;
   kept.current.piles[1].state.runStarts[1] = true;
@@ -128,33 +143,33 @@ KeptGame SampleKeptGame() {
 TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
   const KeptGame kept = SampleKeptGame();
   const std::string text = KeptGameText(kept);
-  EXPECT_EQ(text,
-            "Kelto Solitaire kept game\n"
-            "version 1\n"
-            "game 4 variation 1\n"
-            "pack AC- 2C- 3C- 4C-\n"
-            "position\n"
-            "pile 0 off dark 0 - :\n"
-            "pile 1 table dark 0 1,104 : AC+ 2C+\n"
-            "pile 2 table lit -1 - : 3C- 4C+\n"
-            "value RedealsLeft 0\n"
-            "undo\n"
-            "pile 1 table dark 0 1,104 : AC+\n"
-            "pile 2 table lit -1 - : 3C- 4C+ 2C+\n"
-            "value RedealsLeft 1\n"
-            "undo\n"
-            "pile 2 table lit -1 - : 3C- 4C- 2C+\n"
-            "value RedealsLeft 1\n"
-            "redo\n"
-            "pile 1 table dark 0 1,104 : AC+ 2C+ 3C+\n"
-            "pile 2 table lit -1 - : 4C+\n"
-            "value RedealsLeft 0\n"
-            "end\n");
+  EXPECT_EQ(text, WithWholePack("Kelto Solitaire kept game\n"
+                                "version 1\n"
+                                "game 4 variation 1\n"
+                                "pack @PACK@\n"
+                                "position\n"
+                                "pile 0 off dark 0 - :\n"
+                                "pile 1 table dark 0 1,104 : AC+ 2C+\n"
+                                "pile 2 table lit -1 - : 3C- 4C+\n"
+                                "value RedealsLeft 0\n"
+                                "undo\n"
+                                "pile 1 table dark 0 1,104 : AC+\n"
+                                "pile 2 table lit -1 - : 3C- 4C+ 2C+\n"
+                                "value RedealsLeft 1\n"
+                                "undo\n"
+                                "pile 2 table lit -1 - : 3C- 4C- 2C+\n"
+                                "value RedealsLeft 1\n"
+                                "redo\n"
+                                "pile 1 table dark 0 1,104 : AC+ 2C+ 3C+\n"
+                                "pile 2 table lit -1 - : 4C+\n"
+                                "value RedealsLeft 0\n"
+                                "end\n"));
   const std::optional<KeptGame> read = ParseKeptGame(text);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, kept);
 
   KeptGame fresh;
+  fresh.pack = WholePack();
   fresh.current = Position({"KS+"});
   EXPECT_EQ(ParseKeptGame(KeptGameText(fresh)), fresh) << "no history at all";
 }
@@ -163,6 +178,7 @@ TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
 // file that holds more than that is not one the program wrote.
 TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
   KeptGame kept;
+  kept.pack = WholePack();
   kept.current = Position({"AS+"});
   for (std::size_t i = 0; i < MaxKeptSteps + 3; ++i) {
     GameSnapshot step = Position({""});
@@ -186,7 +202,7 @@ TEST(KeptGameFile, KeepsTheDealsNumberAndReadsAFileWithoutOne) {
   KeptGame kept = SampleKeptGame();
   kept.deal = 4294967295u;
   const std::string text = KeptGameText(kept);
-  EXPECT_NE(text.find("game 4 variation 1\ndeal 4294967295\npack AC- 2C- 3C- 4C-\n"),
+  EXPECT_NE(text.find("game 4 variation 1\ndeal 4294967295\npack AC- 2C- 3C- 4C- "),
             std::string::npos)
       << text;
   EXPECT_EQ(ParseKeptGame(text), kept);
@@ -205,8 +221,13 @@ TEST(KeptGameFile, KeepsTheDealsNumberAndReadsAFileWithoutOne) {
       {"no number", replaced("deal 4294967295", "deal")},
       {"two numbers", replaced("deal 4294967295", "deal 1 2")},
       {"twice", replaced("deal 4294967295\n", "deal 4294967295\ndeal 4294967295\n")},
-      {"after the pack", replaced("deal 4294967295\npack AC- 2C- 3C- 4C-\n",
-                                  "pack AC- 2C- 3C- 4C-\ndeal 4294967295\n")},
+      {"after the pack",
+       [&text] {
+         std::string changed = text;
+         changed.erase(changed.find("deal 4294967295\n"), 16);
+         changed.insert(changed.find('\n', changed.find("pack ")) + 1, "deal 4294967295\n");
+         return changed;
+       }()},
   };
   for (const auto& [why, changed] : bad) {
     EXPECT_FALSE(ParseKeptGame(changed).has_value()) << "a deal number " << why;

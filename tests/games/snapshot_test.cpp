@@ -136,7 +136,7 @@ TEST_P(SnapshotTest, TheGameNamesItsValues) {
   int piles = 0;
   table.Items().ForEach([&piles](TableItem& item) { piles += item.Kind() == PileKind ? 1 : 0; });
   EXPECT_EQ(onTable, piles);
-  EXPECT_TRUE(game->IsPossible(position));
+  EXPECT_TRUE(game->IsPossiblePosition(position));
 }
 
 TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
@@ -156,7 +156,7 @@ TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
     EXPECT_EQ(game->Capture(), kept);
     EXPECT_EQ(TableText(), text);
     ExpectPixels(*pixels, "the table as it was");
-    EXPECT_TRUE(game->IsPossible(game->Capture()));
+    EXPECT_TRUE(game->IsPossiblePosition(game->Capture()));
   }
 }
 
@@ -268,6 +268,79 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   game->RestartDeal();
   EXPECT_EQ(game->DealtPack(), kept->pack);
   EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
+}
+
+// A kept game's file read back with damage done to one of its positions: each position,
+// in play, to undo or to redo, holds exactly the packs' cards, none of them on a pile off
+// the table, or the kept game is not taken up.
+TEST_P(SnapshotTest, AKeptGameWithoutExactlyThePacksCardsIsRefused) {
+  ASSERT_GE(Play(10), 3);
+  ASSERT_TRUE(game->Undo());
+  const std::optional<KeptGame> kept = game->Keep();
+  ASSERT_TRUE(kept.has_value());
+  ASSERT_FALSE(kept->past.empty());
+  ASSERT_FALSE(kept->future.empty());
+
+  // The top card of the first pile that has one, taken off it.
+  const auto takeTop = [](GameSnapshot& position) {
+    for (PileSnapshot& pile : position.piles) {
+      if (pile.state.cards.empty()) continue;
+      const Card card = pile.state.cards.back();
+      pile.state.cards.pop_back();
+      return card;
+    }
+    ADD_FAILURE() << "no card in the position";
+    return NoCard;
+  };
+  const auto missing = [&takeTop](GameSnapshot& position) { takeTop(position); };
+  const auto twice = [&takeTop](GameSnapshot& position) {
+    const Card taken = takeTop(position);
+    for (PileSnapshot& pile : position.piles) {
+      for (Card& card : pile.state.cards) {
+        if (FaceDown(card) != FaceDown(taken)) {
+          pile.state.cards.push_back(card);
+          return;
+        }
+      }
+    }
+  };
+  const auto offTable = [&takeTop](bool faceUp) {
+    return [&takeTop, faceUp](GameSnapshot& position) {
+      const Card card = takeTop(position);
+      // The pack pile, first in every position, left the table.
+      PileSnapshot& pack = position.piles.front();
+      pack.onTable = false;
+      pack.state.cards.push_back(faceUp ? FaceUp(card) : FaceDown(card));
+    };
+  };
+  struct Damage {
+    const char* why;
+    std::function<void(KeptGame&)> apply;
+  };
+  const Damage damages[] = {
+      {"as kept", [](KeptGame&) {}},
+      {"a card missing in play", [&](KeptGame& k) { missing(k.current); }},
+      {"a card missing from the first position to undo", [&](KeptGame& k) { missing(k.past[0]); }},
+      {"a card missing from the next to redo", [&](KeptGame& k) { missing(k.future.back()); }},
+      {"a card twice, another missing, in play", [&](KeptGame& k) { twice(k.current); }},
+      {"a card twice in a position to undo", [&](KeptGame& k) { twice(k.past.back()); }},
+      {"a card face up off the table", [&](KeptGame& k) { offTable(true)(k.current); }},
+      {"a card face down off the table, to redo",
+       [&](KeptGame& k) { offTable(false)(k.future.back()); }},
+  };
+  for (const Damage& damage : damages) {
+    KeptGame damaged = *kept;
+    damage.apply(damaged);
+    // As the next run reads it: through the file's text.
+    const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(damaged));
+    ASSERT_TRUE(read.has_value()) << damage.why << ": the form is whole";
+    const bool asKept = damaged == *kept;
+    EXPECT_EQ(ResumeGame(table, *read), asKept) << damage.why;
+    game = CurrentGame();
+    if (asKept) {
+      EXPECT_EQ(game->Capture(), kept->current);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, SnapshotTest, ::testing::ValuesIn(EveryGame()),

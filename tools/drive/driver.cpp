@@ -17,6 +17,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/kept_game_store.h"
 #include "app/program.h"
 #include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
@@ -362,7 +363,11 @@ void Driver::Pump() {
       }
       PollTitle();
     }
-    if (PendingMessages() == 0) return;
+    if (PendingMessages() == 0) {
+      // The program's loop would now wait for input: it is at rest.
+      app_->OnIdle();
+      return;
+    }
     // The quit message is at the head of the queue: take it as the loop would.
     if (GetNextMessage(message)) {
       DispatchWindowMessage(message);
@@ -660,10 +665,13 @@ bool Driver::Shot(const std::string& file) {
 }
 
 bool Driver::UserFile(const Command& command) {
+  // What the program has asked its writer for is on the disk first.
+  if (app_ && app_->KeptStore() != nullptr) app_->KeptStore()->Flush();
   std::unique_ptr<SettingsBackend> own;
   SettingsBackend& files = PerUserStore(own);
   const std::optional<std::string> text = files.ReadUserFile(command.name);
   if (command.section == "WRITE") return files.WriteUserFile(command.name, command.value + "\n");
+  if (command.section == "MOVE") return files.RenameUserFile(command.name, command.value);
   if (command.section == "CUT") {
     if (!text) return false;
     return files.WriteUserFile(command.name, text->substr(0, static_cast<std::size_t>(command.a)));

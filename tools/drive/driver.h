@@ -142,7 +142,8 @@ class Driver : public SoundRecorder {
   SettingsBackend& PerUserStore(std::unique_ptr<SettingsBackend>& own) const;
   bool Shot(const std::string& file);
   // Shows a per-user file (absent, or its size in lines and its first line), or changes it:
-  // "cut" keeps its first n bytes, "write" replaces it by text and a newline.
+  // "cut" keeps its first n bytes, "write" replaces it by text and a newline, "move" gives
+  // it another name (not one a file has).
   bool UserFile(const Command& command);
   bool Signal(const std::string& name);
   // A width x height bitmap file of four coloured quarters: red top left, green top right,

@@ -474,7 +474,8 @@ ParseResult ParseLine(std::string_view line) {
     command.section = Upper((*words)[2]);
     command.value = (*words)[3];
     const auto n = ParseNumber(command.value);
-    if (command.section == "WRITE" || (command.section == "CUT" && n && *n >= 0)) {
+    if (command.section == "WRITE" || command.section == "MOVE" ||
+        (command.section == "CUT" && n && *n >= 0)) {
       command.a = n.value_or(0);
       result.command = std::move(command);
       return result;

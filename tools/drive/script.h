@@ -52,7 +52,7 @@ enum class CommandKind {
   Moves,       // moves: the legal moves of the position, each as the play line that makes it
   Play,        // play I P J: carry card P of I with what lies on it onto J, without the mouse
   PlayClick,   // play click I [P]: click card P (the top card) of I, without the mouse
-  UserFile,    // userfile NAME [cut N | write TEXT]: a per-user file shown or changed
+  UserFile,    // userfile NAME [cut N | write TEXT | move NEW]: shown or changed
   Deal,        // deal N: deal number N in the current game, as Select Deal does
 };
 

@@ -1,0 +1,36 @@
+// The kept game's reader: every input is taken as the text of a kept game's file. Whatever
+// it holds, reading must answer a kept game or none without a fault, a leak or more memory
+// than the file's size allows; and a kept game it answers must be written and read back
+// as the same game.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/kept_game.h"
+
+namespace {
+
+std::size_t Bytes(const kelto::KeptGame& kept) {
+  std::size_t bytes = kelto::KeptPositionBytes(kept.current);
+  for (const kelto::GameSnapshot& step : kept.past) bytes += kelto::KeptPositionBytes(step);
+  for (const kelto::GameSnapshot& step : kept.future) bytes += kelto::KeptPositionBytes(step);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<kelto::KeptGame> kept = kelto::ParseKeptGame(text);
+  if (!kept) return 0;
+  if (Bytes(*kept) > kelto::KeptGameMemoryMultiple * size) __builtin_trap();
+  // Written as the program writes it: the same game. The text may come out shorter (a
+  // number written with leading zeros, say), and a shorter text allows less memory; one
+  // at least as long must be read back.
+  const std::string written = kelto::KeptGameText(*kept);
+  const std::optional<kelto::KeptGame> again = kelto::ParseKeptGame(written);
+  if (again ? !(*again == *kept) : written.size() >= size) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,224 @@
+// Reading a kept game's file costs what its size allows: files made to take far more than
+// that (many piles, long piles, steps that copy a position and change nothing) are refused
+// before they are copied, one game's limits at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cards/card_text.h"
+#include "engine/catalogue.h"
+#include "engine/kept_game.h"
+#include "games/solitaire.h"
+#include "games/spider.h"
+
+namespace kelto {
+namespace {
+
+std::vector<Card> Packs(int gameId) {
+  std::vector<Card> pack;
+  for (int copy = 0; copy < CataloguePacks(gameId); ++copy) {
+    for (int suit = Clubs; suit <= Spades; ++suit) {
+      for (int rank = Ace; rank <= King; ++rank) pack.push_back(MakeCard(rank, suit));
+    }
+  }
+  return pack;
+}
+
+PileSnapshot PileOf(std::vector<Card> cards) {
+  PileSnapshot pile;
+  pile.state.cards = std::move(cards);
+  return pile;
+}
+
+// A kept game of gameId whose position lays the packs' cards out on piles piles, the
+// first cards cards of them on the first pile, with one step each way.
+KeptGame Kept(int gameId, std::size_t piles = 4, std::size_t cards = 0) {
+  KeptGame kept;
+  kept.gameId = gameId;
+  kept.pack = Packs(gameId);
+  std::vector<Card> rest = kept.pack;
+  kept.current.piles.push_back(PileOf({rest.begin(), rest.begin() + cards}));
+  rest.erase(rest.begin(), rest.begin() + cards);
+  kept.current.piles.push_back(PileOf(rest));
+  while (kept.current.piles.size() < piles) kept.current.piles.push_back(PileOf({}));
+  GameSnapshot before = kept.current;
+  before.piles[1].state.markerLit = true;
+  kept.past = {before};
+  GameSnapshot after = kept.current;
+  after.piles.back().state.extra = 1;
+  kept.future = {after};
+  return kept;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The text of a kept game whose history is steps steps back, each lighting or darkening
+// the marker of its first pile: the least a step can change.
+std::string Alternating(const KeptGame& base, std::size_t steps) {
+  KeptGame kept = base;
+  kept.past.clear();
+  kept.future.clear();
+  for (std::size_t i = 0; i < steps; ++i) {
+    GameSnapshot step = kept.current;
+    step.piles[0].state.markerLit = i % 2 == 0;
+    kept.past.insert(kept.past.begin(), step);
+  }
+  return KeptGameText(kept);
+}
+
+// The two kinds of file that once took gigabytes to read: a position of many piles, or of
+// one very long pile, followed by steps that each copy the position whole and change
+// nothing.
+std::string WithoutHistory(int gameId) {
+  KeptGame kept = Kept(gameId, 2);
+  kept.past.clear();
+  kept.future.clear();
+  return KeptGameText(kept);
+}
+
+std::string ManyPilesCopied() {
+  std::string text = WithoutHistory(SolitaireId);
+  std::string piles;
+  for (int i = 2; i < 39000; ++i) piles += "pile " + std::to_string(i) + " table dark 0 - :\n";
+  text.insert(text.find('\n', text.find("pile 1 ")) + 1, piles);
+  std::string steps;
+  for (int i = 0; i < 2000; ++i) steps += "undo\n";
+  for (int i = 0; i < 2000; ++i) steps += "redo\n";
+  return Replaced(text, "end\n", steps + "end\n");
+}
+
+std::string LongPileCopied() {
+  std::string text = WithoutHistory(SolitaireId);
+  std::string cards;
+  for (int i = 0; i < 990000; ++i) cards += " AC-";
+  text.insert(text.find("\npile 1 "), cards);
+  std::string steps;
+  for (int i = 0; i < 1000; ++i) steps += "undo\n";
+  return Replaced(text, "end\n", steps + "end\n");
+}
+
+struct Crafted {
+  std::string why;
+  std::string text;
+  bool read;
+};
+
+TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
+  std::vector<Crafted> cases;
+  for (const int id : {SolitaireId, SpiderId}) {
+    const std::string game = " (" + std::string(CatalogueName(id)) + ")";
+    const std::size_t packCards = Packs(id).size();
+    const auto add = [&](const std::string& why, std::string text, bool read) {
+      cases.push_back(Crafted{why + game, std::move(text), read});
+    };
+    const std::string good = KeptGameText(Kept(id));
+    add("as written", good, true);
+
+    // Piles: as many as any game has, and no more.
+    add("the most piles a position may hold", KeptGameText(Kept(id, MaxKeptPiles)), true);
+    add("a pile more", KeptGameText(Kept(id, MaxKeptPiles + 1)), false);
+
+    // Cards: the packs' cards of the game named, in the pack and in every position.
+    KeptGame kept = Kept(id);
+    kept.current.piles[2].state.cards.push_back(MakeCard(Ace, Spades));
+    add("a card more than the packs hold in the position", KeptGameText(kept), false);
+    kept = Kept(id);
+    kept.past[0].piles[2].state.cards.push_back(MakeCard(Ace, Spades));
+    add("a card more in a step", KeptGameText(kept), false);
+    kept = Kept(id);
+    kept.pack.push_back(MakeCard(Ace, Spades));
+    add("a card more in the pack", KeptGameText(kept), false);
+    kept.pack.resize(packCards - 1);
+    add("a card fewer in the pack", KeptGameText(kept), false);
+    add("all of the packs on one pile", KeptGameText(Kept(id, 4, packCards)), true);
+    std::string cards;
+    for (std::size_t i = 0; i <= packCards; ++i) cards += " AS-";
+    add("one pile with more cards than the packs",
+        Replaced(good, "pile 2 table dark 0 - :\n", "pile 2 table dark 0 - :" + cards + "\n"),
+        false);
+    // A step gives its piles in order: one may take cards before the next gives them up.
+    kept = Kept(id, 4, 1);
+    std::vector<PileSnapshot>& moved = kept.past[0].piles;
+    moved[0].state.cards.push_back(moved[1].state.cards.front());
+    moved[1].state.cards.erase(moved[1].state.cards.begin());
+    add("a step that moves a card to an earlier pile", KeptGameText(kept), true);
+
+    // Steps: each changes something, as every action recorded does.
+    kept = Kept(id);
+    kept.past[0] = kept.current;
+    add("a step that changes nothing", KeptGameText(kept), false);
+    add("a step with a pile as it was", Replaced(good, "undo\n", "undo\npile 0 table dark 0 - :\n"),
+        false);
+    kept = Kept(id);
+    kept.past[0].values = {{"Left", 1}};
+    kept.current.values = {{"Left", 2}};
+    kept.future[0].values = {{"Left", 2}};
+    add("a step that changes a value only", KeptGameText(kept), true);
+    add("the most steps kept", Alternating(Kept(id, 2), MaxKeptSteps), true);
+    add("a step more",
+        Replaced(Alternating(Kept(id, 2), MaxKeptSteps), "end\n",
+                 "undo\npile 0 table lit 0 - :\nend\n"),
+        false);
+
+    // Values: a few, with short names.
+    kept = Kept(id);
+    for (std::size_t i = 0; i <= MaxKeptValues; ++i) {
+      kept.current.values.push_back({"V" + std::to_string(i), 0});
+    }
+    add("a value more than a game keeps", KeptGameText(kept), false);
+    kept.current.values = {{std::string(MaxKeptValueName + 1, 'V'), 0}};
+    add("a value's name too long", KeptGameText(kept), false);
+
+    // Memory: every step of 64 piles changing one marker takes some 4 KiB for 29 bytes.
+    add("many large positions each a small step apart", Alternating(Kept(id, 64), 1000), false);
+    add("as many small positions", Alternating(Kept(id, 8), 1000), true);
+  }
+  cases.push_back({"a game the catalogue does not have",
+                   Replaced(KeptGameText(Kept(SolitaireId)), "game 0", "game 7"), false});
+  cases.push_back({"a position of 39000 piles copied by 4000 steps", ManyPilesCopied(), false});
+  cases.push_back({"a pile of 990000 cards copied by 1000 steps", LongPileCopied(), false});
+
+  for (const Crafted& crafted : cases) {
+    const std::optional<KeptGame> kept = ParseKeptGame(crafted.text);
+    EXPECT_EQ(kept.has_value(), crafted.read) << crafted.why;
+    if (!kept) continue;
+    // Whatever is read takes no more than its stated share of the file's size.
+    std::size_t bytes = KeptPositionBytes(kept->current);
+    for (const GameSnapshot& step : kept->past) bytes += KeptPositionBytes(step);
+    for (const GameSnapshot& step : kept->future) bytes += KeptPositionBytes(step);
+    EXPECT_LE(bytes, KeptGameMemoryMultiple * crafted.text.size()) << crafted.why;
+  }
+}
+
+// The fuzzer starts from kept games the program wrote in play, one of each game: each is
+// still one that it reads.
+TEST(KeptGameLimits, TheFuzzersSeedsAreKeptGamesOfEveryGame) {
+  const char* source = std::getenv("KELTO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::vector<int> games;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(source) + "/fuzz/kept_game_seeds")) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::optional<KeptGame> kept = ParseKeptGame(text);
+    ASSERT_TRUE(kept.has_value()) << entry.path();
+    EXPECT_FALSE(kept->past.empty() || kept->future.empty()) << entry.path();
+    games.push_back(kept->gameId);
+  }
+  std::sort(games.begin(), games.end());
+  EXPECT_EQ(games, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace kelto
