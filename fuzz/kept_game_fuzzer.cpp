@@ -12,6 +12,12 @@
 
 namespace {
 
+// The games as far as the reader asks: ids 0 to 6, each of one pack but id 5, of two.
+int PacksOf(int gameId) {
+  if (gameId < 0 || gameId > 6) return 0;
+  return gameId == 5 ? 2 : 1;
+}
+
 std::size_t Bytes(const kelto::KeptGame& kept) {
   std::size_t bytes = kelto::KeptPositionBytes(kept.current);
   for (const kelto::GameSnapshot& step : kept.past) bytes += kelto::KeptPositionBytes(step);
@@ -23,14 +29,14 @@ std::size_t Bytes(const kelto::KeptGame& kept) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<kelto::KeptGame> kept = kelto::ParseKeptGame(text);
+  const std::optional<kelto::KeptGame> kept = kelto::ParseKeptGame(text, PacksOf);
   if (!kept) return 0;
   if (Bytes(*kept) > kelto::KeptGameMemoryMultiple * size) __builtin_trap();
   // Written as the program writes it: the same game. The text may come out shorter (a
   // number written with leading zeros, say), and a shorter text allows less memory; one
   // at least as long must be read back.
   const std::string written = kelto::KeptGameText(*kept);
-  const std::optional<kelto::KeptGame> again = kelto::ParseKeptGame(written);
+  const std::optional<kelto::KeptGame> again = kelto::ParseKeptGame(written, PacksOf);
   if (again ? !(*again == *kept) : written.size() >= size) __builtin_trap();
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "cards/card_text.h"
-#include "engine/catalogue.h"
 
 namespace kelto {
 
@@ -184,8 +183,8 @@ std::size_t CardCount(const GameSnapshot& snapshot) {
 // Reads a kept game's text within the limits of the game it names.
 class KeptGameReader {
  public:
-  explicit KeptGameReader(std::string_view text)
-      : reader_(text), budget_(KeptGameMemoryMultiple * text.size()) {}
+  KeptGameReader(std::string_view text, PacksOfGame packsOf)
+      : reader_(text), budget_(KeptGameMemoryMultiple * text.size()), packsOf_(packsOf) {}
 
   std::optional<KeptGame> Read() {
     if (reader_.Next() != Heading || reader_.Next() != VersionLine) return std::nullopt;
@@ -213,12 +212,12 @@ class KeptGameReader {
     WordReader words(*line);
     if (words.Next() != "game") return false;
     const auto id = NumberOf<int>(words.Next());
-    if (!id || !IsValidGameId(*id) || words.Next() != "variation") return false;
+    if (!id || packsOf_(*id) <= 0 || words.Next() != "variation") return false;
     const auto variation = NumberOf<std::int32_t>(words.Next());
     if (!variation || words.Next()) return false;
     kept_.gameId = *id;
     kept_.variation = *variation;
-    cardLimit_ = std::size_t{CataloguePacks(*id)} * 52;
+    cardLimit_ = static_cast<std::size_t>(packsOf_(*id)) * 52;
     return true;
   }
 
@@ -329,6 +328,7 @@ class KeptGameReader {
   KeptGame kept_;
   std::size_t cardLimit_ = 0;
   std::size_t budget_;
+  PacksOfGame packsOf_;
   std::size_t used_ = 0;
 };
 
@@ -384,8 +384,8 @@ std::size_t KeptPositionBytes(const GameSnapshot& position) {
   return bytes;
 }
 
-std::optional<KeptGame> ParseKeptGame(std::string_view text) {
-  return KeptGameReader(text).Read();
+std::optional<KeptGame> ParseKeptGame(std::string_view text, PacksOfGame packsOf) {
+  return KeptGameReader(text, packsOf).Read();
 }
 
 }  // namespace kelto

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "engine/catalogue.h"
 #include "engine/game_history.h"
 
 namespace kelto {
@@ -65,7 +66,15 @@ std::string KeptGameText(const KeptGame& kept);
 // the positions read, counted by KeptPositionBytes, never take more than
 // KeptGameMemoryMultiple times the text's size. What breaks a limit is refused before it
 // is copied.
-std::optional<KeptGame> ParseKeptGame(std::string_view text);
+//
+// packsOf answers the packs a game id is played with, 0 for an id no game has.
+using PacksOfGame = int (*)(int gameId);
+std::optional<KeptGame> ParseKeptGame(std::string_view text, PacksOfGame packsOf);
+// The same for the games of the catalogue.
+inline std::optional<KeptGame> ParseKeptGame(std::string_view text) {
+  return ParseKeptGame(text,
+                       [](int id) { return IsValidGameId(id) ? int{CataloguePacks(id)} : 0; });
+}
 
 // The memory a copy of position takes, as the reader counts it: its records, its piles'
 // and values' records, and the heap blocks of its piles' cards and of long value names.
