@@ -1,5 +1,6 @@
 // The one message queue of the program and the steps of its loop, and the waits that keep
 // the windows painted meanwhile.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -56,6 +57,11 @@ class InputHold : public QObject {
     for (auto& [receiver, event] : held_) {
       if (receiver) QCoreApplication::postEvent(receiver, event.release());
     }
+    // The desktop's input kept aside meanwhile is delivered only once the desktop is next
+    // asked for what it has: without a wake, only when something more comes (xcb).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      dispatcher->wakeUp();
+    }
   }
   InputHold(const InputHold&) = delete;
   InputHold& operator=(const InputHold&) = delete;
@@ -71,9 +77,11 @@ class InputHold : public QObject {
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };
 
-// Lets the desktop deliver what it has but the user's input (held by the desktop), its
-// timers and its sockets: the windows' exposures, sizes and repaints, which go the way
-// they always go. Then paints the windows that wait to be painted, as the loop would.
+// Lets the desktop deliver what it has but the user's input (held by the desktop) and its
+// timers: the windows' exposures, sizes and repaints, which go the way they always go.
+// Sockets are left out where the desktop's loop can leave them out; what one brings
+// otherwise (a signal to end, the session ending) only closes a window or posts, which
+// waits as input does. Then paints the windows that wait to be painted, as the loop would.
 void ServeWindows() {
   servingWait = true;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |

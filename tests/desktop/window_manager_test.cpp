@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -215,6 +217,13 @@ class WindowManagerTest : public ::testing::Test {
     }
   }
 
+  // The share of the table's pixels the screen shows as the table window has them.
+  double TableShown() const {
+    const TableWindow& table = *TableWindowOf(MainHost());
+    const std::unique_ptr<Bitmap> pixels = WindowPixels(table.Handle());
+    return ShownShare(*FindNative(table.Handle())->outer, ImageOf(*pixels));
+  }
+
   std::filesystem::path folder;
   std::unique_ptr<SolitaireApplication> app;
 };
@@ -356,18 +365,65 @@ TEST_F(WindowManagerTest, MinimizingAWaitingModalLeavesItAndTheProgramOnScreen) 
   CloseProgram();
 }
 
+// A box closed just before a move goes on (the Gaps redeal after "Play is Blocked") is gone
+// from the screen before the move's next pause ends: the pause lets the desktop's exposure
+// of the table through.
+TEST_F(WindowManagerTest, ABoxClosedJustBeforeAPauseIsGoneFromTheScreenBeforeThePauseEnds) {
+  StartProgram();
+  SetVirtualClock(false);
+  ASSERT_GT(TableShown(), 0.999);
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    poll.stop();
+    seen = AwaitFrame(modal);
+    modal->close();
+  });
+  poll.start(50);
+  ShowMessageBox(Frame(), "All open spaces are to the right of Kings. One redeal is permitted.",
+                 "Play is Blocked", MessageIcon::Warning);
+  ASSERT_TRUE(seen) << "the box was on the screen";
+  SleepUntilTick(TickCount() + 300);
+  EXPECT_GT(TableShown(), 0.999) << "nothing of the box is left over the table";
+  CloseProgram();
+}
+
+// A key pressed during a pause waits at the desktop, and reaches the program as soon as
+// the pause has ended, with nothing more from the player.
+TEST_F(WindowManagerTest, AKeyPressedDuringAPauseComesOnceThePauseHasEnded) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  StartProgram();
+  SetVirtualClock(false);
+  QProcess press;
+  press.start("xdotool", {"sleep", "0.1", "key", "x"});
+  SleepUntilTick(TickCount() + 1000);
+  // Finished by now (and maybe seen to have finished during the pause).
+  ASSERT_TRUE(press.state() == QProcess::NotRunning || press.waitForFinished(5000));
+  ASSERT_EQ(press.exitCode(), 0) << "xdotool pressed the key";
+  EXPECT_EQ(PendingMessages(), 0u) << "nothing reached the program during the pause";
+  bool came = false;
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
+  while (!came && Clock::now() < until) {
+    Message message;
+    while (PeekNextMessage(message)) {
+      if (message.message == WM_KEYDOWN && message.wParam == 'X') came = true;
+      DispatchWindowMessage(message);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(came) << "the key after the pause";
+  CloseProgram();
+}
+
 TEST_F(WindowManagerTest, TheProgramStartsPaintsAndPlaysAtTheDesktopsScale) {
   StartProgram();
   QWidget* frame = FindNative(Frame())->outer;
   ASSERT_TRUE(frame->isVisible());
   EXPECT_DOUBLE_EQ(frame->devicePixelRatioF(), DesktopScale());
   TableWindow& table = *TableWindowOf(MainHost());
-  QWidget* surface = FindNative(table.Handle())->outer;
-  const auto shows = [&] {
-    const std::unique_ptr<Bitmap> pixels = WindowPixels(table.Handle());
-    return ShownShare(*surface, ImageOf(*pixels));
-  };
-  EXPECT_GT(shows(), 0.999) << "the dealt table on the screen";
+  EXPECT_GT(TableShown(), 0.999) << "the dealt table on the screen";
 
   // A click on the Hand turns cards onto the waste, each gliding there.
   Pile* hand = nullptr;
@@ -385,7 +441,7 @@ TEST_F(WindowManagerTest, TheProgramStartsPaintsAndPlaysAtTheDesktopsScale) {
   SimulateMouse(table.Handle(), MouseAction::LeftUp, click.x, click.y);
   Settle();
   EXPECT_GT(waste->Count(), turned);
-  EXPECT_GT(shows(), 0.999) << "the table after the move";
+  EXPECT_GT(TableShown(), 0.999) << "the table after the move";
   CloseProgram();
 }
 
