@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <thread>
 
@@ -345,6 +346,25 @@ TEST_F(WaitTest, AWaitServesPaintingAndLeavesInputAndMessagesForTheLoop) {
   EXPECT_EQ(got[0].message, WM_USER);
   EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);
   EXPECT_EQ(got[1].lParam, PointParam(10, 10));
+}
+
+// Serving the windows does not turn a wait into a spin: it sleeps between the times it
+// lets the desktop deliver, and a wait of a second wakes about once a frame.
+TEST_F(WaitTest, AWaitThatServesTheWindowsStillSleeps) {
+  TopLevel(200, 150);
+  Settle();
+  Drain();
+  auto threadCpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const double cpuBefore = threadCpuMs();
+  const std::uint32_t start = TickCount();
+  for (int i = 0; i < 10; ++i) SleepUntilTick(TickCount() + 6);
+  SleepUntilTick(TickCount() + 1000);
+  EXPECT_GE(static_cast<std::uint32_t>(TickCount() - start), 1060u);
+  EXPECT_LT(threadCpuMs() - cpuBefore, 30.0);
 }
 
 using WindowTest = PlatformTest;
