@@ -17,9 +17,9 @@ void AdvanceVirtualClock(std::uint32_t ms);
 // Sleeps until the tick count reads tick (taken modulo 2^32, so a tick already passed
 // returns at once). Returns at once on the virtual clock. Meanwhile the windows are kept
 // painted, within a frame of being asked to (a window uncovered, resized, or with an area
-// waiting to be painted), and nothing else is handled: the user's input (mouse, keys,
-// menus, the close box) stays where it is until the loop next fetches, and no posted
-// message, timer or socket is served. (Defined with the message queue.)
+// waiting to be painted), and nothing else of the program runs: the user's input (mouse,
+// keys, menus, the close box) stays where it is until the loop next fetches, no posted
+// message is handled and no timer fires. (Defined with the message queue.)
 void SleepUntilTick(std::uint32_t tick);
 // Called by busy waits on every reading: on the virtual clock a wait of ms is served
 // at once by advancing the time.
