@@ -11,10 +11,11 @@ KELTO_PACKAGES=(
 )
 
 # What ./test adds: a virtual X display with a window manager for the tests of the
-# program's windows (openbox, and xprop to see it has started), screenshot tools for
-# looking at the program, and clang with its libFuzzer runtime for the fuzzing targets.
+# program's windows (openbox, xprop to see it has started, xdotool for the keys a test
+# presses), screenshot tools for looking at the program, and clang with its libFuzzer
+# runtime for the fuzzing targets.
 KELTO_TEST_PACKAGES=(
-  xvfb xauth x11-apps x11-utils openbox imagemagick
+  xvfb xauth x11-apps x11-utils openbox xdotool imagemagick
   clang-14 libclang-rt-14-dev
 )
 

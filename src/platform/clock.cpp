@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
 #include <chrono>
-#include <thread>
 
 namespace kelto {
 namespace {
@@ -27,17 +26,6 @@ bool IsVirtualClock() {
 
 void AdvanceVirtualClock(std::uint32_t ms) {
   virtualNow += ms;
-}
-
-void SleepUntilTick(std::uint32_t tick) {
-  if (virtualOn) return;
-  using namespace std::chrono;
-  // One reading of the clock gives both the tick now and the moment to wake, so the
-  // sleep ends on the very tick asked for.
-  const auto now = floor<milliseconds>(steady_clock::now());
-  const auto ahead =
-      static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(now.time_since_epoch().count()));
-  if (ahead > 0) std::this_thread::sleep_until(now + milliseconds(ahead));
 }
 
 void ServeBusyWait(std::int32_t ms) {

@@ -15,7 +15,11 @@ bool IsVirtualClock();
 // Moves the virtual time on by ms (wrapping); nothing happens on the real clock.
 void AdvanceVirtualClock(std::uint32_t ms);
 // Sleeps until the tick count reads tick (taken modulo 2^32, so a tick already passed
-// returns at once), handling nothing meanwhile. Returns at once on the virtual clock.
+// returns at once). Returns at once on the virtual clock. Meanwhile the windows are kept
+// painted, within a frame of being asked to (a window uncovered, resized, or with an area
+// waiting to be painted), and nothing else of the program runs: the user's input (mouse,
+// keys, menus, the close box) stays where it is until the loop next fetches, no posted
+// message is handled and no timer fires. (Defined with the message queue.)
 void SleepUntilTick(std::uint32_t tick);
 // Called by busy waits on every reading: on the virtual clock a wait of ms is served
 // at once by advancing the time.

@@ -1,7 +1,18 @@
-// The one message queue of the program and the steps of its loop.
+// The one message queue of the program and the steps of its loop, and the waits that keep
+// the windows painted meanwhile.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <algorithm>
+#include <chrono>
 #include <deque>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/resource_script.h"
@@ -22,7 +33,95 @@ void Append(Message message) {
   Queue().push_back(message);
 }
 
+// The longest a wait sleeps before it lets the desktop deliver what asks for painting
+// again: well within a frame of a 60 Hz screen.
+constexpr std::int32_t ServeInterval = 8;
+
+// A wait is letting the desktop deliver: what that runs must not wait in turn.
+bool servingWait = false;
+
+// The user's input, and a close, in whatever way it reaches the program.
+bool IsInput(const QEvent& event) {
+  return event.isInputEvent() || event.type() == QEvent::Close || event.type() == QEvent::Shortcut;
+}
+
+// Holds back every input event delivered while it watches, to hand each back, in the
+// order they came, once it stops. The desktop keeps its own input queued while a wait
+// lets it deliver; this holds what comes another way (an event posted to a widget), so
+// that no menu opens and no widget hears a key before the wait has ended.
+class InputHold : public QObject {
+ public:
+  InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputHold() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (auto& [receiver, event] : held_) {
+      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    }
+    // The desktop's input kept aside meanwhile is delivered only once the desktop is next
+    // asked for what it has: without a wake, only when something more comes (xcb).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      dispatcher->wakeUp();
+    }
+  }
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!IsInput(*event)) return false;
+    held_.emplace_back(receiver, event->clone());
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+// Lets the desktop deliver what it has but the user's input (held by the desktop) and its
+// timers: the windows' exposures, sizes and repaints, which go the way they always go.
+// Sockets are left out where the desktop's loop can leave them out; what one brings
+// otherwise (a signal to end, the session ending) only closes a window or posts, which
+// waits as input does. Then paints the windows that wait to be painted, as the loop would.
+void ServeWindows() {
+  servingWait = true;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::ExcludeSocketNotifiers |
+                                  QEventLoop::X11ExcludeTimers);
+  // Bounded: a window that keeps invalidating itself must not hold the wait up.
+  for (int i = 0; i < 64; ++i) {
+    Message paint;
+    if (!FirstWindowToPaint(paint)) break;
+    DispatchWindowMessage(paint);
+  }
+  servingWait = false;
+}
+
 }  // namespace
+
+void SleepUntilTick(std::uint32_t tick) {
+  if (IsVirtualClock()) return;
+  using namespace std::chrono;
+  const bool serve = PlatformStarted() && !servingWait;
+  std::optional<InputHold> hold;
+  if (serve) hold.emplace();
+  for (;;) {
+    // One reading of the clock gives both the tick now and the moment to wake, so the
+    // sleep ends on the very tick asked for.
+    auto now = floor<milliseconds>(steady_clock::now());
+    auto ahead = static_cast<std::int32_t>(
+        tick - static_cast<std::uint32_t>(now.time_since_epoch().count()));
+    if (ahead <= 0) return;
+    if (serve) {
+      ServeWindows();
+      now = floor<milliseconds>(steady_clock::now());
+      ahead = static_cast<std::int32_t>(tick -
+                                        static_cast<std::uint32_t>(now.time_since_epoch().count()));
+      if (ahead <= 0) return;
+      ahead = std::min(ahead, ServeInterval);
+    }
+    std::this_thread::sleep_until(now + milliseconds(ahead));
+  }
+}
 
 void EnqueueInput(const Message& message) {
   auto& queue = Queue();

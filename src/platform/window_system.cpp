@@ -148,8 +148,34 @@ bool StoreStaysInPlace() {
   return inPlace;
 }
 
+// Qt scales the windows of some screen: a scale factor set for the program or for a
+// screen, or a screen whose resolution asks for one. QBackingStore's paintDevice() holds
+// only between the beginning and the end of a paint; unscaled, it hands out the pixels Qt
+// keeps in place anyway, which are what a view is taken of. Scaled, it hands out an image
+// of its own over them, made only as a paint begins: before the first paint it reads
+// pixels not yet made (on X11 a null device, and the program crashed making its table),
+// and once the pixels are made anew the image goes on pointing at the old ones until the
+// next paint. So nothing is asked of the store while Qt scales, and the windows keep
+// pixels of their own. Qt, once it has scaled, goes on doing so; so does this.
+bool QtScales() {
+  static bool scales = [] {
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return (ok && factor != 1.0) || !qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS");
+  }();
+  if (scales) return true;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != 1.0) {
+      scales = true;
+      break;
+    }
+  }
+  return scales;
+}
+
 std::optional<StorePixels> StoreOf(const SurfaceWidget& surface) {
-  if (!StoreStaysInPlace()) return std::nullopt;
+  // Asked before the store: with Qt scaling, asking the store for its pixels may crash.
+  if (!StoreStaysInPlace() || QtScales()) return std::nullopt;
   QBackingStore* store = surface.backingStore();
   if (store == nullptr) return std::nullopt;
   QPaintDevice* device = store->paintDevice();

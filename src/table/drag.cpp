@@ -140,6 +140,9 @@ void AnimateImage(Point from, Point to) {
     const Rect next = ImageRectAt(drag, p);
     ImageStep(previous, next);
     previous = next;
+    // Where a repaint during the pause finds the image (the window may be uncovered or
+    // resized meanwhile): it saves the table under it from there and draws it again.
+    drag.shownAt = next;
     Delay(FramePause);
   }
   if (ownBuffer) EndDragImage();
@@ -150,11 +153,9 @@ void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights) {
   for (const CardFlight& flight : flights) {
     frames = static_cast<std::int16_t>(MaxInt(frames, LandingFrames(flight.from, flight.to)));
   }
-  std::unique_ptr<DeviceContext> window = table.WindowDc();
-  if (frames == 0 || !window) return;
+  if (frames == 0) return;
   const std::int32_t w = TheCardMetrics().CardWidth();
   const std::int32_t h = TheCardMetrics().CardHeight();
-  const Rect client{0, 0, table.ClientWidthOf(), table.ClientHeightOf()};
   auto at = [frames](const CardFlight& flight, std::int32_t k) {
     return Point{flight.from.x + (flight.to.x - flight.from.x) * k / frames,
                  flight.from.y + (flight.to.y - flight.from.y) * k / frames};
@@ -168,6 +169,10 @@ void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights) {
         area = Union(area, RectFromExtent(p.x, p.y, w, h));
       }
     }
+    // Asked for each frame: the window may have changed size during the pause before.
+    std::unique_ptr<DeviceContext> window = table.WindowDc();
+    if (!window) return;
+    const Rect client{0, 0, table.ClientWidthOf(), table.ClientHeightOf()};
     Rect shown;
     if (Intersect(area, client, shown)) {
       Bitmap frame(RectWidth(shown), RectHeight(shown));

@@ -228,10 +228,23 @@ void Pile::LandDrag(int i) {
   DragState& drag = TheDragState();
   if (drag.source == nullptr) return;
   // A fan that closes up for the arriving cards is where they glide to.
-  if (drag.source != this) arriving_ = drag.run ? drag.run->Count() : (i > Count() ? 1 : 0);
-  const Point landing{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
-  arriving_ = 0;
+  const auto landingPoint = [this, &drag, i] {
+    if (drag.source != this) arriving_ = drag.run ? drag.run->Count() : (i > Count() ? 1 : 0);
+    const Point at{anchorX_ + CardOffsetX(i), anchorY_ + CardOffsetY(i)};
+    arriving_ = 0;
+    return at;
+  };
+  Point landing = landingPoint();
   AnimateImage(drag.position, landing);
+  // The table was laid out anew while the cards glided (the window changed size during a
+  // pause): they go on to where they land now, rather than come to rest where nothing is.
+  for (int again = 0; again < 4; ++again) {
+    const Point now = landingPoint();
+    if (now == landing) break;
+    AnimateImage(landing, now);
+    landing = now;
+  }
+  const bool restsApart = landingPoint() != landing;
   drag.mask.reset();
   drag.under.reset();
   const std::int32_t imageWidth = drag.image ? drag.image->Width() : 0;
@@ -279,11 +292,12 @@ void Pile::LandDrag(int i) {
     } else {
       PutCardAt(i, card);
     }
-    // The cards became smaller while this one was carried (the window shrank): the card
-    // painted in its place does not cover all of the image that came to rest there.
+    // The cards became smaller while this one was carried (the window shrank), or the
+    // pile still moved at the end: the card painted in its place does not cover all of
+    // the image that came to rest.
     const bool larger =
         imageWidth > TheCardMetrics().CardWidth() || imageHeight > TheCardMetrics().CardHeight();
-    if (larger && Table() != nullptr) {
+    if ((larger || restsApart) && Table() != nullptr) {
       Table()->InvalidateArea(RectFromExtent(landing.x, landing.y, imageWidth, imageHeight));
     }
   }

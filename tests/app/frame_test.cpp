@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+#include <QWindow>
 #include <QtGlobal>
+#include <functional>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,16 +26,17 @@
 #include "app/program.h"
 #include "app/solitaire_application.h"
 #include "engine/catalogue.h"
-#include "games/pyramid.h"
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "games/gaps.h"
+#include "games/pyramid.h"
 #include "platform/clock.h"
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
+#include "platform/window_qt.h"
 #include "platform/window_system.h"
 #include "table/drag.h"
 #include "table/layout.h"
@@ -185,6 +189,25 @@ class ProgramTest : public ::testing::Test {
     EXPECT_NE(found, nullptr) << name;
     return *found;
   }
+  // The pixels the table window shows apart from what the table paints (the cards in
+  // flight, or what a move left behind).
+  int PixelsApartFromTheTable() const {
+    const WindowHandle table = Table().Handle();
+    const Rect client = ClientRect(table);
+    Bitmap painted(RectWidth(client), RectHeight(client));
+    {
+      DeviceContext dc(painted);
+      Table().PaintItems(dc, client);
+    }
+    const std::unique_ptr<Bitmap> shown = WindowPixels(table);
+    int apart = 0;
+    for (std::int32_t y = 0; y < client.bottom; ++y) {
+      for (std::int32_t x = 0; x < client.right; ++x) {
+        if (shown->PixelAt(x, y) != painted.PixelAt(x, y)) ++apart;
+      }
+    }
+    return apart;
+  }
   static Point Middle(const Rect& r) {
     return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
@@ -316,6 +339,93 @@ TEST_F(ProgramTest, EscapeSendsTheCarriedCardsBackAtOnce) {
   SimulateMouse(table, MouseAction::LeftUp, over.x, over.y);
   Run();
   EXPECT_EQ(waste.Count(), 3);
+}
+
+TEST_F(ProgramTest, AWindowResizedWhileCardsGlideShowsTheTableAsItNowIs) {
+  // The desktop gives the frame a new size just as cards start to glide (the size reaches
+  // the program during the first pause of the move): the table is laid out and painted
+  // anew at once, the cards glide on to where their pile now lies, and once they have
+  // landed the window shows exactly what the table paints, no card left behind anywhere.
+  Start(std::make_unique<MemorySettings>());
+  SetVirtualClock(false);
+  const Pile& hand = PileNamed("Hand");
+  const Pile& waste = PileNamed("Waste");
+  QWindow* frame = FindNative(Frame())->outer->windowHandle();
+  ASSERT_NE(frame, nullptr);
+  for (const QSize size : {QSize(1000, 760), QSize(700, 520), QSize(900, 640)}) {
+    const int wasteBefore = waste.Count();
+    const Point click = Middle(hand.CardRect(hand.Count()));
+    // The new size waits at the desktop until the program lets it deliver; the click is
+    // handed to the table straight away.
+    frame->resize(size);
+    const WindowHandle table = Table().Handle();
+    DispatchWindowMessage(Message{table, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(click.x, click.y)});
+    DispatchWindowMessage(Message{table, WM_LBUTTONUP, 0, PointParam(click.x, click.y)});
+    ASSERT_EQ(waste.Count(), wasteBefore + 3) << "three cards turned";
+    ASSERT_EQ(RectWidth(ClientRect(table)), size.width()) << "resized during the move";
+    Run();
+    EXPECT_EQ(PixelsApartFromTheTable(), 0) << size.width() << " x " << size.height();
+  }
+}
+
+// Runs look each time the program lets the desktop deliver what it has (a posted call is
+// delivered once each time), until it goes.
+class EachDelivery {
+ public:
+  explicit EachDelivery(std::function<void()> look)
+      : state_(std::make_shared<State>(State{std::move(look), false})) {
+    Post(state_);
+  }
+  ~EachDelivery() { state_->stopped = true; }
+  EachDelivery(const EachDelivery&) = delete;
+  EachDelivery& operator=(const EachDelivery&) = delete;
+
+ private:
+  struct State {
+    std::function<void()> look;
+    bool stopped;
+  };
+  static void Post(const std::shared_ptr<State>& state) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state] {
+          if (state->stopped) return;
+          state->look();
+          Post(state);
+        },
+        Qt::QueuedConnection);
+  }
+  std::shared_ptr<State> state_;
+};
+
+TEST_F(ProgramTest, CardsGlidingBackOnUndoStayInSightWhenTheWindowIsResized) {
+  Start(std::make_unique<MemorySettings>());
+  const Pile& hand = PileNamed("Hand");
+  const Pile& waste = PileNamed("Waste");
+  const Point click = Middle(hand.CardRect(hand.Count()));
+  SimulateMouse(Table().Handle(), MouseAction::LeftDown, click.x, click.y);
+  SimulateMouse(Table().Handle(), MouseAction::LeftUp, click.x, click.y);
+  Run();
+  ASSERT_EQ(waste.Count(), 3);
+
+  // The new size reaches the program during the first pause of the glide back. From the
+  // pause after that on, the window shows the cards in flight over the table.
+  SetVirtualClock(false);
+  const QSize size(1000, 760);
+  FindNative(Frame())->outer->windowHandle()->resize(size);
+  int pausesResized = 0;
+  bool inFlight = false;
+  {
+    const EachDelivery look([&] {
+      if (RectWidth(ClientRect(Table().Handle())) != size.width()) return;
+      if (++pausesResized > 1 && PixelsApartFromTheTable() > 0) inFlight = true;
+    });
+    SendWindowMessage(Frame(), WM_COMMAND, MakeWParam(CmdUndo, 0), 0);
+  }
+  EXPECT_GT(pausesResized, 1) << "resized during the glide";
+  EXPECT_TRUE(inFlight) << "the cards went on gliding in the resized window";
+  EXPECT_EQ(waste.Count(), 0);
+  EXPECT_EQ(PixelsApartFromTheTable(), 0) << "and came to rest as the table paints them";
 }
 
 TEST_F(ProgramTest, TheProgramEndsAtOnceAndKeepsWhatItStoresAtExit) {

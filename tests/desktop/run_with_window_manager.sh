@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own, managed by openbox, and takes both down
 # afterwards. Xvfb picks a free display number itself. Exits 77 (skipped) when Xvfb,
-# openbox or xprop is missing.
+# openbox or xprop is missing. KELTO_X_RESOURCES, when set, is what the display's X
+# resources say (as xrdb would set them: "Xft.dpi: 192" for a screen of 192 dots an inch).
 set -u
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null; then
@@ -44,6 +45,14 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; the
   echo "openbox did not start:" >&2
   cat "$work/openbox.log" >&2
   exit 1
+fi
+
+if [ -n "${KELTO_X_RESOURCES:-}" ]; then
+  # Set once the window manager holds the display: the server forgets them when its last
+  # client leaves. Laid out as xrdb leaves them, a tab after each name's colon: Qt reads
+  # only that form.
+  resources=$(printf '%s\n' "$KELTO_X_RESOURCES" | sed 's/:[[:space:]]*/:\t/')
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$resources"$'\n'
 fi
 
 QT_QPA_PLATFORM=xcb "$@"

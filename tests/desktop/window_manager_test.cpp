@@ -1,6 +1,7 @@
 // The program under a real window manager (openbox on a virtual X display of its own, set
 // up by run_with_window_manager.sh): a frame that the window manager decorates only once
-// it maps the window, and a minimize button the window manager offers on every dialog.
+// it maps the window, a minimize button the window manager offers on every dialog, and a
+// desktop that scales its windows (KELTO_DESKTOP_SCALE names the scale it is run at).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,11 +10,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,11 +34,14 @@
 #include "framework/window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/graphics_qt.h"
 #include "platform/input_simulation.h"
 #include "platform/modal_responder.h"
 #include "platform/settings_backend.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
+#include "table/pile.h"
+#include "table/table_window.h"
 
 namespace kelto {
 namespace {
@@ -94,6 +102,56 @@ int TitlePixels(const QWidget* window) {
     }
   }
   return count;
+}
+
+// The scale the desktop is run at: what Qt scales the program's windows by.
+double DesktopScale() {
+  bool ok = false;
+  const double scale = qEnvironmentVariable("KELTO_DESKTOP_SCALE").toDouble(&ok);
+  return ok ? scale : 1.0;
+}
+
+// The share of a window's pixels that the screen shows as they are, each at the device
+// pixel that Qt's scaling takes it to. Only pixels of the colour of all eight around them
+// are looked at: where exactly a scaled edge falls does not matter. Where the window lies
+// on the screen in device pixels is looked for a pixel or two around its scaled place: the
+// program knows it only rounded to whole pixels of its own.
+double ShownShare(const QWidget& widget, const QImage& pixels) {
+  const QImage screen = widget.screen()->grabWindow(0).toImage();
+  const double scale = widget.devicePixelRatioF();
+  const QPointF at = QPointF(widget.mapToGlobal(QPoint(0, 0))) * scale;
+  const auto colour = [](const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+  };
+  const auto plain = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!pixels.valid(x + dx, y + dy) ||
+            colour(pixels, x + dx, y + dy) != colour(pixels, x, y)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  double best = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      int same = 0;
+      int all = 0;
+      for (int y = 0; y < pixels.height(); y += 3) {
+        for (int x = 0; x < pixels.width(); x += 3) {
+          if (!plain(x, y)) continue;
+          const int sx = static_cast<int>(std::floor(at.x() + (x + 0.5) * scale)) + dx;
+          const int sy = static_cast<int>(std::floor(at.y() + (y + 0.5) * scale)) + dy;
+          ++all;
+          if (screen.valid(sx, sy) && colour(screen, sx, sy) == colour(pixels, x, y)) ++same;
+        }
+      }
+      best = std::max(best, all > 0 ? static_cast<double>(same) / all : 0.0);
+    }
+  }
+  return best;
 }
 
 class WindowManagerTest : public ::testing::Test {
@@ -158,6 +216,13 @@ class WindowManagerTest : public ::testing::Test {
         stillSince = Clock::now();
       }
     }
+  }
+
+  // The share of the table's pixels the screen shows as the table window has them.
+  double TableShown() const {
+    const TableWindow& table = *TableWindowOf(MainHost());
+    const std::unique_ptr<Bitmap> pixels = WindowPixels(table.Handle());
+    return ShownShare(*FindNative(table.Handle())->outer, ImageOf(*pixels));
   }
 
   std::filesystem::path folder;
@@ -335,6 +400,86 @@ TEST_F(WindowManagerTest, CancellingAPictureAsLargeAsTheScreenPutsTheFrameBackIn
   EXPECT_EQ(RectWidth(*fitted), RectWidth(DesktopWorkArea())) << "the frame grew to the screen";
   EXPECT_EQ(fitted->left, DesktopWorkArea().left) << "and the window manager moved it";
   EXPECT_EQ(WindowRect(Frame()), placed);
+  CloseProgram();
+}
+
+// A box closed just before a move goes on (the Gaps redeal after "Play is Blocked") is gone
+// from the screen before the move's next pause ends: the pause lets the desktop's exposure
+// of the table through.
+TEST_F(WindowManagerTest, ABoxClosedJustBeforeAPauseIsGoneFromTheScreenBeforeThePauseEnds) {
+  StartProgram();
+  SetVirtualClock(false);
+  ASSERT_GT(TableShown(), 0.999);
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    poll.stop();
+    seen = AwaitFrame(modal);
+    modal->close();
+  });
+  poll.start(50);
+  ShowMessageBox(Frame(), "All open spaces are to the right of Kings. One redeal is permitted.",
+                 "Play is Blocked", MessageIcon::Warning);
+  ASSERT_TRUE(seen) << "the box was on the screen";
+  SleepUntilTick(TickCount() + 300);
+  EXPECT_GT(TableShown(), 0.999) << "nothing of the box is left over the table";
+  CloseProgram();
+}
+
+// A key pressed during a pause waits at the desktop, and reaches the program as soon as
+// the pause has ended, with nothing more from the player.
+TEST_F(WindowManagerTest, AKeyPressedDuringAPauseComesOnceThePauseHasEnded) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  StartProgram();
+  SetVirtualClock(false);
+  QProcess press;
+  press.start("xdotool", {"sleep", "0.1", "key", "x"});
+  SleepUntilTick(TickCount() + 1000);
+  // Finished by now (and maybe seen to have finished during the pause).
+  ASSERT_TRUE(press.state() == QProcess::NotRunning || press.waitForFinished(5000));
+  ASSERT_EQ(press.exitCode(), 0) << "xdotool pressed the key";
+  EXPECT_EQ(PendingMessages(), 0u) << "nothing reached the program during the pause";
+  bool came = false;
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
+  while (!came && Clock::now() < until) {
+    Message message;
+    while (PeekNextMessage(message)) {
+      if (message.message == WM_KEYDOWN && message.wParam == 'X') came = true;
+      DispatchWindowMessage(message);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(came) << "the key after the pause";
+  CloseProgram();
+}
+
+TEST_F(WindowManagerTest, TheProgramStartsPaintsAndPlaysAtTheDesktopsScale) {
+  StartProgram();
+  QWidget* frame = FindNative(Frame())->outer;
+  ASSERT_TRUE(frame->isVisible());
+  EXPECT_DOUBLE_EQ(frame->devicePixelRatioF(), DesktopScale());
+  TableWindow& table = *TableWindowOf(MainHost());
+  EXPECT_GT(TableShown(), 0.999) << "the dealt table on the screen";
+
+  // A click on the Hand turns cards onto the waste, each gliding there.
+  Pile* hand = nullptr;
+  Pile* waste = nullptr;
+  table.Items().ForEach([&](TableItem& item) {
+    if (item.Kind() != PileKind) return;
+    if (item.Name() == "Hand") hand = static_cast<Pile*>(&item);
+    if (item.Name() == "Waste") waste = static_cast<Pile*>(&item);
+  });
+  ASSERT_TRUE(hand != nullptr && waste != nullptr);
+  const int turned = waste->Count();
+  const Rect card = hand->CardRect(hand->Count());
+  const Point click{(card.left + card.right) / 2, (card.top + card.bottom) / 2};
+  SimulateMouse(table.Handle(), MouseAction::LeftDown, click.x, click.y);
+  SimulateMouse(table.Handle(), MouseAction::LeftUp, click.x, click.y);
+  Settle();
+  EXPECT_GT(waste->Count(), turned);
+  EXPECT_GT(TableShown(), 0.999) << "the table after the move";
   CloseProgram();
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/surface_widgets.h"
@@ -189,8 +194,8 @@ TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
   Settle();
   Drain();
   EXPECT_EQ(count.paints, paintedByTheProgram);
-  EXPECT_EQ(QColor(surface->window()->grab().toImage().pixel(surface->mapTo(surface->window(),
-                                                                            QPoint(60, 40)))),
+  EXPECT_EQ(QColor(surface->window()->grab().toImage().pixel(
+                surface->mapTo(surface->window(), QPoint(60, 40)))),
             QColor(200, 10, 30));
   DestroyNativeWindow(child);
 }
@@ -287,6 +292,79 @@ TEST_F(InputTest, AcceleratorsTranslateOnlyTheirKeyWithExactlyTheirModifiers) {
   }
   EXPECT_FALSE(
       TranslateAccelerator(top, nullptr, Message{child, WM_KEYDOWN, 'N', 0, 0, MK_CONTROL}));
+}
+
+using WaitTest = PlatformTest;
+
+// A wait (the pause of an animation) keeps the window painted: what asks for painting while
+// it runs is painted before it ends, as the loop would paint it. The player's input and the
+// posted messages wait for the loop, in the order they came.
+TEST_F(WaitTest, AWaitServesPaintingAndLeavesInputAndMessagesForTheLoop) {
+  ASSERT_FALSE(IsVirtualClock());
+  const WindowHandle w = TopLevel(200, 150);
+  Settle();
+  Drain();
+  Log().clear();
+  NativeWindow* native = FindNative(w);
+  QWidget* surface = native->surface;
+  const QSize before = surface->size();
+  // All three come to the program only once it lets the desktop deliver: a new size from
+  // the desktop, a press on the window, and a message posted to it.
+  native->outer->windowHandle()->resize(native->outer->size() + QSize(100, 80));
+  QCoreApplication::postEvent(surface,
+                              new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
+                                              surface->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier));
+  PostWindowMessage(w, WM_USER, 0, 0);
+  const Rect area{150, 5, 160, 15};
+  InvalidateWindow(w, &area, true);
+  ASSERT_EQ(surface->size(), before) << "nothing delivered yet";
+
+  constexpr std::uint32_t Wait = 40;
+  const std::uint32_t start = TickCount();
+  SleepUntilTick(start + Wait);
+  EXPECT_GE(static_cast<std::uint32_t>(TickCount() - start), Wait);
+
+  const QSize after = before + QSize(100, 80);
+  EXPECT_EQ(surface->size(), after);
+  ASSERT_EQ(CountOf(WM_SIZE, w), 1u) << "the new size is reported during the wait";
+  EXPECT_EQ(Log().front().message, WM_SIZE);
+  EXPECT_EQ(Log().front().lParam, MakeLParam(static_cast<std::uint16_t>(after.width()),
+                                             static_cast<std::uint16_t>(after.height())));
+  EXPECT_GE(CountOf(WM_PAINT, w), 1u);
+  EXPECT_TRUE(UpdateArea(w).IsEmpty()) << "all it asked for was painted";
+  const QImage shown = surface->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(after.width() - 5, after.height() - 5)), QColor(200, 10, 30))
+      << "its new part is painted";
+  EXPECT_EQ(QColor(shown.pixel(155, 10)), QColor(200, 10, 30));
+  EXPECT_EQ(CountOf(WM_LBUTTONDOWN), 0u);
+  EXPECT_EQ(CountOf(WM_USER), 0u);
+  EXPECT_EQ(PendingMessages(), 1u) << "the press is not even queued yet";
+
+  const std::vector<Message> got = Drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_USER);
+  EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(got[1].lParam, PointParam(10, 10));
+}
+
+// Serving the windows does not turn a wait into a spin: it sleeps between the times it
+// lets the desktop deliver, and a wait of a second wakes about once a frame.
+TEST_F(WaitTest, AWaitThatServesTheWindowsStillSleeps) {
+  TopLevel(200, 150);
+  Settle();
+  Drain();
+  auto threadCpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const double cpuBefore = threadCpuMs();
+  const std::uint32_t start = TickCount();
+  for (int i = 0; i < 10; ++i) SleepUntilTick(TickCount() + 6);
+  SleepUntilTick(TickCount() + 1000);
+  EXPECT_GE(static_cast<std::uint32_t>(TickCount() - start), 1060u);
+  EXPECT_LT(threadCpuMs() - cpuBefore, 30.0);
 }
 
 using WindowTest = PlatformTest;
@@ -414,9 +492,10 @@ TEST_F(WindowTest, ChildWindowsGetTheirSizeAndTheirOwnFramebuffer) {
   // ... and what it then asks to be painted is painted before the desktop shows it.
   const auto size = std::find_if(Log().begin(), Log().end(),
                                  [child](const Seen& s) { return s.message == WM_SIZE; });
-  EXPECT_NE(std::find_if(size, Log().end(),
-                         [child](const Seen& s) { return s.window == child && s.message == WM_PAINT; }),
-            Log().end());
+  EXPECT_NE(
+      std::find_if(size, Log().end(),
+                   [child](const Seen& s) { return s.window == child && s.message == WM_PAINT; }),
+      Log().end());
 
   EXPECT_EQ(ClientRect(child), (Rect{0, 0, 250, 120}));
   EXPECT_EQ(ParentWindow(child), top);
