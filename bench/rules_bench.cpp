@@ -37,7 +37,7 @@ const Position& Dealt(int gameId) {
       NewGame(table, id, 0);
       CurrentGame()->DealByNumber(1);
       DiscardMessages();
-      positions.push_back(CurrentGame()->CapturePosition());
+      positions.push_back(CurrentGame()->Capture());
     }
     ReleaseCurrentGame();
     return positions;

@@ -70,12 +70,10 @@ BENCHMARK(BM_SettleUnchanged)->Unit(benchmark::kMicrosecond);
 // painted as a whole table.
 void BM_SnapshotRestore(benchmark::State& state) {
   SpiderGame& game = *Spider().game;
-  const GameSnapshot before = game.Capture();
+  const Position before = game.Capture();
   // The top card of one column on the next: the pack pile and the empty hand come first.
-  GameSnapshot after = before;
-  std::vector<Card>& from = after.piles[2].state.cards;
-  after.piles[3].state.cards.push_back(from.back());
-  from.pop_back();
+  Position after = before;
+  after.MoveCards(2, after.Count(2), 3);
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;

@@ -20,8 +20,8 @@ int PacksOf(int gameId) {
 
 std::size_t Bytes(const kelto::KeptGame& kept) {
   std::size_t bytes = kelto::KeptPositionBytes(kept.current);
-  for (const kelto::GameSnapshot& step : kept.past) bytes += kelto::KeptPositionBytes(step);
-  for (const kelto::GameSnapshot& step : kept.future) bytes += kelto::KeptPositionBytes(step);
+  for (const kelto::PositionChange& step : kept.past) bytes += kelto::KeptChangeBytes(step);
+  for (const kelto::PositionChange& step : kept.future) bytes += kelto::KeptChangeBytes(step);
   return bytes;
 }
 

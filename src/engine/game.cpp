@@ -81,23 +81,23 @@ const GameRules* CardGame::Rules() const {
 }
 
 bool CardGame::IsGameOver() const {
-  if (const GameRules* rules = Rules()) return rules->Judge(CapturePosition()) == Judgement::Over;
+  if (const GameRules* rules = Rules()) return rules->Judge(Capture()) == Judgement::Over;
   return IsBlocked();
 }
 bool CardGame::IsWon() const {
-  if (const GameRules* rules = Rules()) return rules->Judge(CapturePosition()) == Judgement::Won;
+  if (const GameRules* rules = Rules()) return rules->Judge(Capture()) == Judgement::Won;
   return CardsLeft() == 0;
 }
 bool CardGame::IsBlocked() const {
   if (const GameRules* rules = Rules()) {
-    const Judgement judgement = rules->Judge(CapturePosition());
+    const Judgement judgement = rules->Judge(Capture());
     return judgement == Judgement::Blocked || judgement == Judgement::Over;
   }
   return false;
 }
 std::uint16_t CardGame::CardsLeft() const {
   if (const GameRules* rules = Rules()) {
-    return static_cast<std::uint16_t>(rules->CardsLeft(CapturePosition()));
+    return static_cast<std::uint16_t>(rules->CardsLeft(Capture()));
   }
   return CatalogueCards();
 }
@@ -231,7 +231,7 @@ std::vector<Pile*> CardGame::OwnedPiles() const {
   return piles;
 }
 
-Position CardGame::CapturePosition() const {
+Position CardGame::Capture() const {
   Position position;
   PileState state;
   for (const Pile* pile : OwnedPiles()) {
@@ -269,7 +269,7 @@ bool CardGame::Play(const Move& move) {
   if (rules == nullptr || IsDragging() || MoveUnderWay() || judgementPending_) return false;
   // As before any input of the player: what happened before is one action of its own.
   BeforeInput();
-  if (!rules->IsLegal(CapturePosition(), move)) return false;
+  if (!rules->IsLegal(Capture(), move)) return false;
   Pile* pile = PileAt(move.pile);
   if (pile == nullptr) return false;
   if (move.IsCarry()) {
@@ -295,56 +295,45 @@ void CardGame::OnClick(const Pile& pile, int index) {
 
 void CardGame::TellWatcher(const Position& before) {
   if (watcher == nullptr) return;
-  Position after = CapturePosition();
+  Position after = Capture();
   if (!moves_.empty() || !(after == before)) watcher->OnSettled(*this, before, moves_, after);
 }
 
-GameSnapshot CardGame::Capture() const {
-  GameSnapshot snapshot;
+bool CardGame::Fits(const Position& position) const {
   const std::vector<Pile*> piles = OwnedPiles();
-  snapshot.piles.resize(piles.size());
-  for (std::size_t i = 0; i < piles.size(); ++i) {
-    piles[i]->SaveState(snapshot.piles[i].state);
-    snapshot.piles[i].onTable = piles[i]->Table() == &table_;
+  if (position.PileCount() != static_cast<int>(piles.size()) || !CanTakeValues(position.Values())) {
+    return false;
   }
-  snapshot.values = KeptValues();
-  return snapshot;
-}
-
-bool CardGame::Fits(const GameSnapshot& snapshot) const {
-  const std::vector<Pile*> piles = OwnedPiles();
-  if (snapshot.piles.size() != piles.size() || !CanTakeValues(snapshot.values)) return false;
   for (std::size_t i = 0; i < piles.size(); ++i) {
-    if (!piles[i]->CanTake(snapshot.piles[i].state)) return false;
+    if (!piles[i]->CanTake(position.StateOf(static_cast<int>(i)))) return false;
   }
   return true;
 }
 
-bool CardGame::IsPossiblePosition(const GameSnapshot& snapshot) const {
-  if (!Fits(snapshot)) return false;
+bool CardGame::IsPossiblePosition(const Position& position) const {
+  if (!Fits(position)) return false;
   // Play moves cards and turns them over, and never makes or loses one: a card missing
   // would leave a game that can never be won (and kept again at every exit).
   std::array<int, 256> seen{};
-  std::size_t cards = 0;
-  for (const PileSnapshot& pile : snapshot.piles) {
-    if (!pile.onTable && !pile.state.cards.empty()) return false;
-    for (Card card : pile.state.cards) {
-      if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
-    }
-    cards += pile.state.cards.size();
+  for (int pile = 0; pile < position.PileCount(); ++pile) {
+    if (!position.OnTable(pile) && !position.IsEmpty(pile)) return false;
   }
-  return cards == std::size_t{packs_} * 52;
+  for (Card card : position.AllCards()) {
+    if (RankOf(card) > King || ++seen[FaceDown(card)] > packs_) return false;
+  }
+  if (position.AllCards().size() != std::size_t{packs_} * 52) return false;
+  const GameRules* rules = Rules();
+  return rules == nullptr || rules->IsPossible(position);
 }
 
-bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
-  if (!Fits(snapshot)) return false;
+bool CardGame::Restore(const Position& position, bool glide) {
+  if (!Fits(position)) return false;
   if (IsDragging()) CancelDrag();
   // A program-driven move is landing: nothing may change under it.
   if (MoveUnderWay()) return false;
   const std::vector<Pile*> piles = OwnedPiles();
   if (glide && AnimationSteps() > AnimationOffSteps && table_.Handle()) {
-    const GameSnapshot now = Capture();
-    const std::vector<CardMove> moves = MovesBetween(now, snapshot);
+    const std::vector<CardMove> moves = MovesBetween(Capture(), position);
     if (!moves.empty()) {
       std::vector<CardFlight> flights;
       for (const CardMove& move : moves) {
@@ -353,12 +342,14 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
                                      Point{from.left, from.top}, Point{}});
       }
       // The table as it will be, with holes where the cards in flight will land.
-      GameSnapshot landing = snapshot;
-      for (const CardMove& move : moves) {
-        landing.piles[move.toPile].state.cards[static_cast<std::size_t>(move.toPosition - 1)] =
-            NoCard;
+      std::vector<PileState> landing(piles.size());
+      for (std::size_t i = 0; i < piles.size(); ++i) {
+        landing[i] = position.StateOf(static_cast<int>(i));
       }
-      for (std::size_t i = 0; i < piles.size(); ++i) piles[i]->RestoreState(landing.piles[i].state);
+      for (const CardMove& move : moves) {
+        landing[move.toPile].cards[static_cast<std::size_t>(move.toPosition - 1)] = NoCard;
+      }
+      for (std::size_t i = 0; i < piles.size(); ++i) piles[i]->RestoreState(landing[i]);
       for (std::size_t k = 0; k < moves.size(); ++k) {
         const Rect to = piles[moves[k].toPile]->CardRect(moves[k].toPosition);
         flights[k].to = Point{to.left, to.top};
@@ -368,12 +359,13 @@ bool CardGame::Restore(const GameSnapshot& snapshot, bool glide) {
   }
   for (std::size_t i = 0; i < piles.size(); ++i) {
     Pile& pile = *piles[i];
-    pile.RestoreState(snapshot.piles[i].state);
+    const int index = static_cast<int>(i);
+    pile.RestoreState(position.StateOf(index));
     const bool onTable = pile.Table() == &table_;
-    if (onTable && !snapshot.piles[i].onTable) table_.RemoveItem(pile);
-    if (!onTable && snapshot.piles[i].onTable) table_.AddItem(pile);
+    if (onTable && !position.OnTable(index)) table_.RemoveItem(pile);
+    if (!onTable && position.OnTable(index)) table_.AddItem(pile);
   }
-  TakeValues(snapshot.values);
+  TakeValues(position.Values());
   table_.InvalidateArea(Rect{0, 0, table_.ClientWidthOf(), table_.ClientHeightOf()});
   return true;
 }
@@ -393,7 +385,7 @@ void CardGame::SettleHistory() {
 
 void CardGame::Resettle() {
   moves_.clear();
-  if (watcher != nullptr) settled_ = CapturePosition();
+  if (watcher != nullptr) settled_ = Capture();
 }
 
 void CardGame::NoteHistoryChange() {
@@ -493,15 +485,23 @@ bool CardGame::Resume(const KeptGame& kept) {
   if (kept.deal && (*kept.deal != dealNumber_ || PackOfDeal(*kept.deal) != kept.pack)) {
     return false;
   }
-  const auto possible = [this](const std::vector<GameSnapshot>& list) {
-    return std::all_of(list.begin(), list.end(), [this](const GameSnapshot& position) {
-      return IsPossiblePosition(position);
-    });
+  // Every position of the history, walked one from the next without holding them all.
+  const auto possible = [this, &kept](const std::vector<PositionChange>& steps) {
+    Position position = kept.current;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      ApplyChange(position, *it);
+      if (!IsPossiblePosition(position)) return false;
+    }
+    return true;
   };
-  if (!IsPossiblePosition(kept.current) || !possible(kept.past) || !possible(kept.future))
+  if (!IsPossiblePosition(kept.current) || !possible(kept.past) || !possible(kept.future)) {
     return false;
+  }
   if (!Restore(kept.current, false)) return false;
-  history_.Resume(kept.past, kept.current, kept.future);
+  // The position of a game kept before deals had numbers is of the number it has now.
+  Position current = kept.current;
+  current.SetDeal(dealNumber_);
+  history_.Resume(kept.past, std::move(current), kept.future);
   NoteHistoryChange();
   historyDue_ = false;
   Resettle();

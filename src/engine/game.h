@@ -136,11 +136,9 @@ class CardGame : public TableGame {
   void ClearPilesSlowly();
 
   // The position: the pack pile, then every pile the game made in the order it made them,
-  // and the game's kept values.
-  GameSnapshot Capture() const;
-  // The same as the rules see it. Only while no move is under way: carried cards would
-  // be missing from it.
-  Position CapturePosition() const;
+  // and the game's kept values. Only while no move is under way: carried cards would be
+  // missing from it, and the place a single card was taken from holds a placeholder.
+  Position Capture() const;
   // The index of pile in the position; -1 for a pile that is not the game's.
   int PileIndex(const Pile& pile) const;
   // The pile of an index of the position; none outside it.
@@ -153,19 +151,19 @@ class CardGame : public TableGame {
   // The table tells of the player's moves as they are made.
   void OnCarry(const Pile& from, int index, const Pile& to) override;
   void OnClick(const Pile& pile, int index) override;
-  // Whether snapshot could be a position of this game's piles: a state for each that the
-  // pile can take, and values the game keeps.
-  bool Fits(const GameSnapshot& snapshot) const;
-  // Whether snapshot could be a position of this game's play: what a position read from
-  // outside must be before it is put on the table. Here: it fits the piles, its piles
-  // (the pack pile and any pile out of play among them) hold every card of the packs
-  // exactly as often as the packs do, and a pile off the table holds none. A game may
-  // narrow this to where its rules let each card lie.
-  virtual bool IsPossiblePosition(const GameSnapshot& snapshot) const;
+  // Whether position could be one of this game's piles: a state for each that the pile
+  // can take, and values the game keeps.
+  bool Fits(const Position& position) const;
+  // Whether position could be one of this game's play: what a position read from outside
+  // must be before it is put on the table. It fits the piles, its piles (the pack pile and
+  // any pile out of play among them) hold every card of the packs exactly as often as the
+  // packs do, a pile off the table holds none, and each card lies where the game's rules
+  // let it lie (its rules' test of a position).
+  virtual bool IsPossiblePosition(const Position& position) const;
   // Puts a position of this game back and repaints the table. With glide (and animation
   // on) the cards that change place glide there from where they lie. A move still under
-  // way ends first; a snapshot that does not fit changes nothing and answers false.
-  bool Restore(const GameSnapshot& snapshot, bool glide);
+  // way ends first; a position that does not fit changes nothing and answers false.
+  bool Restore(const Position& position, bool glide);
 
   // Called before each input of the player (TableGame): whatever changed since the last
   // input is recorded as one action. Nothing is recorded while cards are carried or while

@@ -1,24 +1,13 @@
-// A game's position as data (GameSnapshot) and the positions of one deal that Undo and
-// Redo step through (GameHistory). Neither needs a window.
+// The positions of one deal that Undo and Redo step through (GameHistory), and the cards
+// that change place from one position to another. Neither needs a window.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "engine/position.h"
-#include "table/pile.h"
 
 namespace kelto {
-
-// One pile of a position: its state and whether it lies on the table (a pack pile whose
-// cards all went to the stock has left it).
-struct PileSnapshot {
-  PileState state;
-  bool onTable = true;
-
-  friend bool operator==(const PileSnapshot&, const PileSnapshot&) = default;
-};
 
 // A card that changes place between two positions: from position fromPosition of pile
 // fromPile to position toPosition of pile toPile (piles by their index in the position,
@@ -32,31 +21,24 @@ struct CardMove {
   friend bool operator==(const CardMove&, const CardMove&) = default;
 };
 
-// A game's whole position: every pile it owns, in the order the game keeps them, and the
-// values it keeps beside them.
-struct GameSnapshot {
-  std::vector<PileSnapshot> piles;
-  std::vector<NamedValue> values;
-
-  friend bool operator==(const GameSnapshot&, const GameSnapshot&) = default;
-};
-
 // The cards that change place from one position to another. Each pile keeps the cards
 // both positions have at its bottom (a card that only turns over stays); every other card
 // the second position has is matched with the same card, either face, among those the
 // first position has leaving a pile: the first one in pile order not matched yet. Cards
 // with no match are not among the moves. In the order of the second position's piles and
 // positions.
-std::vector<CardMove> MovesBetween(const GameSnapshot& from, const GameSnapshot& to);
+std::vector<CardMove> MovesBetween(const Position& from, const Position& to);
 
 // The positions of one deal: where the player stands, the positions before each action
 // taken (to undo) and after each action taken back (to redo). An action is whatever
 // changed the position between two inputs of the player: the move and everything the
-// game did by itself in answer.
+// game did by itself in answer. Only the position in play is held whole; each other is
+// kept as what it changes against its neighbour nearer the position in play, so that a
+// long history costs what its actions change.
 class GameHistory {
  public:
   // Play begins at start, with nothing to undo or redo.
-  void Begin(GameSnapshot start);
+  void Begin(Position start);
   // No deal in play: nothing is kept until the next Begin.
   void Clear();
   bool Active() const { return active_; }
@@ -64,32 +46,41 @@ class GameHistory {
   // The position at an input boundary. When it differs from the position kept, the player
   // has acted since: the position before goes to the undo list and nothing is left to
   // redo. Answers whether an action was recorded.
-  bool Settle(GameSnapshot now);
+  bool Settle(Position now);
 
   bool CanUndo() const { return active_ && !past_.empty(); }
   bool CanRedo() const { return active_ && !future_.empty(); }
   // Steps one action back or forward and answers the position now current; none (and no
   // step) when there is nothing that way.
-  const GameSnapshot* Undo();
-  const GameSnapshot* Redo();
+  const Position* Undo();
+  const Position* Redo();
 
-  const GameSnapshot& Current() const { return current_; }
-  // The positions before each action, oldest first, and those of the actions taken back,
-  // the next to redo last.
-  const std::vector<GameSnapshot>& Past() const { return past_; }
-  const std::vector<GameSnapshot>& Future() const { return future_; }
+  const Position& Current() const { return current_; }
+  // The actions to take back, oldest first, each as what turns the position after it into
+  // the one before; and the actions taken back, the next to redo last, each as what turns
+  // the position before it into the one after.
+  const std::vector<PositionChange>& Past() const { return past_; }
+  const std::vector<PositionChange>& Future() const { return future_; }
+  // The positions themselves: before each action, oldest first; after each action taken
+  // back, the next to redo last.
+  std::vector<Position> PastPositions() const;
+  std::vector<Position> FuturePositions() const;
   // Takes up a history kept from an earlier run.
-  void Resume(std::vector<GameSnapshot> past, GameSnapshot current,
-              std::vector<GameSnapshot> future);
+  void Resume(std::vector<PositionChange> past, Position current,
+              std::vector<PositionChange> future);
 
  private:
-  // The position now becomes the last of to; the last of from becomes the position now.
-  const GameSnapshot* Step(std::vector<GameSnapshot>& from, std::vector<GameSnapshot>& to);
+  // The last change of from is made on the position now; what undoes it goes to to.
+  const Position* Step(std::vector<PositionChange>& from, std::vector<PositionChange>& to);
 
   bool active_ = false;
-  GameSnapshot current_;
-  std::vector<GameSnapshot> past_;
-  std::vector<GameSnapshot> future_;
+  Position current_;
+  std::vector<PositionChange> past_;
+  std::vector<PositionChange> future_;
 };
+
+// The positions a list of changes gives one after another from start, nearest first
+// (the last change first): each change made on the position before.
+std::vector<Position> PositionsOf(const Position& start, const std::vector<PositionChange>& steps);
 
 }  // namespace kelto

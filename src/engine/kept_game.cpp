@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "cards/card_text.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view Heading = "Kelto Solitaire kept game";
 constexpr std::string_view VersionLine = "version 1";
 
-void AppendCards(std::string& text, const std::vector<Card>& cards) {
+void AppendCards(std::string& text, std::span<const Card> cards) {
   for (Card card : cards) {
     text += ' ';
     text += CardText(card);
@@ -22,9 +23,8 @@ void AppendCards(std::string& text, const std::vector<Card>& cards) {
 
 // "pile 3 table dark 0 5,6 : 7D- 8S+ 9H+": index, on the table or off, the marker lit or
 // dark, the kind's number, the run flags set (or -), then the cards bottom first.
-void AppendPile(std::string& text, std::size_t index, const PileSnapshot& pile) {
-  const PileState& state = pile.state;
-  text += "pile " + std::to_string(index) + (pile.onTable ? " table" : " off") +
+void AppendPile(std::string& text, std::size_t index, const PileState& state, bool onTable) {
+  text += "pile " + std::to_string(index) + (onTable ? " table" : " off") +
           (state.markerLit ? " lit " : " dark ") + std::to_string(state.extra) + ' ';
   bool any = false;
   for (std::size_t i = 1; i < state.runStarts.size(); ++i) {
@@ -45,16 +45,11 @@ void AppendValues(std::string& text, const std::vector<NamedValue>& values) {
   }
 }
 
-// A block of the history: the piles that differ from its neighbour, then all its values.
-void AppendStep(std::string& text, std::string_view keyword, const GameSnapshot& step,
-                const GameSnapshot& neighbour) {
+// A block of the history: the piles its step changes, then all its values.
+void AppendStep(std::string& text, std::string_view keyword, const PositionChange& step) {
   text += keyword;
   text += '\n';
-  for (std::size_t i = 0; i < step.piles.size(); ++i) {
-    if (i >= neighbour.piles.size() || !(step.piles[i] == neighbour.piles[i])) {
-      AppendPile(text, i, step.piles[i]);
-    }
-  }
+  for (const PileChange& pile : step.piles) AppendPile(text, pile.index, pile.state, pile.onTable);
   AppendValues(text, step.values);
 }
 
@@ -104,9 +99,9 @@ std::optional<std::vector<Card>> CardsOf(WordReader& words, std::size_t limit) {
   return cards;
 }
 
-// A pile line, with its index; no more than cardLimit cards.
-std::optional<std::pair<std::size_t, PileSnapshot>> PileOf(std::string_view line,
-                                                           std::size_t cardLimit) {
+// A pile line, with its index; no more than cardLimit cards. Run flags beyond the cards
+// (which an older form kept) are dropped: no play reads them.
+std::optional<PileChange> PileOf(std::string_view line, std::size_t cardLimit) {
   WordReader words(line);
   if (words.Next() != "pile") return std::nullopt;
   const auto index = NumberOf<std::size_t>(words.Next());
@@ -114,8 +109,11 @@ std::optional<std::pair<std::size_t, PileSnapshot>> PileOf(std::string_view line
   const std::optional<std::string_view> marker = words.Next();
   const auto extra = NumberOf<std::int32_t>(words.Next());
   const std::optional<std::string_view> runs = words.Next();
-  if (!index || !extra || !runs || words.Next() != ":") return std::nullopt;
-  PileSnapshot pile;
+  if (!index || *index >= MaxKeptPiles || !extra || !runs || words.Next() != ":") {
+    return std::nullopt;
+  }
+  PileChange pile;
+  pile.index = static_cast<std::uint16_t>(*index);
   if (place != "table" && place != "off") return std::nullopt;
   pile.onTable = place == "table";
   if (marker != "lit" && marker != "dark") return std::nullopt;
@@ -140,7 +138,10 @@ std::optional<std::pair<std::size_t, PileSnapshot>> PileOf(std::string_view line
   auto cards = CardsOf(words, cardLimit);
   if (!cards) return std::nullopt;
   pile.state.cards = std::move(*cards);
-  return std::make_pair(*index, std::move(pile));
+  for (std::size_t i = pile.state.cards.size() + 1; i < pile.state.runStarts.size(); ++i) {
+    pile.state.runStarts[i] = false;
+  }
+  return pile;
 }
 
 std::optional<NamedValue> ValueOf(std::string_view line) {
@@ -174,10 +175,9 @@ class LineReader {
   std::size_t at_ = 0;
 };
 
-std::size_t CardCount(const GameSnapshot& snapshot) {
-  std::size_t count = 0;
-  for (const PileSnapshot& pile : snapshot.piles) count += pile.state.cards.size();
-  return count;
+// Whether the state of pile in p is change's, as it lies.
+bool Holds(const Position& p, const PileChange& change) {
+  return p.OnTable(change.index) == change.onTable && p.StateOf(change.index) == change.state;
 }
 
 // Reads a kept game's text within the limits of the game it names.
@@ -190,12 +190,8 @@ class KeptGameReader {
     if (reader_.Next() != Heading || reader_.Next() != VersionLine) return std::nullopt;
     if (!ReadGameLine() || !ReadPackLine() || reader_.Next() != "position") return std::nullopt;
     std::optional<std::string_view> next = ReadPosition();
-    if (!next) return std::nullopt;
-    // Held as a copy would be, so that it takes what the reader counts.
-    GameSnapshot& current = kept_.current;
-    current.piles.shrink_to_fit();
-    for (PileSnapshot& pile : current.piles) pile.state.cards.shrink_to_fit();
-    if (!Account(KeptPositionBytes(current))) return std::nullopt;
+    if (!next || !Account(KeptPositionBytes(kept_.current))) return std::nullopt;
+    if (kept_.deal) kept_.current.SetDeal(*kept_.deal);
     // The steps come nearest first; the lists keep the nearest last.
     next = ReadSteps(next, "undo", kept_.past);
     next = ReadSteps(next, "redo", kept_.future);
@@ -245,28 +241,29 @@ class KeptGameReader {
 
   // Every pile in order, then the values; answers the line after them.
   std::optional<std::string_view> ReadPosition() {
-    GameSnapshot& position = kept_.current;
+    Position& position = kept_.current;
     std::size_t cards = 0;
     while (true) {
       const std::optional<std::string_view> line = reader_.Next();
-      if (!line || !line->starts_with("pile ")) return ReadValues(line, position);
-      if (position.piles.size() == MaxKeptPiles) return std::nullopt;
-      auto pile = PileOf(*line, cardLimit_ - cards);
-      if (!pile || pile->first != position.piles.size()) return std::nullopt;
-      cards += pile->second.state.cards.size();
-      position.piles.push_back(std::move(pile->second));
+      if (!line || !line->starts_with("pile ")) return ReadValues(line, position.Values());
+      if (static_cast<std::size_t>(position.PileCount()) == MaxKeptPiles) return std::nullopt;
+      const std::optional<PileChange> pile = PileOf(*line, cardLimit_ - cards);
+      if (!pile || pile->index != position.PileCount()) return std::nullopt;
+      cards += pile->state.cards.size();
+      position.AddPile(pile->state.cards, pile->onTable);
+      position.SetState(pile->index, pile->state);
     }
   }
 
-  // The value lines from line on into snapshot; answers the line after them.
+  // The value lines from line on into values; answers the line after them.
   std::optional<std::string_view> ReadValues(std::optional<std::string_view> line,
-                                             GameSnapshot& snapshot) {
-    snapshot.values.clear();
+                                             std::vector<NamedValue>& values) {
+    values.clear();
     while (line && line->starts_with("value ")) {
-      if (snapshot.values.size() == MaxKeptValues) return std::nullopt;
+      if (values.size() == MaxKeptValues) return std::nullopt;
       auto value = ValueOf(*line);
       if (!value) return std::nullopt;
-      snapshot.values.push_back(std::move(*value));
+      values.push_back(std::move(*value));
       line = reader_.Next();
     }
     return line;
@@ -276,43 +273,40 @@ class KeptGameReader {
   // against the position in play), at most MaxKeptSteps; answers the line after them.
   std::optional<std::string_view> ReadSteps(std::optional<std::string_view> next,
                                             std::string_view keyword,
-                                            std::vector<GameSnapshot>& steps) {
-    GameSnapshot step = kept_.current;
-    std::size_t cards = CardCount(step);
+                                            std::vector<PositionChange>& steps) {
+    // The position of the last step read, to check the next against.
+    Position step = kept_.current;
     while (next == keyword) {
       if (steps.size() == MaxKeptSteps) return std::nullopt;
-      next = ReadStep(step, cards);
-      // The step is kept as a position of its own: counted before it is copied.
-      if (!next || !Account(KeptPositionBytes(step))) return std::nullopt;
-      steps.push_back(step);
+      PositionChange change;
+      next = ReadStep(step, change);
+      // Counted before it is kept.
+      if (!next || !Account(KeptChangeBytes(change))) return std::nullopt;
+      steps.push_back(std::move(change));
     }
     return next;
   }
 
-  // Changes step, which holds its neighbour, into the step the block gives: the piles it
-  // lists replace the neighbour's, each differing from it (only those are written), and
-  // it must differ in something, as every action taken does.
-  std::optional<std::string_view> ReadStep(GameSnapshot& step, std::size_t& cards) {
-    bool changed = false;
-    std::optional<std::size_t> lastIndex;
+  // Reads one block into change and makes it on step, which holds its neighbour: the
+  // piles it lists, each differing from the neighbour's (only those are written), and it
+  // must differ in something, as every action taken does.
+  std::optional<std::string_view> ReadStep(Position& step, PositionChange& change) {
     std::optional<std::string_view> line = reader_.Next();
     for (; line && line->starts_with("pile "); line = reader_.Next()) {
-      auto pile = PileOf(*line, cardLimit_);
-      if (!pile || pile->first >= step.piles.size() || (lastIndex && pile->first <= *lastIndex)) {
+      std::optional<PileChange> pile = PileOf(*line, cardLimit_);
+      if (!pile || pile->index >= step.PileCount() ||
+          (!change.piles.empty() && pile->index <= change.piles.back().index) ||
+          Holds(step, *pile)) {
         return std::nullopt;
       }
-      PileSnapshot& replaced = step.piles[pile->first];
-      if (pile->second == replaced) return std::nullopt;
-      // Within the block a pile may take cards another gives up further on: the whole
-      // step is held to the packs' cards at its end.
-      cards = cards - replaced.state.cards.size() + pile->second.state.cards.size();
-      replaced = std::move(pile->second);
-      lastIndex = pile->first;
-      changed = true;
+      change.piles.push_back(std::move(*pile));
     }
-    std::vector<NamedValue> before = std::move(step.values);
-    line = ReadValues(line, step);
-    if (!line || cards > cardLimit_ || (!changed && step.values == before)) return std::nullopt;
+    line = ReadValues(line, change.values);
+    if (!line || (change.piles.empty() && change.values == step.Values())) return std::nullopt;
+    ApplyChange(step, change);
+    // Within the block a pile may take cards another gives up further on: the whole step
+    // is held to the packs' cards at its end.
+    if (step.AllCards().size() > cardLimit_) return std::nullopt;
     return line;
   }
 
@@ -347,19 +341,17 @@ std::string KeptGameText(const KeptGame& kept) {
   AppendCards(text, kept.pack);
   text += '\n';
   text += "position\n";
-  for (std::size_t i = 0; i < kept.current.piles.size(); ++i) {
-    AppendPile(text, i, kept.current.piles[i]);
+  for (int i = 0; i < kept.current.PileCount(); ++i) {
+    AppendPile(text, static_cast<std::size_t>(i), kept.current.StateOf(i), kept.current.OnTable(i));
   }
-  AppendValues(text, kept.current.values);
-  // Nearest first: each step against the one written before it.
-  const auto appendSteps = [&text, &kept](std::string_view keyword,
-                                          const std::vector<GameSnapshot>& steps) {
-    const GameSnapshot* neighbour = &kept.current;
+  AppendValues(text, kept.current.Values());
+  // Nearest first.
+  const auto appendSteps = [&text](std::string_view keyword,
+                                   const std::vector<PositionChange>& steps) {
     const std::size_t count = std::min(steps.size(), MaxKeptSteps);
     for (auto it = steps.rbegin(); it != steps.rbegin() + static_cast<std::ptrdiff_t>(count);
          ++it) {
-      AppendStep(text, keyword, *it, *neighbour);
-      neighbour = &*it;
+      AppendStep(text, keyword, *it);
     }
   };
   appendSteps("undo", kept.past);
@@ -368,19 +360,37 @@ std::string KeptGameText(const KeptGame& kept) {
   return text;
 }
 
-std::size_t KeptPositionBytes(const GameSnapshot& position) {
-  // As the allocator hands them out: a header beside each block, rounded up to 16 bytes,
-  // at least 32.
-  const auto block = [](std::size_t bytes) {
-    return bytes == 0 ? 0 : std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
-  };
-  std::size_t bytes = sizeof(GameSnapshot) + block(position.piles.size() * sizeof(PileSnapshot)) +
-                      block(position.values.size() * sizeof(NamedValue));
-  for (const PileSnapshot& pile : position.piles) bytes += block(pile.state.cards.size());
+namespace {
+
+// As the allocator hands blocks out: a header beside each block, rounded up to 16 bytes,
+// at least 32.
+std::size_t Block(std::size_t bytes) {
+  return bytes == 0 ? 0 : std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
+}
+
+std::size_t ValuesBytes(const std::vector<NamedValue>& values) {
+  std::size_t bytes = Block(values.size() * sizeof(NamedValue));
   // A name longer than the string keeps in itself has a block of its own.
-  for (const NamedValue& value : position.values) {
-    if (value.name.size() > std::string().capacity()) bytes += block(value.name.size() + 1);
+  for (const NamedValue& value : values) {
+    if (value.name.size() > std::string().capacity()) bytes += Block(value.name.size() + 1);
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::size_t KeptPositionBytes(const Position& position) {
+  // Its cards and their run flags, a record of a few bytes for each pile, and its values.
+  const std::size_t cards = position.AllCards().size();
+  return sizeof(Position) + 2 * Block(cards) +
+         Block(static_cast<std::size_t>(position.PileCount()) * Position::PileRecordBytes()) +
+         ValuesBytes(position.Values());
+}
+
+std::size_t KeptChangeBytes(const PositionChange& change) {
+  std::size_t bytes = sizeof(PositionChange) + Block(change.piles.size() * sizeof(PileChange)) +
+                      ValuesBytes(change.values);
+  for (const PileChange& pile : change.piles) bytes += Block(pile.state.cards.size());
   return bytes;
 }
 

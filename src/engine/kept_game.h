@@ -25,33 +25,32 @@ inline constexpr std::size_t MaxKeptSteps = 2000;
 inline constexpr std::size_t MaxKeptPiles = 64;
 inline constexpr std::size_t MaxKeptValues = 16;
 inline constexpr std::size_t MaxKeptValueName = 32;
-// The most memory the positions of a kept game may take, as a multiple of its file's
-// size. Each position is held whole, while the file gives a step of the history only by
-// the piles it changes: a history of Gaps, whose 56 piles take some 5 KiB, of moves that
-// each write two short pile lines and the value line takes the most for its size, about
-// 67 times (random play gave, per step, 51 in Gaps, 24 in Pyramid, 16 in Solitaire and
-// Klondike, 13 in Yukon, 7 in Golf, 6 in Spider). A file that would take more is not one
-// the program wrote.
-inline constexpr std::size_t KeptGameMemoryMultiple = 80;
+// The most memory what a kept game reads may take, as a multiple of its file's size. A
+// step of the history is held as the file gives it, by the piles it changes: the shortest
+// step a file can hold (a values line alone, or one empty pile) takes some six times its
+// text, a real one less; the position in play, held whole, takes less than its text. A
+// file that would take more is not one the program wrote.
+inline constexpr std::size_t KeptGameMemoryMultiple = 8;
 
-// A game left in play: its id and variation, the pack of the deal (for Restart Deal), the
-// positions of its history and the deal's number (none in a file kept before deals had
-// numbers).
+// A game left in play: its id and variation, the pack of the deal (for Restart Deal), its
+// history as the game's history keeps it (the position in play whole, the steps to undo
+// and to redo as what each changes) and the deal's number (none in a file kept before
+// deals had numbers).
 struct KeptGame {
   int gameId = 0;
   std::int32_t variation = 0;
   std::vector<Card> pack;
-  std::vector<GameSnapshot> past;
-  GameSnapshot current;
-  std::vector<GameSnapshot> future;
+  std::vector<PositionChange> past;
+  Position current;
+  std::vector<PositionChange> future;
   std::optional<std::uint32_t> deal;
 
   friend bool operator==(const KeptGame&, const KeptGame&) = default;
 };
 
 // The kept game as the text of its file. The position in play is written whole; each
-// position of the history only with the piles that differ from its neighbour nearer the
-// position in play, and only the MaxKeptSteps nearest it each way.
+// position of the history with the piles that differ from its neighbour nearer the
+// position in play (what its step changes), and only the MaxKeptSteps nearest it each way.
 std::string KeptGameText(const KeptGame& kept);
 
 // The kept game a file's text holds; nothing for any text that is not a whole kept game
@@ -63,7 +62,7 @@ std::string KeptGameText(const KeptGame& kept);
 // the catalogue, whose packs bound the cards of the pack and of every position; a position
 // holds at most MaxKeptPiles piles and MaxKeptValues values; every step of the history
 // differs from its neighbour (the history records no action that changed nothing); and
-// the positions read, counted by KeptPositionBytes, never take more than
+// what is read, counted by KeptPositionBytes and KeptChangeBytes, never takes more than
 // KeptGameMemoryMultiple times the text's size. What breaks a limit is refused before it
 // is copied.
 //
@@ -76,8 +75,9 @@ inline std::optional<KeptGame> ParseKeptGame(std::string_view text) {
                        [](int id) { return IsValidGameId(id) ? int{CataloguePacks(id)} : 0; });
 }
 
-// The memory a copy of position takes, as the reader counts it: its records, its piles'
-// and values' records, and the heap blocks of its piles' cards and of long value names.
-std::size_t KeptPositionBytes(const GameSnapshot& position);
+// The memory a position, or a step of the history, takes as the reader counts it: its
+// records and the heap blocks they hold.
+std::size_t KeptPositionBytes(const Position& position);
+std::size_t KeptChangeBytes(const PositionChange& change);
 
 }  // namespace kelto

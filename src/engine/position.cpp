@@ -122,6 +122,60 @@ void Position::SetMarkerLit(int pile, bool on) {
   flags = static_cast<std::uint8_t>(on ? flags | MarkerFlag : flags & ~MarkerFlag);
 }
 
+PileState Position::StateOf(int pile) const {
+  PileState state;
+  const std::span<const Card> cards = Cards(pile);
+  state.cards.assign(cards.begin(), cards.end());
+  for (int i = 1; i <= Count(pile) && i <= PileRunFlags; ++i) {
+    state.runStarts[static_cast<std::size_t>(i)] = RunStart(pile, i);
+  }
+  state.markerLit = MarkerLit(pile);
+  state.extra = Extra(pile);
+  return state;
+}
+
+void Position::SetState(int pile, const PileState& state) {
+  SetCards(pile, state.cards);
+  for (int i = 1; i <= Count(pile) && i <= PileRunFlags; ++i) {
+    SetRunStart(pile, i, state.runStarts[static_cast<std::size_t>(i)]);
+  }
+  SetMarkerLit(pile, state.markerLit);
+  SetExtra(pile, state.extra);
+}
+
+bool Position::SamePile(const Position& other, int pile) const {
+  if (!(piles_[Index(pile)].count == other.piles_[Index(pile)].count &&
+        piles_[Index(pile)].flags == other.piles_[Index(pile)].flags &&
+        piles_[Index(pile)].extra == other.piles_[Index(pile)].extra)) {
+    return false;
+  }
+  const auto count = static_cast<std::ptrdiff_t>(Count(pile));
+  const auto a = static_cast<std::ptrdiff_t>(Offset(pile));
+  const auto b = static_cast<std::ptrdiff_t>(other.Offset(pile));
+  return std::equal(cards_.begin() + a, cards_.begin() + a + count, other.cards_.begin() + b) &&
+         std::equal(runs_.begin() + a, runs_.begin() + a + count, other.runs_.begin() + b);
+}
+
+PositionChange ChangeBetween(const Position& base, const Position& target) {
+  PositionChange change;
+  for (int pile = 0; pile < target.PileCount(); ++pile) {
+    if (pile < base.PileCount() && base.SamePile(target, pile)) continue;
+    change.piles.push_back(
+        PileChange{static_cast<std::uint16_t>(pile), target.StateOf(pile), target.OnTable(pile)});
+  }
+  change.values = target.Values();
+  return change;
+}
+
+void ApplyChange(Position& p, const PositionChange& change) {
+  for (const PileChange& pile : change.piles) {
+    if (pile.index >= p.PileCount()) continue;
+    p.SetState(pile.index, pile.state);
+    p.SetOnTable(pile.index, pile.onTable);
+  }
+  p.Values() = change.values;
+}
+
 std::size_t Position::Hash() const {
   // FNV-1a over the cards, the flags and the per-pile values.
   std::uint64_t h = 1469598103934665603ULL;

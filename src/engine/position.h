@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "table/pile.h"
 
 namespace kelto {
 
@@ -77,6 +78,16 @@ class Position {
   void SetMarkerLit(int pile, bool on);
   void SetExtra(int pile, std::int32_t extra) { piles_[Index(pile)].extra = extra; }
 
+  // A pile as the table's pile keeps its state (its run flags only for cards it holds).
+  PileState StateOf(int pile) const;
+  // Puts a pile's state in; run flags for places beyond its cards are dropped.
+  void SetState(int pile, const PileState& state);
+  // Whether pile holds, lies and keeps alike in both positions.
+  bool SamePile(const Position& other, int pile) const;
+
+  // The bytes a position keeps for each pile besides its cards.
+  static std::size_t PileRecordBytes() { return sizeof(PileInfo); }
+
   // A hash of everything the position holds, for tables of positions.
   std::size_t Hash() const;
 
@@ -108,5 +119,30 @@ class Position {
   std::vector<NamedValue> values_;
   std::uint32_t deal_ = 0;
 };
+
+// One pile of a position, as a change carries it: which pile, its state and whether it
+// lies on the table.
+struct PileChange {
+  std::uint16_t index = 0;
+  PileState state;
+  bool onTable = true;
+
+  friend bool operator==(const PileChange&, const PileChange&) = default;
+};
+
+// What one position of a game holds that another does not: the piles that differ, as they
+// are in it (by ascending index), and all its values. A step of the history is kept so:
+// it costs what it changes, not a whole position.
+struct PositionChange {
+  std::vector<PileChange> piles;
+  std::vector<NamedValue> values;
+
+  friend bool operator==(const PositionChange&, const PositionChange&) = default;
+};
+
+// What turns base into target, two positions of one game (the same piles).
+PositionChange ChangeBetween(const Position& base, const Position& target);
+// Makes the change on p. A pile the change names that p does not have is left alone.
+void ApplyChange(Position& p, const PositionChange& change);
 
 }  // namespace kelto

@@ -178,7 +178,7 @@ std::int32_t SpiderHandPile::Relayout(std::int32_t tableWidth, std::int32_t tabl
 }
 
 bool SpiderHandPile::OnTopCardClick() {
-  if (!SpiderRules::CanDealRow(game_.CapturePosition())) {
+  if (!SpiderRules::CanDealRow(game_.Capture())) {
     // The popup says that every space must be filled first.
     ShowInfo();
     return false;

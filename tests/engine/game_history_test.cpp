@@ -17,13 +17,9 @@ std::vector<Card> Cards(std::string_view text) {
 }
 
 // A position of piles given as card texts.
-GameSnapshot Position(std::initializer_list<std::string_view> piles) {
-  GameSnapshot position;
-  for (std::string_view pile : piles) {
-    PileSnapshot snapshot;
-    snapshot.state.cards = Cards(pile);
-    position.piles.push_back(snapshot);
-  }
+Position Make(std::initializer_list<std::string_view> piles) {
+  Position position;
+  for (std::string_view pile : piles) position.AddPile(Cards(pile));
   return position;
 }
 
@@ -43,9 +39,9 @@ std::string WithWholePack(std::string text) {
 }
 
 TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
-  const GameSnapshot a = Position({"AS+", ""});
-  const GameSnapshot b = Position({"", "AS+"});
-  const GameSnapshot c = Position({"AS+", "2S+"});
+  const Position a = Make({"AS+", ""});
+  const Position b = Make({"", "AS+"});
+  const Position c = Make({"", "AS+ 2S+"});
   GameHistory history;
   EXPECT_FALSE(history.Settle(b)) << "nothing is recorded before a deal begins";
   history.Begin(a);
@@ -53,7 +49,10 @@ TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
   EXPECT_FALSE(history.Settle(a)) << "an input that changed nothing is no action";
   EXPECT_TRUE(history.Settle(b));
   EXPECT_TRUE(history.Settle(c));
-  EXPECT_EQ(history.Past(), (std::vector<GameSnapshot>{a, b}));
+  EXPECT_EQ(history.PastPositions(), (std::vector<Position>{a, b}));
+  // Each step is kept by what it changes: b to c changed the second pile only.
+  ASSERT_EQ(history.Past().back().piles.size(), 1u);
+  EXPECT_EQ(history.Past().back().piles[0].index, 1);
 
   ASSERT_NE(history.Undo(), nullptr);
   EXPECT_EQ(history.Current(), b);
@@ -64,12 +63,13 @@ TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
   ASSERT_NE(history.Redo(), nullptr);
   EXPECT_EQ(history.Current(), b);
   EXPECT_TRUE(history.CanRedo());
+  EXPECT_EQ(history.FuturePositions(), (std::vector<Position>{c}));
 
   // A new action after an undo drops what was left to redo.
   EXPECT_TRUE(history.Settle(a));
   EXPECT_FALSE(history.CanRedo());
   EXPECT_EQ(history.Redo(), nullptr);
-  EXPECT_EQ(history.Past(), (std::vector<GameSnapshot>{a, b}));
+  EXPECT_EQ(history.PastPositions(), (std::vector<Position>{a, b}));
 
   history.Begin(c);
   EXPECT_FALSE(history.CanUndo());
@@ -82,30 +82,30 @@ TEST(GameHistory, RecordsEachChangeBetweenInputsAndStepsBackAndForth) {
 TEST(MovesBetween, MatchesEachArrivingCardWithTheSameCardLeaving) {
   struct Case {
     const char* why;
-    GameSnapshot from;
-    GameSnapshot to;
+    Position from;
+    Position to;
     std::vector<CardMove> moves;
   };
   const Case cases[] = {
-      {"one card back", Position({"9H+ 8S+", "KD+"}), Position({"9H+", "KD+ 8S+"}), {{0, 2, 1, 2}}},
+      {"one card back", Make({"9H+ 8S+", "KD+"}), Make({"9H+", "KD+ 8S+"}), {{0, 2, 1, 2}}},
       {"a run back, in its order",
-       Position({"9H+", "KD+ 8S+ 7H+"}),
-       Position({"9H+ 8S+ 7H+", "KD+"}),
+       Make({"9H+", "KD+ 8S+ 7H+"}),
+       Make({"9H+ 8S+ 7H+", "KD+"}),
        {{1, 2, 0, 2}, {1, 3, 0, 3}}},
       {"three cards back from the waste, face down again",
-       Position({"2C-", "5D+ 6D+ 7D+"}),
-       Position({"2C- 7D- 6D- 5D-", ""}),
+       Make({"2C-", "5D+ 6D+ 7D+"}),
+       Make({"2C- 7D- 6D- 5D-", ""}),
        {{1, 3, 0, 2}, {1, 2, 0, 3}, {1, 1, 0, 4}}},
-      {"a card turned over only turns", Position({"3C- 4D+"}), Position({"3C- 4D-"}), {}},
+      {"a card turned over only turns", Make({"3C- 4D+"}), Make({"3C- 4D-"}), {}},
       {"a card turned up under a card taken back stays",
-       Position({"3C+", "KS+ QH+"}),
-       Position({"3C- QH+", "KS+"}),
+       Make({"3C+", "KS+ QH+"}),
+       Make({"3C- QH+", "KS+"}),
        {{1, 2, 0, 2}}},
       {"of two equal cards the first leaving is taken",
-       Position({"AS+", "AS+", ""}),
-       Position({"", "AS+", "AS+"}),
+       Make({"AS+", "AS+", ""}),
+       Make({"", "AS+", "AS+"}),
        {{0, 1, 2, 1}}},
-      {"a card that leaves no pile does not fly", Position({"", ""}), Position({"AS+", ""}), {}},
+      {"a card that leaves no pile does not fly", Make({"", ""}), Make({"AS+", ""}), {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MovesBetween(c.from, c.to), c.moves) << c.why;
@@ -119,24 +119,28 @@ KeptGame SampleKeptGame() {
   kept.gameId = 4;
   kept.variation = 1;
   kept.pack = WholePack();
-  kept.current = Position({"", "AC+ 2C+", "3C- 4C+"});
-  kept.current.piles[0].onTable = false;
-  kept.current.piles[1].state.runStarts[1] = true;
-  kept.current.piles[1].state.runStarts[104] = true;
-  kept.current.piles[2].state.markerLit = true;
-  kept.current.piles[2].state.extra = -1;
-  kept.current.values = {{"RedealsLeft", 0}};
-  GameSnapshot before = kept.current;
-  before.piles[1].state.cards = Cards("AC+");
-  before.piles[2].state.cards = Cards("3C- 4C+ 2C+");
-  before.values = {{"RedealsLeft", 1}};
-  GameSnapshot first = before;
-  first.piles[2].state.cards = Cards("3C- 4C- 2C+");
-  kept.past = {first, before};
-  GameSnapshot next = kept.current;
-  next.piles[1].state.cards = Cards("AC+ 2C+ 3C+");
-  next.piles[2].state.cards = Cards("4C+");
-  kept.future = {next};
+  Position current = Make({"", "AC+ 2C+", "3C- 4C+"});
+  current.SetOnTable(0, false);
+  current.SetRunStart(1, 1, true);
+  current.SetRunStart(1, 2, true);
+  current.SetMarkerLit(2, true);
+  current.SetExtra(2, -1);
+  current.Values() = {{"RedealsLeft", 0}};
+  Position before = current;
+  before.SetCards(1, Cards("AC+"));
+  before.SetRunStart(1, 1, true);
+  before.SetCards(2, Cards("3C- 4C+ 2C+"));
+  before.Values() = {{"RedealsLeft", 1}};
+  Position first = before;
+  first.SetCards(2, Cards("3C- 4C- 2C+"));
+  Position next = current;
+  next.SetCards(1, Cards("AC+ 2C+ 3C+"));
+  next.SetRunStart(1, 1, true);
+  next.SetRunStart(1, 2, true);
+  next.SetCards(2, Cards("4C+"));
+  kept.current = current;
+  kept.past = {ChangeBetween(before, first), ChangeBetween(current, before)};
+  kept.future = {ChangeBetween(current, next)};
   return kept;
 }
 
@@ -149,18 +153,18 @@ TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
                                 "pack @PACK@\n"
                                 "position\n"
                                 "pile 0 off dark 0 - :\n"
-                                "pile 1 table dark 0 1,104 : AC+ 2C+\n"
+                                "pile 1 table dark 0 1,2 : AC+ 2C+\n"
                                 "pile 2 table lit -1 - : 3C- 4C+\n"
                                 "value RedealsLeft 0\n"
                                 "undo\n"
-                                "pile 1 table dark 0 1,104 : AC+\n"
+                                "pile 1 table dark 0 1 : AC+\n"
                                 "pile 2 table lit -1 - : 3C- 4C+ 2C+\n"
                                 "value RedealsLeft 1\n"
                                 "undo\n"
                                 "pile 2 table lit -1 - : 3C- 4C- 2C+\n"
                                 "value RedealsLeft 1\n"
                                 "redo\n"
-                                "pile 1 table dark 0 1,104 : AC+ 2C+ 3C+\n"
+                                "pile 1 table dark 0 1,2 : AC+ 2C+ 3C+\n"
                                 "pile 2 table lit -1 - : 4C+\n"
                                 "value RedealsLeft 0\n"
                                 "end\n"));
@@ -170,7 +174,7 @@ TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
 
   KeptGame fresh;
   fresh.pack = WholePack();
-  fresh.current = Position({"KS+"});
+  fresh.current = Make({"KS+"});
   EXPECT_EQ(ParseKeptGame(KeptGameText(fresh)), fresh) << "no history at all";
 }
 
@@ -179,9 +183,9 @@ TEST(KeptGameFile, GivesBackExactlyWhatWasKept) {
 TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
   KeptGame kept;
   kept.pack = WholePack();
-  kept.current = Position({"AS+"});
+  kept.current = Make({"AS+"});
   for (std::size_t i = 0; i < MaxKeptSteps + 3; ++i) {
-    GameSnapshot step = Position({""});
+    PositionChange step;
     step.values = {{"Step", static_cast<std::int32_t>(i)}};
     kept.past.push_back(step);
   }
@@ -201,6 +205,8 @@ TEST(KeptGameFile, HoldsTheNearestStepsOnly) {
 TEST(KeptGameFile, KeepsTheDealsNumberAndReadsAFileWithoutOne) {
   KeptGame kept = SampleKeptGame();
   kept.deal = 4294967295u;
+  // A kept position is of its deal.
+  kept.current.SetDeal(*kept.deal);
   const std::string text = KeptGameText(kept);
   EXPECT_NE(text.find("game 4 variation 1\ndeal 4294967295\npack AC- 2C- 3C- 4C- "),
             std::string::npos)
@@ -254,16 +260,16 @@ TEST(KeptGameFile, AnythingElseIsNotAKeptGame) {
       {"a card that is none", replaced("pack AC-", "pack ..")},
       {"a card that is no card", replaced("pack AC-", "pack ZZ-")},
       {"two blanks between cards", replaced("AC- 2C-", "AC-  2C-")},
-      {"the position's piles out of order", replaced("pile 1 table dark 0 1,104 : AC+ 2C+\n", "")},
+      {"the position's piles out of order", replaced("pile 1 table dark 0 1,2 : AC+ 2C+\n", "")},
       {"a step's pile beyond the position's", replaced("undo\npile 1", "undo\npile 3")},
       {"a step's piles out of order",
-       replaced("pile 1 table dark 0 1,104 : AC+\npile 2 table lit -1 - : 3C- 4C+ 2C+\n",
-                "pile 2 table lit -1 - : 3C- 4C+ 2C+\npile 1 table dark 0 1,104 : AC+\n")},
+       replaced("pile 1 table dark 0 1 : AC+\npile 2 table lit -1 - : 3C- 4C+ 2C+\n",
+                "pile 2 table lit -1 - : 3C- 4C+ 2C+\npile 1 table dark 0 1 : AC+\n")},
       {"neither on the table nor off", replaced("pile 0 off", "pile 0 gone")},
       {"a marker neither lit nor dark", replaced("0 off dark", "0 off dim")},
-      {"run flags out of order", replaced("1,104 : AC+ 2C+", "104,1 : AC+ 2C+")},
-      {"a run flag beyond the flags kept", replaced("1,104 : AC+ 2C+", "1,105 : AC+ 2C+")},
-      {"a run flag at 0", replaced("1,104 : AC+ 2C+", "0,104 : AC+ 2C+")},
+      {"run flags out of order", replaced("1,2 : AC+ 2C+", "2,1 : AC+ 2C+")},
+      {"a run flag beyond the flags kept", replaced("1,2 : AC+ 2C+", "1,105 : AC+ 2C+")},
+      {"a run flag at 0", replaced("1,2 : AC+ 2C+", "0,2 : AC+ 2C+")},
       {"no colon before the cards", replaced("- :\npile 1", "- ;\npile 1")},
       {"a value without its number",
        replaced("value RedealsLeft 0\nundo", "value RedealsLeft\nundo")},

@@ -258,7 +258,7 @@ TEST_F(GameBaseTest, TheHistoryRecordsBetweenInputsOnlyAtRest) {
   game.LayOutTable();
   game.Start();
   game.DealQuietly();
-  const GameSnapshot dealt = game.Capture();
+  const Position dealt = game.Capture();
   const Point top = TopOf(*game.column);
   Press(top);
   ASSERT_TRUE(IsDragging());

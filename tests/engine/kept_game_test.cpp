@@ -30,12 +30,6 @@ std::vector<Card> Packs(int gameId) {
   return pack;
 }
 
-PileSnapshot PileOf(std::vector<Card> cards) {
-  PileSnapshot pile;
-  pile.state.cards = std::move(cards);
-  return pile;
-}
-
 // A kept game of gameId whose position lays the packs' cards out on piles piles, the
 // first cards cards of them on the first pile, with one step each way.
 KeptGame Kept(int gameId, std::size_t piles = 4, std::size_t cards = 0) {
@@ -43,17 +37,33 @@ KeptGame Kept(int gameId, std::size_t piles = 4, std::size_t cards = 0) {
   kept.gameId = gameId;
   kept.pack = Packs(gameId);
   std::vector<Card> rest = kept.pack;
-  kept.current.piles.push_back(PileOf({rest.begin(), rest.begin() + cards}));
-  rest.erase(rest.begin(), rest.begin() + cards);
-  kept.current.piles.push_back(PileOf(rest));
-  while (kept.current.piles.size() < piles) kept.current.piles.push_back(PileOf({}));
-  GameSnapshot before = kept.current;
-  before.piles[1].state.markerLit = true;
-  kept.past = {before};
-  GameSnapshot after = kept.current;
-  after.piles.back().state.extra = 1;
-  kept.future = {after};
+  Position current;
+  current.AddPile(
+      std::vector<Card>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cards)));
+  rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cards));
+  current.AddPile(rest);
+  while (static_cast<std::size_t>(current.PileCount()) < piles) current.AddPile({});
+  Position before = current;
+  before.SetMarkerLit(1, true);
+  Position after = current;
+  after.SetExtra(after.PileCount() - 1, 1);
+  kept.current = current;
+  kept.past = {ChangeBetween(current, before)};
+  kept.future = {ChangeBetween(current, after)};
   return kept;
+}
+
+// Adds card to pile as step leaves it (base being the position the step applies to).
+void AddToStep(PositionChange& step, const Position& base, int pile, Card card) {
+  auto it = std::find_if(step.piles.begin(), step.piles.end(),
+                         [pile](const PileChange& change) { return change.index == pile; });
+  if (it == step.piles.end()) {
+    it = step.piles.insert(
+        std::find_if(step.piles.begin(), step.piles.end(),
+                     [pile](const PileChange& change) { return change.index > pile; }),
+        PileChange{static_cast<std::uint16_t>(pile), base.StateOf(pile), base.OnTable(pile)});
+  }
+  it->state.cards.push_back(card);
 }
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
@@ -67,13 +77,17 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 // the marker of its first pile: the least a step can change.
 std::string Alternating(const KeptGame& base, std::size_t steps) {
   KeptGame kept = base;
-  kept.past.clear();
-  kept.future.clear();
-  for (std::size_t i = 0; i < steps; ++i) {
-    GameSnapshot step = kept.current;
-    step.piles[0].state.markerLit = i % 2 == 0;
-    kept.past.insert(kept.past.begin(), step);
+  GameHistory history;
+  Position step = base.current;
+  step.SetMarkerLit(0, steps % 2 == 0);
+  history.Begin(step);
+  for (std::size_t i = steps - 1; i > 0; --i) {
+    step.SetMarkerLit(0, i % 2 == 0);
+    history.Settle(step);
   }
+  history.Settle(base.current);
+  kept.past = history.Past();
+  kept.future.clear();
   return KeptGameText(kept);
 }
 
@@ -131,10 +145,10 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
 
     // Cards: the packs' cards of the game named, in the pack and in every position.
     KeptGame kept = Kept(id);
-    kept.current.piles[2].state.cards.push_back(MakeCard(Ace, Spades));
+    kept.current.Push(2, MakeCard(Ace, Spades));
     add("a card more than the packs hold in the position", KeptGameText(kept), false);
     kept = Kept(id);
-    kept.past[0].piles[2].state.cards.push_back(MakeCard(Ace, Spades));
+    AddToStep(kept.past[0], kept.current, 2, MakeCard(Ace, Spades));
     add("a card more in a step", KeptGameText(kept), false);
     kept = Kept(id);
     kept.pack.push_back(MakeCard(Ace, Spades));
@@ -149,20 +163,24 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
         false);
     // A step gives its piles in order: one may take cards before the next gives them up.
     kept = Kept(id, 4, 1);
-    std::vector<PileSnapshot>& moved = kept.past[0].piles;
-    moved[0].state.cards.push_back(moved[1].state.cards.front());
-    moved[1].state.cards.erase(moved[1].state.cards.begin());
+    Position moved = kept.current;
+    moved.SetMarkerLit(1, true);
+    std::vector<Card> second(moved.Cards(1).begin(), moved.Cards(1).end());
+    moved.Push(0, second.front());
+    second.erase(second.begin());
+    moved.SetCards(1, second);
+    kept.past[0] = ChangeBetween(kept.current, moved);
     add("a step that moves a card to an earlier pile", KeptGameText(kept), true);
 
     // Steps: each changes something, as every action recorded does.
     kept = Kept(id);
-    kept.past[0] = kept.current;
+    kept.past[0] = ChangeBetween(kept.current, kept.current);
     add("a step that changes nothing", KeptGameText(kept), false);
     add("a step with a pile as it was", Replaced(good, "undo\n", "undo\npile 0 table dark 0 - :\n"),
         false);
     kept = Kept(id);
-    kept.past[0].values = {{"Left", 1}};
-    kept.current.values = {{"Left", 2}};
+    kept.past[0] = PositionChange{{}, {{"Left", 1}}};
+    kept.current.Values() = {{"Left", 2}};
     kept.future[0].values = {{"Left", 2}};
     add("a step that changes a value only", KeptGameText(kept), true);
     add("the most steps kept", Alternating(Kept(id, 2), MaxKeptSteps), true);
@@ -174,14 +192,15 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
     // Values: a few, with short names.
     kept = Kept(id);
     for (std::size_t i = 0; i <= MaxKeptValues; ++i) {
-      kept.current.values.push_back({"V" + std::to_string(i), 0});
+      kept.current.Values().push_back({"V" + std::to_string(i), 0});
     }
     add("a value more than a game keeps", KeptGameText(kept), false);
-    kept.current.values = {{std::string(MaxKeptValueName + 1, 'V'), 0}};
+    kept.current.Values() = {{std::string(MaxKeptValueName + 1, 'V'), 0}};
     add("a value's name too long", KeptGameText(kept), false);
 
-    // Memory: every step of 64 piles changing one marker takes some 4 KiB for 29 bytes.
-    add("many large positions each a small step apart", Alternating(Kept(id, 64), 1000), false);
+    // Memory: a step is held by what it changes, so a large position a small step at a
+    // time costs what its steps change, however many piles it has.
+    add("many large positions each a small step apart", Alternating(Kept(id, 64), 1000), true);
     add("as many small positions", Alternating(Kept(id, 8), 1000), true);
   }
   cases.push_back({"a game the catalogue does not have",
@@ -195,8 +214,8 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
     if (!kept) continue;
     // Whatever is read takes no more than its stated share of the file's size.
     std::size_t bytes = KeptPositionBytes(kept->current);
-    for (const GameSnapshot& step : kept->past) bytes += KeptPositionBytes(step);
-    for (const GameSnapshot& step : kept->future) bytes += KeptPositionBytes(step);
+    for (const PositionChange& step : kept->past) bytes += KeptChangeBytes(step);
+    for (const PositionChange& step : kept->future) bytes += KeptChangeBytes(step);
     EXPECT_LE(bytes, KeptGameMemoryMultiple * crafted.text.size()) << crafted.why;
   }
 }

@@ -330,7 +330,7 @@ TEST_F(GapsTest, AnUndoTakesBackTheBlockingMoveWithItsRedeal) {
   frame.answering = true;
   Lay(OneMoveFromBlocked);
   game->RestartHistory();
-  const GameSnapshot before = game->Capture();
+  const Position before = game->Capture();
   Drag(At(4, 2), 1, At(4, 13));
   Pump();
   ASSERT_EQ(modals.size(), 1u);

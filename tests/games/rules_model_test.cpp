@@ -49,11 +49,11 @@ void RulesModelTest::PlayAtRandom(std::int32_t variation) {
   };
   int played = 0;
   for (int step = 0; step < 400; ++step) {
-    ASSERT_TRUE(rules->IsPossible(game.CapturePosition())) << step;
+    ASSERT_TRUE(rules->IsPossible(game.Capture())) << step;
     const std::string differ =
         testing::MovesDiffer(game, testing::RuleCarries(game), testing::TableCarries(game));
     ASSERT_EQ(differ, "") << "step " << step;
-    const std::vector<Move> moves = rules->LegalMoves(game.CapturePosition());
+    const std::vector<Move> moves = rules->LegalMoves(game.Capture());
     if (moves.empty() || below(40) == 0) {
       game.ClearPilesSlowly();
       game.Start();
@@ -63,13 +63,13 @@ void RulesModelTest::PlayAtRandom(std::int32_t variation) {
     }
     if (below(8) == 0) {
       // A move the rules refuse is refused whole.
-      const Position before = game.CapturePosition();
+      const Position before = game.Capture();
       const Move wild =
           Move::Carry(static_cast<int>(below(before.PileCount())), static_cast<int>(below(6)) + 1,
                       static_cast<int>(below(before.PileCount())));
       if (std::find(moves.begin(), moves.end(), wild) == moves.end()) {
         EXPECT_FALSE(game.Play(wild)) << MoveText(game, wild);
-        EXPECT_EQ(game.CapturePosition(), before) << MoveText(game, wild);
+        EXPECT_EQ(game.Capture(), before) << MoveText(game, wild);
       }
     }
     const Move move = moves[below(moves.size())];

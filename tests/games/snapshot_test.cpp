@@ -15,12 +15,19 @@
 
 #include "engine/catalogue.h"
 #include "engine/kept_game.h"
+#include "engine/pile_rules.h"
+#include "games/gaps.h"
+#include "games/golf.h"
+#include "games/klondike_base.h"
+#include "games/pyramid.h"
+#include "games/spider.h"
+#include "games/yukon.h"
 #include "tests/support/game_test.h"
 
 namespace kelto {
 
 // A position as the kept game's file writes it, for failures worth reading.
-void PrintTo(const GameSnapshot& position, std::ostream* out) {
+void PrintTo(const Position& position, std::ostream* out) {
   KeptGame kept;
   kept.current = position;
   *out << '\n' << KeptGameText(kept);
@@ -30,6 +37,36 @@ namespace {
 
 using testing::DifferentPixels;
 using testing::GameTest;
+
+// A kept game's history as its positions, the nearest first each way, and back.
+struct Unfolded {
+  std::vector<Position> past;
+  Position current;
+  std::vector<Position> future;
+};
+
+Unfolded Unfold(const KeptGame& kept) {
+  return Unfolded{PositionsOf(kept.current, kept.past), kept.current,
+                  PositionsOf(kept.current, kept.future)};
+}
+
+std::vector<PositionChange> Steps(const Position& current,
+                                  const std::vector<Position>& nearestFirst) {
+  std::vector<PositionChange> steps;
+  const Position* neighbour = &current;
+  for (const Position& position : nearestFirst) {
+    steps.insert(steps.begin(), ChangeBetween(*neighbour, position));
+    neighbour = &position;
+  }
+  return steps;
+}
+
+KeptGame Fold(KeptGame kept, const Unfolded& positions) {
+  kept.current = positions.current;
+  kept.past = Steps(positions.current, positions.past);
+  kept.future = Steps(positions.current, positions.future);
+  return kept;
+}
 
 // The ids of every game of the registry.
 std::vector<int> EveryGame() {
@@ -101,7 +138,7 @@ class SnapshotTest : public GameTest, public ::testing::WithParamInterface<int> 
   int Play(int n) {
     int done = 0;
     for (int tries = 0; done < n && tries < 200 * n; ++tries) {
-      const GameSnapshot before = game->Capture();
+      const Position before = game->Capture();
       PlayStep();
       if (!(game->Capture() == before)) ++done;
     }
@@ -130,9 +167,9 @@ TEST_P(SnapshotTest, TheGameNamesItsValues) {
     EXPECT_TRUE(names.insert(value.name).second) << value.name << " twice";
   }
   // Every pile on the table is part of the position.
-  const GameSnapshot position = game->Capture();
+  const Position position = game->Capture();
   int onTable = 0;
-  for (const PileSnapshot& pile : position.piles) onTable += pile.onTable ? 1 : 0;
+  for (int pile = 0; pile < position.PileCount(); ++pile) onTable += position.OnTable(pile) ? 1 : 0;
   int piles = 0;
   table.Items().ForEach([&piles](TableItem& item) { piles += item.Kind() == PileKind ? 1 : 0; });
   EXPECT_EQ(onTable, piles);
@@ -141,7 +178,7 @@ TEST_P(SnapshotTest, TheGameNamesItsValues) {
 
 TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
   ASSERT_GT(Play(10), 0);
-  const GameSnapshot kept = game->Capture();
+  const Position kept = game->Capture();
   const std::string text = TableText();
   const std::unique_ptr<Bitmap> pixels = Pixels();
   for (const bool glide : {false, true}) {
@@ -162,7 +199,7 @@ TEST_P(SnapshotTest, ASnapshotPutBackGivesTheSamePilesAndPixels) {
 
 TEST_P(SnapshotTest, UndoAndRedoStepThroughEveryPositionOfTheDeal) {
   const std::unique_ptr<Bitmap> dealt = Pixels();
-  std::vector<GameSnapshot> positions{game->Capture()};
+  std::vector<Position> positions{game->Capture()};
   const auto record = [&] {
     if (!(game->Capture() == positions.back())) positions.push_back(game->Capture());
   };
@@ -198,7 +235,7 @@ TEST_P(SnapshotTest, UndoAndRedoStepThroughEveryPositionOfTheDeal) {
 }
 
 TEST_P(SnapshotTest, RestartDealsTheSameCardsAndForgetsTheHistory) {
-  const GameSnapshot dealt = game->Capture();
+  const Position dealt = game->Capture();
   const std::vector<Card> pack = game->DealtPack();
   const std::uint32_t number = game->DealNumber();
   const std::unique_ptr<Bitmap> pixels = Pixels();
@@ -238,15 +275,21 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   EXPECT_EQ(TableText(), text);
   ExpectPixels(*pixels, "the table as it was left");
   ASSERT_TRUE(game->Redo());
-  EXPECT_EQ(game->Capture(), kept->future.back());
+  EXPECT_EQ(game->Capture(), Unfold(*kept).future.front());
 
   // One that does not fit the game is refused: other piles, or a card too many.
-  KeptGame other = *kept;
-  other.current.piles.pop_back();
-  EXPECT_FALSE(ResumeGame(table, other));
-  other = *kept;
-  other.past.front().piles.back().state.cards.push_back(kept->pack.front());
-  other.past.front().piles.back().state.cards.push_back(kept->pack.front());
+  Unfolded damaged = Unfold(*kept);
+  Position fewer;
+  for (int pile = 0; pile + 1 < damaged.current.PileCount(); ++pile) {
+    fewer.AddPile(damaged.current.Cards(pile), damaged.current.OnTable(pile));
+  }
+  damaged.current = fewer;
+  EXPECT_FALSE(ResumeGame(table, Fold(*kept, damaged)));
+  damaged = Unfold(*kept);
+  Position& oldest = damaged.past.back();
+  oldest.Push(oldest.PileCount() - 1, kept->pack.front());
+  oldest.Push(oldest.PileCount() - 1, kept->pack.front());
+  KeptGame other = Fold(*kept, damaged);
   EXPECT_FALSE(ResumeGame(table, other));
   other = *kept;
   std::swap(other.pack.front(), other.pack.back());
@@ -264,7 +307,9 @@ TEST_P(SnapshotTest, AKeptGameComesBackAsItWasLeft) {
   ASSERT_TRUE(ResumeGame(table, other));
   game = CurrentGame();
   EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
-  EXPECT_EQ(game->Capture(), kept->current);
+  Position renumbered = kept->current;
+  renumbered.SetDeal(game->DealNumber());
+  EXPECT_EQ(game->Capture(), renumbered);
   game->RestartDeal();
   EXPECT_EQ(game->DealtPack(), kept->pack);
   EXPECT_EQ(game->DealNumber(), RandomSource(31).Next());
@@ -282,55 +327,53 @@ TEST_P(SnapshotTest, AKeptGameWithoutExactlyThePacksCardsIsRefused) {
   ASSERT_FALSE(kept->future.empty());
 
   // The top card of the first pile that has one, taken off it.
-  const auto takeTop = [](GameSnapshot& position) {
-    for (PileSnapshot& pile : position.piles) {
-      if (pile.state.cards.empty()) continue;
-      const Card card = pile.state.cards.back();
-      pile.state.cards.pop_back();
-      return card;
+  const auto takeTop = [](Position& position) {
+    for (int pile = 0; pile < position.PileCount(); ++pile) {
+      if (!position.IsEmpty(pile)) return position.Pop(pile);
     }
     ADD_FAILURE() << "no card in the position";
     return NoCard;
   };
-  const auto missing = [&takeTop](GameSnapshot& position) { takeTop(position); };
-  const auto twice = [&takeTop](GameSnapshot& position) {
+  const auto missing = [&takeTop](Position& position) { takeTop(position); };
+  const auto twice = [&takeTop](Position& position) {
     const Card taken = takeTop(position);
-    for (PileSnapshot& pile : position.piles) {
-      for (Card& card : pile.state.cards) {
+    for (int pile = 0; pile < position.PileCount(); ++pile) {
+      for (const Card card : position.Cards(pile)) {
         if (FaceDown(card) != FaceDown(taken)) {
-          pile.state.cards.push_back(card);
+          position.Push(pile, card);
           return;
         }
       }
     }
   };
   const auto offTable = [&takeTop](bool faceUp) {
-    return [&takeTop, faceUp](GameSnapshot& position) {
+    return [&takeTop, faceUp](Position& position) {
       const Card card = takeTop(position);
       // The pack pile, first in every position, left the table.
-      PileSnapshot& pack = position.piles.front();
-      pack.onTable = false;
-      pack.state.cards.push_back(faceUp ? FaceUp(card) : FaceDown(card));
+      position.SetOnTable(0, false);
+      position.Push(0, faceUp ? FaceUp(card) : FaceDown(card));
     };
   };
   struct Damage {
     const char* why;
-    std::function<void(KeptGame&)> apply;
+    std::function<void(Unfolded&)> apply;
   };
   const Damage damages[] = {
-      {"as kept", [](KeptGame&) {}},
-      {"a card missing in play", [&](KeptGame& k) { missing(k.current); }},
-      {"a card missing from the first position to undo", [&](KeptGame& k) { missing(k.past[0]); }},
-      {"a card missing from the next to redo", [&](KeptGame& k) { missing(k.future.back()); }},
-      {"a card twice, another missing, in play", [&](KeptGame& k) { twice(k.current); }},
-      {"a card twice in a position to undo", [&](KeptGame& k) { twice(k.past.back()); }},
-      {"a card face up off the table", [&](KeptGame& k) { offTable(true)(k.current); }},
+      {"as kept", [](Unfolded&) {}},
+      {"a card missing in play", [&](Unfolded& u) { missing(u.current); }},
+      {"a card missing from the first position to undo",
+       [&](Unfolded& u) { missing(u.past.back()); }},
+      {"a card missing from the next to redo", [&](Unfolded& u) { missing(u.future.front()); }},
+      {"a card twice, another missing, in play", [&](Unfolded& u) { twice(u.current); }},
+      {"a card twice in a position to undo", [&](Unfolded& u) { twice(u.past.front()); }},
+      {"a card face up off the table", [&](Unfolded& u) { offTable(true)(u.current); }},
       {"a card face down off the table, to redo",
-       [&](KeptGame& k) { offTable(false)(k.future.back()); }},
+       [&](Unfolded& u) { offTable(false)(u.future.front()); }},
   };
   for (const Damage& damage : damages) {
-    KeptGame damaged = *kept;
-    damage.apply(damaged);
+    Unfolded positions = Unfold(*kept);
+    damage.apply(positions);
+    const KeptGame damaged = Fold(*kept, positions);
     // As the next run reads it: through the file's text.
     const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(damaged));
     ASSERT_TRUE(read.has_value()) << damage.why << ": the form is whole";
@@ -339,6 +382,141 @@ TEST_P(SnapshotTest, AKeptGameWithoutExactlyThePacksCardsIsRefused) {
     game = CurrentGame();
     if (asKept) {
       EXPECT_EQ(game->Capture(), kept->current);
+    }
+  }
+}
+
+// The cards where a position of the game cannot hold them, one damage of each game's own
+// in play, to undo and to redo: the packs' cards are all there, each once, but the game's
+// rules say no play leaves them so, and the kept game is not taken up.
+TEST_P(SnapshotTest, AKeptGameWithACardWhereItsPileCannotHoldItIsRefused) {
+  ASSERT_GE(Play(10), 3);
+  ASSERT_TRUE(game->Undo());
+  const std::optional<KeptGame> kept = game->Keep();
+  ASSERT_TRUE(kept.has_value());
+  const GameRules* rules = game->Rules();
+  ASSERT_NE(rules, nullptr);
+
+  // The pile of index to that holds card, wherever it lies; moves it onto pile to.
+  const auto moveCard = [](Position& p, Card card, int to, bool faceUp) {
+    for (int pile = 0; pile < p.PileCount(); ++pile) {
+      std::vector<Card> cards(p.Cards(pile).begin(), p.Cards(pile).end());
+      const auto it = std::find_if(cards.begin(), cards.end(),
+                                   [card](Card c) { return FaceDown(c) == FaceDown(card); });
+      if (it == cards.end()) continue;
+      cards.erase(it);
+      p.SetCards(pile, cards);
+      p.Push(to, faceUp ? FaceUp(card) : FaceDown(card));
+      return;
+    }
+  };
+  const auto topTo = [](Position& p, int from, int to, bool faceUp) {
+    const Card card = p.Pop(from);
+    p.Push(to, faceUp ? FaceUp(card) : FaceDown(card));
+  };
+  const Card five = MakeCard(4, Hearts);
+  struct Damage {
+    const char* why;
+    std::function<void(Position&)> apply;
+  };
+  std::vector<Damage> damages;
+  switch (GetParam()) {
+    case 0:  // Solitaire
+    case 1:  // Klondike
+      damages = {
+          {"a face-down card alone on a foundation",
+           [&](Position& p) {
+             topTo(p, KlondikeFamilyRules::HandIndex, KlondikeFamilyRules::FoundationIndex(1),
+                   false);
+           }},
+          {"a Five alone on a foundation",
+           [&](Position& p) { moveCard(p, five, KlondikeFamilyRules::FoundationIndex(2), true); }},
+          {"a face-up card inside the hand",
+           [&](Position& p) {
+             p.Set(KlondikeFamilyRules::HandIndex, 1,
+                   FaceUp(p.At(KlondikeFamilyRules::HandIndex, 1)));
+           }},
+          {"a face-down card on the waste",
+           [&](Position& p) {
+             topTo(p, KlondikeFamilyRules::HandIndex, KlondikeFamilyRules::WasteIndex, false);
+           }},
+      };
+      break;
+    case 2:  // Pyramid
+      damages = {
+          {"two cards on one place of the pyramid",
+           [&](Position& p) {
+             topTo(p, PyramidRules::HandIndex, PyramidRules::LayoutIndex(28), true);
+           }},
+          {"the apex emptied under the rows that cover it",
+           [&](Position& p) {
+             topTo(p, PyramidRules::LayoutIndex(1), PyramidRules::DiscardIndex, true);
+           }},
+      };
+      break;
+    case 3:  // Golf
+      damages = {
+          {"a face-up card in the stock",
+           [&](Position& p) {
+             p.Set(GolfRules::StockIndex, 1, FaceUp(p.At(GolfRules::StockIndex, 1)));
+           }},
+          {"a sixth card on a column",
+           [&](Position& p) { topTo(p, GolfRules::StockIndex, GolfRules::ColumnIndex(1), true); }},
+      };
+      break;
+    case 4:  // Gaps
+      damages = {
+          {"an Ace back among the places",
+           [&](Position& p) {
+             for (int place = 1; place <= GapsPositions; ++place) {
+               if (p.IsEmpty(GapsRules::PositionIndex(place))) {
+                 topTo(p, GapsRules::OutOfPlayIndex, GapsRules::PositionIndex(place), true);
+                 return;
+               }
+             }
+           }},
+      };
+      break;
+    case 5:  // Spider
+      damages = {
+          {"a mixed run on the discard row",
+           [&](Position& p) {
+             // Thirteen cards from wherever they lie first: the hand, then the columns.
+             for (int k = 0, from = SpiderRules::HandIndex; k < 13; ++k) {
+               while (p.IsEmpty(from)) ++from;
+               topTo(p, from, SpiderRules::DiscardIndex(1), true);
+             }
+           }},
+      };
+      break;
+    case 6:  // Yukon
+      damages = {
+          {"a Five alone on a foundation",
+           [&](Position& p) { moveCard(p, five, YukonRules::FoundationIndex(1), true); }},
+          {"a face-down card over a face-up one",
+           [&](Position& p) {
+             topTo(p, YukonRules::TableauIndex(7), YukonRules::TableauIndex(2), false);
+           }},
+      };
+      break;
+    default:
+      GTEST_SKIP() << "no damages for this game";
+  }
+  for (const Damage& damage : damages) {
+    for (const char* where : {"in play", "to undo", "to redo"}) {
+      SCOPED_TRACE(std::string(damage.why) + ", " + where);
+      Unfolded positions = Unfold(*kept);
+      Position& damaged = where[0] == 'i'   ? positions.current
+                          : where[3] == 'u' ? positions.past.front()
+                                            : positions.future.front();
+      damage.apply(damaged);
+      // Every card is still there once: it is the rules that refuse the position.
+      ASSERT_TRUE(HoldsPacksExactly(damaged, game->PackCount()));
+      EXPECT_FALSE(rules->IsPossible(damaged));
+      const std::optional<KeptGame> read = ParseKeptGame(KeptGameText(Fold(*kept, positions)));
+      ASSERT_TRUE(read.has_value()) << "the form is whole";
+      EXPECT_FALSE(ResumeGame(table, *read));
+      game = CurrentGame();
     }
   }
 }

@@ -129,7 +129,7 @@ std::string InputMaker::PlayLine(const drive::Driver& driver) {
   }
   // Mostly a move the rules allow, now and then one they may refuse; piles by their
   // place on the table, which every pile has.
-  const std::vector<Move> moves = game->Rules()->LegalMoves(game->CapturePosition());
+  const std::vector<Move> moves = game->Rules()->LegalMoves(game->Capture());
   const auto ref = [&](int pile) {
     const Pile* at = game->PileAt(pile);
     return std::to_string(at != nullptr ? std::max(table->Items().IndexOf(at), 0) : 0);

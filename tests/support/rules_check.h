@@ -85,7 +85,7 @@ inline std::vector<Move> TableCarries(const CardGame& game) {
 // The carries among the rules' legal moves.
 inline std::vector<Move> RuleCarries(const CardGame& game) {
   std::vector<Move> carries;
-  for (const Move& move : game.Rules()->LegalMoves(game.CapturePosition())) {
+  for (const Move& move : game.Rules()->LegalMoves(game.Capture())) {
     if (move.IsCarry()) carries.push_back(move);
   }
   return carries;

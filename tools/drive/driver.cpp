@@ -537,7 +537,7 @@ bool Driver::Moves() {
   PatienceGame* game = CurrentGame();
   const GameRules* rules = game != nullptr ? game->Rules() : nullptr;
   if (rules == nullptr || MoveUnderWay()) return false;
-  const std::vector<Move> moves = rules->LegalMoves(game->CapturePosition());
+  const std::vector<Move> moves = rules->LegalMoves(game->Capture());
   out_ << "moves " << moves.size() << '\n';
   for (const Move& move : moves) {
     if (move.IsCarry()) {
