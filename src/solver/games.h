@@ -37,11 +37,15 @@ Outcome SearchGolf(const Position& position, Budget& budget);
 struct ModelStep {
   std::vector<Move> moves;
   bool agrees = false;
+  // A move that can never hurt, made at once: the search tries nothing else here.
+  bool atOnce = false;
 };
 // Every move a game's generator finds in position: all of them when pruned is false,
 // else those the search tries. None for a position the search does not take.
 std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Position& position,
                                   bool pruned);
 std::vector<ModelStep> GolfModelSteps(const Position& position, bool pruned);
+Outcome SearchPyramid(const Position& position, Budget& budget);
+std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
 
 }  // namespace kelto::solver

@@ -42,6 +42,8 @@ Outcome SearchGame(int gameId, std::int32_t, const Position& position, Budget& b
   switch (gameId) {
     case GolfGameId:
       return SearchGolf(position, budget);
+    case PyramidGameId:
+      return SearchPyramid(position, budget);
     default:
       break;
   }
@@ -56,6 +58,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t, const Position& posi
   switch (gameId) {
     case GolfGameId:
       return GolfModelSteps(position, pruned);
+    case PyramidGameId:
+      return PyramidModelSteps(position, pruned);
     default:
       break;
   }
@@ -63,7 +67,7 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t, const Position& posi
 }
 
 bool Solves(int gameId) {
-  return gameId == GolfGameId;
+  return gameId == GolfGameId || gameId == PyramidGameId;
 }
 
 bool ReplaysToWin(int gameId, std::int32_t variation, const Position& position,

@@ -84,6 +84,66 @@ std::vector<Position> PlayedPositions(const Variant& v, int deals, int steps, un
   return positions;
 }
 
+// A Pyramid with a few cards left in play, in pairs making 13 and Kings alone (as the
+// discarded cards must be): the top rows of the pyramid, some cards of the row below them,
+// and a short hand and waste.
+Position SmallPyramid(std::mt19937& random) {
+  const auto below = [&random](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+  };
+  std::vector<Card> pack;
+  for (int rank = Ace; rank <= King; ++rank) {
+    for (int suit = Clubs; suit <= Spades; ++suit) pack.push_back(MakeCard(rank, suit));
+  }
+  std::shuffle(pack.begin(), pack.end(), random);
+  const int rows = below(3);
+  std::vector<int> places;
+  for (int n = 1; n <= rows * (rows + 1) / 2; ++n) places.push_back(n);
+  for (int n = rows * (rows + 1) / 2 + 1; n <= (rows + 1) * (rows + 2) / 2; ++n) {
+    if (below(2) == 0) places.push_back(n);
+  }
+  const std::size_t wanted = places.size() + static_cast<std::size_t>(below(8));
+  // Cards in play, a whole pair or a King at a time; the rest are discarded in pairs.
+  std::vector<Card> play;
+  std::vector<Card> rest = pack;
+  while (play.size() < wanted) {
+    const Card card = rest.back();
+    rest.pop_back();
+    play.push_back(card);
+    if (RankOf(card) == King) continue;
+    const auto partner = std::find_if(rest.begin(), rest.end(),
+                                      [card](Card c) { return RankOf(c) + RankOf(card) == 11; });
+    play.push_back(*partner);
+    rest.erase(partner);
+  }
+  std::shuffle(play.begin(), play.end(), random);
+  Position p = ThePyramidRules().Dealt(1);
+  for (int pile = 0; pile < p.PileCount(); ++pile) p.SetCards(pile, {});
+  std::size_t next = 0;
+  for (const int n : places) {
+    const Card card = FaceUp(play[next++]);
+    p.SetCards(PyramidRules::LayoutIndex(n), std::span<const Card>(&card, 1));
+  }
+  const std::size_t inWaste =
+      next + static_cast<std::size_t>(below(static_cast<int>(play.size() - next) + 1));
+  for (; next < inWaste; ++next) p.Push(PyramidRules::WasteIndex, FaceUp(play[next]));
+  for (; next < play.size(); ++next) p.Push(PyramidRules::HandIndex, FaceDown(play[next]));
+  // The discard pile: Kings alone, the other cards each with a partner.
+  std::vector<Card> discard;
+  while (!rest.empty()) {
+    const Card card = rest.back();
+    rest.pop_back();
+    discard.push_back(FaceUp(card));
+    if (RankOf(card) == King) continue;
+    const auto partner = std::find_if(rest.begin(), rest.end(),
+                                      [card](Card c) { return RankOf(c) + RankOf(card) == 11; });
+    discard.push_back(FaceUp(*partner));
+    rest.erase(partner);
+  }
+  p.SetCards(PyramidRules::DiscardIndex, discard);
+  return p;
+}
+
 // A position of the game with few cards left to play, made from a deal: cards taken off
 // the tops of its piles are laid home.
 Position SmallPosition(const Variant& v, std::mt19937& random) {
@@ -106,7 +166,25 @@ Position SmallPosition(const Variant& v, std::mt19937& random) {
     std::shuffle(home.begin(), home.end(), random);
     p.SetCards(GolfRules::FoundationIndex, home);
   }
+  if (v.game == PyramidId) p = SmallPyramid(random);
   return p;
+}
+
+// A move of the rules that the search leaves out because it leads where another move it
+// tries leads.
+bool SameAsAnother(const Variant& v, const Position& p, const Move& move) {
+  if (v.game == PyramidId && move.IsCarry()) {
+    // Two cards of the pyramid pair whichever goes onto the other; the search carries the
+    // one of the lower place.
+    const bool layoutPair = move.pile > PyramidRules::DiscardIndex &&
+                            move.target > PyramidRules::DiscardIndex && move.pile > move.target;
+    // The hand's card carried onto the waste lands as a click on the hand lays it.
+    const bool handOnWaste =
+        move.pile == PyramidRules::HandIndex && move.target == PyramidRules::WasteIndex;
+    return layoutPair || handOnWaste;
+  }
+  (void)p;
+  return false;
 }
 
 class SolverTest : public ::testing::TestWithParam<Variant> {};
@@ -133,9 +211,21 @@ TEST_P(SolverTest, ItsOwnMovesAreTheRulesMoves) {
     for (const solver::ModelStep& step : steps) {
       ASSERT_FALSE(step.moves.empty());
       ASSERT_TRUE(step.agrees) << MovesText(step.moves);
-      if (step.moves.size() == 1) firsts.push_back(step.moves.front());
+      firsts.push_back(step.moves.front());
     }
-    for (const Move& move : rules.LegalMoves(p)) {
+    const bool atOnce =
+        std::any_of(steps.begin(), steps.end(), [](const auto& step) { return step.atOnce; });
+    const std::vector<Move> legal = rules.LegalMoves(p);
+    if (atOnce) {
+      // A move that can never hurt is made before any other is tried; it is one of the
+      // rules' moves.
+      ASSERT_EQ(steps.size(), 1u);
+      EXPECT_NE(std::find(legal.begin(), legal.end(), steps.front().moves.front()), legal.end());
+      ++compared;
+      continue;
+    }
+    for (const Move& move : legal) {
+      if (SameAsAnother(v, p, move)) continue;
       EXPECT_NE(std::find(firsts.begin(), firsts.end(), move), firsts.end())
           << "the rules allow " << MovesText({move}) << " which the search never tries";
     }
