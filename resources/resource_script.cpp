@@ -44,6 +44,11 @@ constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "Re&start Deal", CmdRestartDeal, {}},
     {Kind::Command, "Select &Deal...", CmdSelectDeal, {}},
     {Kind::Command, "S&tatistics...", CmdStatistics, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Hint\tH", CmdHint, {}},
+    {Kind::Command, "&Finish\tF", CmdFinish, {}},
+    {Kind::Command, "Back to &Last Winnable Position", CmdBackToWinnable, {}},
+    {Kind::Command, "&Winnable Deals Only", CmdWinnableDeals, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -60,6 +65,8 @@ constexpr AcceleratorEntry FrameKeys[] = {
     {'Z', AccelControl, CmdUndo},
     {'Y', AccelControl, CmdRedo},
     {'Z', AccelControl | AccelShift, CmdRedo},
+    {'H', 0, CmdHint},
+    {'F', 0, CmdFinish},
 };
 constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 

@@ -114,6 +114,16 @@ class Driver : public SoundRecorder {
   bool StatusBarText();
   // The solver's verdict on the deal in play, given by hand.
   bool Verdict(const std::string& verdict);
+  // The solver beside play runs (it asks nothing until a script wants it, so that what
+  // the program shows does not hang on how fast it answers).
+  bool SolverOn(bool on);
+  bool Winnable();
+  bool WaitSolver();
+  // The move a hint shows now, as its play line; with apply, the hint shown last on this
+  // position (else the one a hint shows now) is played.
+  bool Hint(bool apply);
+  // The play line of a move.
+  std::string PlayLine(const Move& move) const;
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
   // The items with these command ids, each after what opening its popup does; false when
@@ -193,6 +203,7 @@ class Driver : public SoundRecorder {
   bool quitArrived_ = false;
   // The left button is down (between a press and its release).
   bool leftHeld_ = false;
+  bool solverOn_ = false;
   std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;
 };
 
