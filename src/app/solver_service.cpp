@@ -38,12 +38,14 @@ std::vector<std::pair<Position, std::vector<Move>>> PositionsAlong(const SolverG
 }
 
 SolverService::SolverService(WindowHandle window, std::uint32_t message, std::uint64_t timeForNow,
-                             std::uint64_t timeForOthers, std::uint64_t bytes)
+                             std::uint64_t timeForOthers, std::uint64_t bytes,
+                             std::size_t mostKnown)
     : window_(window),
       message_(message),
       timeForNow_(timeForNow),
       timeForOthers_(timeForOthers),
-      bytes_(bytes) {}
+      bytes_(bytes),
+      mostKnown_(mostKnown) {}
 
 SolverService::~SolverService() {
   {
@@ -69,7 +71,9 @@ const SolverAnswer* SolverService::Known(const SolverGame& game, const Position&
 }
 
 bool SolverService::IsAsked(const SolverGame& game, const Position& position) const {
-  if (running_ && running_->game == game && running_->position == position) return true;
+  if (running_ && !running_->withdrawn && running_->game == game && running_->position == position) {
+    return true;
+  }
   for (const auto& questions : waiting_) {
     for (const Question& question : questions) {
       if (question.game == game && question.position == position) return true;
@@ -89,6 +93,14 @@ void SolverService::SetEnabled(bool on) {
   for (int level = 0; level < PriorityCount; ++level) Withdraw(static_cast<Priority>(level));
 }
 
+void SolverService::SetPaused(bool paused) {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    paused_ = paused;
+  }
+  wake_.notify_all();
+}
+
 void SolverService::Ask(const SolverGame& game, const Position& position, Priority priority) {
   if (!enabled_ || !Solves(game) || Known(game, position) != nullptr) return;
   {
@@ -104,6 +116,8 @@ void SolverService::Ask(const SolverGame& game, const Position& position, Priori
     }
     // Asked already: at the higher of the two priorities.
     if (running_ && running_->game == game && running_->position == position) {
+      // Asked again while its search runs: wanted again, should it have been taken back.
+      running_->withdrawn = false;
       running_->priority = std::max(running_->priority, priority);
       return;
     }
@@ -152,8 +166,9 @@ void SolverService::Run() {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     wake_.wait(hold, [this] {
-      return quit_ || std::any_of(waiting_.begin(), waiting_.end(),
-                                  [](const auto& questions) { return !questions.empty(); });
+      return quit_ || (!paused_ && std::any_of(waiting_.begin(), waiting_.end(), [](const auto& q) {
+                         return !q.empty();
+                       }));
     });
     if (quit_) return;
     running_ = TakeNext();
@@ -204,7 +219,7 @@ void SolverService::Remember(Found found) {
     order_.emplace_back(key, std::move(position));
     ++knownCount_;
   }
-  while (knownCount_ > MostKnown && !order_.empty()) {
+  while (knownCount_ > mostKnown_ && !order_.empty()) {
     auto& [key, position] = order_.front();
     auto bucket = known_.find(key);
     if (bucket != known_.end()) {

@@ -64,7 +64,8 @@ class SolverService {
   // message waiting at a time. limits bound each search; a search of the table's
   // position (Now) may take timeForNow milliseconds, every other timeForOthers.
   SolverService(WindowHandle window, std::uint32_t message, std::uint64_t timeForNow,
-                std::uint64_t timeForOthers, std::uint64_t bytes);
+                std::uint64_t timeForOthers, std::uint64_t bytes,
+                std::size_t mostKnown = MostKnown);
   // Stops any search and ends the thread.
   ~SolverService();
   SolverService(const SolverService&) = delete;
@@ -77,6 +78,9 @@ class SolverService {
   // stays known. On from the start.
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
+  // Paused, questions are taken and kept but none is searched until it goes on again (a
+  // search under way goes on to its end): for tests that look at what shows meanwhile.
+  void SetPaused(bool paused);
 
   // What is known of position; none while it is not known.
   const SolverAnswer* Known(const SolverGame& game, const Position& position) const;
@@ -101,7 +105,8 @@ class SolverService {
 
   // How many positions are known (tests, and to see that the memory stays bounded).
   std::size_t KnownCount() const { return knownCount_; }
-  // The most positions known at once: beyond it the oldest are forgotten.
+  // The most positions known at once, unless told otherwise: beyond it the oldest are
+  // forgotten.
   static constexpr std::size_t MostKnown = 20000;
 
  private:
@@ -136,6 +141,7 @@ class SolverService {
   std::uint64_t timeForNow_;
   std::uint64_t timeForOthers_;
   std::uint64_t bytes_;
+  std::size_t mostKnown_;
 
   // What is known, by the positions' hashes; and the order it came in, to forget the oldest.
   std::unordered_map<std::size_t, std::vector<Entry>> known_;
@@ -151,6 +157,7 @@ class SolverService {
   std::vector<Found> found_;
   bool messagePosted_ = false;
   bool quit_ = false;
+  bool paused_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -19,14 +19,17 @@ constexpr int MostFinishingMoves = 416;
 MoveWorth WorthOf(const GameRules& rules, const Position& p, const Move& move) {
   Position after = p;
   if (!rules.Apply(after, move)) return move.IsCarry() ? MoveWorth::Carry : MoveWorth::Click;
-  if (rules.CardsLeft(after) < rules.CardsLeft(p)) return MoveWorth::Home;
   if (move.IsClick()) {
-    // A card turned where it lies, not cards dealt or turned off a stock.
     const int pile = move.pile;
-    const bool turned = !p.IsEmpty(pile) && !IsFaceUp(p.Top(pile)) &&
-                        after.Count(pile) == p.Count(pile) && IsFaceUp(after.Top(pile));
-    return turned ? MoveWorth::Turned : MoveWorth::Click;
+    if (!p.IsEmpty(pile) && !IsFaceUp(p.Top(pile))) {
+      // A card turned where it lies; else cards dealt or turned off a stock, whatever they
+      // then do (in Golf the stock's card goes home).
+      const bool turned = after.Count(pile) == p.Count(pile) && IsFaceUp(after.Top(pile));
+      return turned ? MoveWorth::Turned : MoveWorth::Click;
+    }
   }
+  if (rules.CardsLeft(after) < rules.CardsLeft(p)) return MoveWorth::Home;
+  if (move.IsClick()) return MoveWorth::Click;
   if (move.index > 1 && !IsFaceUp(p.At(move.pile, move.index - 1))) return MoveWorth::Turned;
   if (EmptyPiles(after) > EmptyPiles(p)) return MoveWorth::Space;
   return MoveWorth::Carry;
@@ -56,15 +59,21 @@ std::optional<std::vector<Move>> FinishingMoves(const GameRules& rules, const Po
     if (static_cast<int>(moves.size()) >= MostFinishingMoves) return std::nullopt;
     const std::vector<Move> legal = rules.LegalMoves(now);
     const int left = rules.CardsLeft(now);
+    // The first move home; else the one move there is that does not take a card back
+    // from home (a choice only in name).
     std::optional<Move> next;
+    std::vector<Move> forward;
     for (const Move& move : legal) {
       Position after = now;
-      if (rules.Apply(after, move) && rules.CardsLeft(after) < left) {
+      if (!rules.Apply(after, move)) continue;
+      const int afterLeft = rules.CardsLeft(after);
+      if (afterLeft < left) {
         next = move;
         break;
       }
+      if (afterLeft == left) forward.push_back(move);
     }
-    if (!next && legal.size() == 1) next = legal.front();
+    if (!next && forward.size() == 1) next = forward.front();
     if (!next || !rules.Apply(now, *next)) return std::nullopt;
     moves.push_back(*next);
   }

@@ -21,7 +21,8 @@ enum class MoveWorth : int {
   Space = 2,
   // Any other carry.
   Carry = 3,
-  // Any other click (the stock turned, a row dealt).
+  // Any other click: the stock turned or a row dealt (even where the stock's card then
+  // goes home, as in Golf).
   Click = 4,
 };
 
@@ -34,8 +35,8 @@ std::vector<Move> HintOrder(const GameRules& rules, const Position& p,
                             std::optional<Move> first = std::nullopt);
 
 // The moves that win from p when no choice is left to make: while a card can go home the
-// first that can goes, else the only move there is; none when that does not end in a won
-// game, or when p is won already.
+// first that can goes, else the only move there is that takes no card back from home; none
+// when that does not end in a won game, or when p is won already.
 std::optional<std::vector<Move>> FinishingMoves(const GameRules& rules, const Position& p);
 
 }  // namespace kelto::solver

@@ -43,9 +43,9 @@ const std::array<DialogControls, 5> Dialogs{{
 constexpr std::array<std::string_view, 10> DealTexts{
     "1", "0", "4294967295", "4294967296", "-1", "abc", "\"\"", "\" 42 \"", "12.5", "007"};
 
-constexpr std::array<std::string_view, 12> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",
-                                                "SPACE",  "F1",     "F2",     "TAB",
-                                                "ALT+F4", "N",      "DELETE", "LEFT"};
+constexpr std::array<std::string_view, 14> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER", "SPACE",
+                                                "F1",     "F2",     "TAB",    "ALT+F4", "N",
+                                                "DELETE", "LEFT",   "H",      "F"};
 
 }  // namespace
 

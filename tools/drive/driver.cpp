@@ -343,6 +343,8 @@ bool Driver::Execute(const Command& command) {
     case CommandKind::Verdict:
       return Verdict(command.value);
     case CommandKind::Solver:
+      solverPaused_ = command.a == 2;
+      if (app_ && app_->Solver() != nullptr) app_->Solver()->SetPaused(solverPaused_);
       return SolverOn(command.a != 0);
     case CommandKind::Winnable:
       return Winnable();
@@ -364,7 +366,10 @@ bool Driver::Start() {
   // start does can draw from it: the first deal is the first draw.
   SeedRandom(options_.seed);
   app_->Start();
-  if (app_->Solver() != nullptr) app_->Solver()->SetEnabled(solverOn_);
+  if (app_->Solver() != nullptr) {
+    app_->Solver()->SetEnabled(solverOn_);
+    app_->Solver()->SetPaused(solverPaused_);
+  }
   if (pendingSize_) {
     const auto [width, height] = *pendingSize_;
     pendingSize_.reset();
@@ -641,6 +646,8 @@ bool Driver::Winnable() {
 bool Driver::WaitSolver() {
   if (!app_ || app_->Solver() == nullptr) return false;
   if (!solverOn_) SolverOn(true);
+  // Waiting for a paused solver would wait for ever.
+  if (solverPaused_) return false;
   SolverService& solver = *app_->Solver();
   do {
     while (!solver.Wait(50)) {

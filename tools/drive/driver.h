@@ -204,6 +204,7 @@ class Driver : public SoundRecorder {
   // The left button is down (between a press and its release).
   bool leftHeld_ = false;
   bool solverOn_ = false;
+  bool solverPaused_ = false;
   std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;
 };
 

@@ -530,8 +530,8 @@ ParseResult ParseLine(std::string_view line) {
   } else if (verb == "SOLVER" && given == 1) {
     command.kind = CommandKind::Solver;
     const std::string word = Upper((*words)[1]);
-    if (word == "ON" || word == "OFF") {
-      command.a = word == "ON" ? 1 : 0;
+    if (word == "ON" || word == "OFF" || word == "PAUSE") {
+      command.a = word == "ON" ? 1 : word == "PAUSE" ? 2 : 0;
       result.command = std::move(command);
       return result;
     }
