@@ -91,14 +91,23 @@ void PlayAdviser::Follow(const CardGame* game) {
     stamp_ = 0;
     return;
   }
-  // A position is read only at rest: cards carried would be missing from it.
   const bool changed = !followed_ || game->HistoryStamp() != stamp_ || !(key == game_);
-  if (changed && !MoveUnderWay() && !game->JudgementPending()) {
+  // A position is read only at rest, in play: not while cards are carried (they would be
+  // missing from it), nor while the cards are being dealt. Until then what was known is
+  // not the table's any more.
+  if (changed && (MoveUnderWay() || game->JudgementPending() || !game->History().Active())) {
+    standing_ = SolverService::Solves(key) && solver_.Enabled() ? Standing::Thinking
+                                                                : Standing::None;
+    stale_ = true;
+    return;
+  }
+  if (changed) {
+    stale_ = false;
     followed_ = true;
     game_ = key;
     stamp_ = game->HistoryStamp();
     now_ = game->Capture();
-    past_ = game->History().Active() ? game->History().PastPositions() : std::vector<Position>{};
+    past_ = game->History().PastPositions();
     lastWinnable_.reset();
     noneWinnable_ = false;
     solver_.Withdraw(SolverService::Priority::Earlier);
@@ -108,7 +117,7 @@ void PlayAdviser::Follow(const CardGame* game) {
 }
 
 void PlayAdviser::Review() {
-  if (!followed_) return;
+  if (!followed_ || stale_) return;
   if (!SolverService::Solves(game_) || !solver_.Enabled()) {
     standing_ = Standing::None;
     ReviewDeals();
@@ -168,6 +177,7 @@ std::string PlayAdviser::StandingText() const {
       return std::string(WinnableText);
     case Standing::NotWinnable:
       if (const std::optional<int> lost = LostAt()) return CannotBeWonSince(*lost);
+      if (NoneWinnable()) return std::string(CannotBeWonText) + " (since the deal)";
       return std::string(CannotBeWonText);
     case Standing::Undecided:
       break;
@@ -187,7 +197,7 @@ std::optional<int> PlayAdviser::LostAt() const {
 }
 
 bool PlayAdviser::NoneWinnable() const {
-  if (!followed_) return false;
+  if (!followed_ || stale_) return false;
   if (noneWinnable_) return true;
   const Position& first = past_.empty() ? now_ : past_.front();
   const SolverAnswer* answer = solver_.Known(game_, first);
@@ -195,7 +205,7 @@ bool PlayAdviser::NoneWinnable() const {
 }
 
 DealVerdict PlayAdviser::DealStanding() const {
-  if (!followed_) return DealVerdict::Unknown;
+  if (!followed_ || stale_) return DealVerdict::Unknown;
   if (standing_ == Standing::Winnable || lastWinnable_) return DealVerdict::Winnable;
   const Position& first = past_.empty() ? now_ : past_.front();
   const SolverAnswer* answer = solver_.Known(game_, first);
@@ -208,7 +218,7 @@ DealVerdict PlayAdviser::DealStanding() const {
 std::optional<Move> PlayAdviser::NextHint(const CardGame& game) {
   Follow(&game);
   const GameRules* rules = game.Rules();
-  if (rules == nullptr || !followed_) return std::nullopt;
+  if (rules == nullptr || !followed_ || stale_) return std::nullopt;
   std::optional<Move> first;
   if (const std::vector<Move>* win = Win(); win != nullptr && !win->empty()) first = win->front();
   if (hintStamp_ != stamp_ || hintFirst_ != first || hints_.empty()) {
@@ -229,7 +239,7 @@ std::optional<Move> PlayAdviser::NextHint(const CardGame& game) {
 }
 
 std::optional<Move> PlayAdviser::LastHint() const {
-  if (!followed_ || hintStamp_ != stamp_) return std::nullopt;
+  if (!followed_ || stale_ || hintStamp_ != stamp_) return std::nullopt;
   return lastHint_;
 }
 
@@ -251,7 +261,9 @@ bool PlayAdviser::AwaitAnswer(const SolverGame& game, const Position& position,
 std::optional<int> PlayAdviser::FindLastWinnable(const CardGame& game,
                                                  const std::function<void()>& waitStep) {
   Follow(&game);
-  if (!followed_ || !SolverService::Solves(game_) || !solver_.Enabled()) return std::nullopt;
+  if (!followed_ || stale_ || !SolverService::Solves(game_) || !solver_.Enabled()) {
+    return std::nullopt;
+  }
   const int steps = static_cast<int>(past_.size());
   for (std::size_t k = past_.size(); k-- > 0;) {
     if (!AwaitAnswer(game_, past_[k], waitStep)) continue;

@@ -120,6 +120,8 @@ class PlayAdviser {
   SolverService& solver_;
   SolverGame game_;
   bool followed_ = false;
+  // The game changed since now_ was read, and could not be read again yet.
+  bool stale_ = false;
   std::uint64_t stamp_ = 0;
   Position now_;
   // The positions before each move that led to now_, oldest first.

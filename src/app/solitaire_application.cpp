@@ -207,7 +207,9 @@ void SolitaireFrame::RefreshStatusBar() {
   const auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
   const StatisticsKeeper* keeper = app != nullptr ? app->Keeper() : nullptr;
   const bool shown = StatusBarShown();
-  const PlayAdviser* adviser = app != nullptr ? app->Adviser() : nullptr;
+  PlayAdviser* adviser = app != nullptr ? app->Adviser() : nullptr;
+  // What the bar says of the position is the position's on the table now.
+  if (shown && adviser != nullptr) adviser->Follow(CurrentGame());
   if (shown) {
     statusBar_->SetFields(
         StatusFields(CurrentGame(), keeper, adviser != nullptr ? adviser->StandingText() : ""));
