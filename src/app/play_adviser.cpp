@@ -307,12 +307,16 @@ void PlayAdviser::ReviewDeals() {
     if (answer->verdict == Verdict::Winnable) deals.ready.push_back(it->number);
     it = deals.trying.erase(it);
   }
-  // One candidate at a time, while fewer than DealsAhead are ready.
+  // Candidates a batch at a time, while fewer than DealsAhead are ready: the solver tells
+  // of a batch once it is through, not of every deal, so that finding deals ahead costs
+  // the main thread one look a batch.
   if (deals.ready.size() < DealsAhead && deals.trying.empty()) {
-    const std::uint32_t number = draw_();
-    Position dealt = rules->Dealt(number);
-    solver_.Ask(game_, dealt, SolverService::Priority::Ahead);
-    deals.trying.push_back(Candidate{number, std::move(dealt)});
+    for (std::size_t i = 0; i < CandidatesAtOnce; ++i) {
+      const std::uint32_t number = draw_();
+      Position dealt = rules->Dealt(number);
+      solver_.Ask(game_, dealt, SolverService::Priority::Ahead);
+      deals.trying.push_back(Candidate{number, std::move(dealt)});
+    }
   }
 }
 

@@ -106,8 +106,10 @@ class PlayAdviser {
                          const std::function<void()>& waitStep, bool& provedWinnable);
   // How many winnable deals of game are ready.
   std::size_t ReadyDeals(const SolverGame& game) const;
-  // How many winnable deals are found ahead for a game.
+  // How many winnable deals are found ahead for a game, and how many candidates are tried
+  // at once.
   static constexpr std::size_t DealsAhead = 3;
+  static constexpr std::size_t CandidatesAtOnce = 16;
 
  private:
   // Reads what is known again and asks for what is still wanted.

@@ -1,6 +1,7 @@
 #include "app/solitaire_application.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "app/kept_game_store.h"
 #include "app/play_adviser.h"
@@ -670,6 +671,10 @@ void SolitaireApplication::Start() {
                                                 WinnableDealsSetting, false);
   solver_ = std::make_unique<SolverService>(frame, SolverAnswersMessage, SearchNowMs,
                                             SearchOtherMs, SearchBytes);
+  // KELTO_SOLVER=off runs the program without its solver, to measure what it costs.
+  if (const char* solver = std::getenv("KELTO_SOLVER"); solver != nullptr && std::string_view(solver) == "off") {
+    solver_->SetEnabled(false);
+  }
   adviser_ = std::make_unique<PlayAdviser>(*solver_);
   adviser_->SetDealNumberSource([] { return NextRandom(); });
   adviser_->SetWinnableDealsOnly(winnableDeals_->Value());

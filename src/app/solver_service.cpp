@@ -179,6 +179,7 @@ void SolverService::Run() {
     solver::Limits limits;
     limits.milliseconds = question.priority == Priority::Now ? timeForNow_ : timeForOthers_;
     limits.bytes = bytes_;
+    limits.hold = &ForegroundBusy();
     solver::Solution solution =
         solver::Solve(question.game.id, question.game.variation, question.position, limits, &stop_);
 
@@ -194,7 +195,10 @@ void SolverService::Run() {
       if (!ran.withdrawn) waiting_[static_cast<std::size_t>(ran.priority)].push_front(ran);
     } else {
       found_.push_back(std::move(found));
-      if (!messagePosted_) {
+      // Deals tried ahead are told of when none is left to try, all at once.
+      const bool tell = ran.priority != Priority::Ahead ||
+                        waiting_[static_cast<std::size_t>(Priority::Ahead)].empty();
+      if (tell && !messagePosted_) {
         messagePosted_ = PostFromAnyThread(window_, message_, 0, 0);
       }
     }

@@ -61,7 +61,7 @@ class SolverService {
   static constexpr int PriorityCount = 5;
 
   // Answers are told of by posting message (no parameters) to window, at most one
-  // message waiting at a time. limits bound each search; a search of the table's
+  // message waiting at a time; those of deals tried ahead only once none is left to try. limits bound each search; a search of the table's
   // position (Now) may take timeForNow milliseconds, every other timeForOthers.
   SolverService(WindowHandle window, std::uint32_t message, std::uint64_t timeForNow,
                 std::uint64_t timeForOthers, std::uint64_t bytes,

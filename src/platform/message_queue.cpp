@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/resource_script.h"
 #include "platform/surface_widgets.h"
+#include "platform/threads.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
 
@@ -100,6 +101,8 @@ void ServeWindows() {
 
 void SleepUntilTick(std::uint32_t tick) {
   if (IsVirtualClock()) return;
+  // Busy with what the user watches until the loop next waits for input.
+  SetAnimating(true);
   using namespace std::chrono;
   const bool serve = PlatformStarted() && !servingWait;
   std::optional<InputHold> hold;
@@ -168,7 +171,9 @@ bool PeekNextMessage(Message& message) {
     queue.pop_front();
     return true;
   }
-  return FirstWindowToPaint(message);
+  if (FirstWindowToPaint(message)) return true;
+  SetAnimating(false);
+  return false;
 }
 
 bool GetNextMessage(Message& message) {
@@ -184,6 +189,7 @@ bool GetNextMessage(Message& message) {
       return message.message != WM_QUIT;
     }
     if (FirstWindowToPaint(message)) return true;
+    SetAnimating(false);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

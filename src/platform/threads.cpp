@@ -39,6 +39,33 @@ void TakeInbox() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<bool> busy{false};
+bool carryingNow = false;
+bool animatingNow = false;
+
+void UpdateBusy() {
+  busy.store(carryingNow || animatingNow, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+const std::atomic<bool>& ForegroundBusy() {
+  return busy;
+}
+
+void SetCarrying(bool carrying) {
+  carryingNow = carrying;
+  UpdateBusy();
+}
+
+void SetAnimating(bool animating) {
+  if (animatingNow == animating) return;
+  animatingNow = animating;
+  UpdateBusy();
+}
+
 bool RunThisThreadInBackground() {
   sched_param parameters{};
   parameters.sched_priority = 0;

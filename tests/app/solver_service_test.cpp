@@ -13,6 +13,7 @@
 
 #include "engine/game_rules.h"
 #include "games/golf.h"
+#include "games/pyramid.h"
 #include "platform/threads.h"
 #include "platform/window_system.h"
 
@@ -165,6 +166,22 @@ TEST_F(SolverServiceTest, OffItAsksNothingAndWhatItKnowsIsBounded) {
   EXPECT_LE(solver.KnownCount(), 60u);
   EXPECT_NE(solver.Known(Golf, Dealt(12)), nullptr) << "the newest stays known";
   EXPECT_EQ(solver.Known(Golf, Dealt(1)), nullptr) << "the oldest went first";
+}
+
+TEST_F(SolverServiceTest, WhileTheMouseCarriesCardsTheSearchWaits) {
+  SolverService solver(WindowHandle{}, AnswersMessage, 10000, 10000, 64 << 20);
+  // Pyramid's deal 6 takes some 140,000 positions to be found not winnable.
+  const SolverGame pyramid{PyramidId, 0};
+  const Position deal = ThePyramidRules().Dealt(6);
+  SetCarrying(true);
+  solver.Ask(pyramid, deal, Priority::Now);
+  EXPECT_FALSE(solver.Wait(300)) << "searched while the cards were carried";
+  EXPECT_EQ(solver.Known(pyramid, deal), nullptr);
+  SetCarrying(false);
+  while (!solver.Wait(50)) {
+  }
+  ASSERT_NE(solver.Known(pyramid, deal), nullptr);
+  EXPECT_EQ(solver.Known(pyramid, deal)->verdict, Verdict::NotWinnable);
 }
 
 TEST_F(SolverServiceTest, AMessageHandedOverFromAnotherThreadArrivesInOrder) {

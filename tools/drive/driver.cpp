@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -352,6 +353,13 @@ bool Driver::Execute(const Command& command) {
       return WaitSolver();
     case CommandKind::Hint:
       return Hint(command.a != 0);
+    case CommandKind::Elapsed: {
+      const auto now = std::chrono::steady_clock::now();
+      out_ << "elapsed "
+           << std::chrono::duration<double, std::milli>(now - elapsedFrom_).count() << '\n';
+      elapsedFrom_ = now;
+      return true;
+    }
     default:
       return false;
   }

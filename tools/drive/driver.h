@@ -2,6 +2,7 @@
 // and dialogs) under script control and prints what happens.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -205,6 +206,7 @@ class Driver : public SoundRecorder {
   bool leftHeld_ = false;
   bool solverOn_ = false;
   bool solverPaused_ = false;
+  std::chrono::steady_clock::time_point elapsedFrom_ = std::chrono::steady_clock::now();
   std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;
 };
 

@@ -198,6 +198,7 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"STATUSBAR", {CommandKind::StatusBar, 0}},
       {"WINNABLE", {CommandKind::Winnable, 0}},
       {"WAIT-SOLVER", {CommandKind::WaitSolver, 0}},
+      {"ELAPSED", {CommandKind::Elapsed, 0}},
   };
   return commands;
 }

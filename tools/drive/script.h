@@ -63,6 +63,7 @@ enum class CommandKind {
   Winnable,    // winnable: the solver's word on the position (winnable, not winnable, undecided)
   WaitSolver,  // wait-solver: until the solver has nothing more to search
   Hint,        // hint [apply]: the move a hint shows, as its play line (or none); apply plays it
+  Elapsed,     // elapsed: real milliseconds since the last elapsed (for timing scripts only)
 };
 
 // What a queued answer is for.
