@@ -113,6 +113,8 @@ std::uint32_t KeyCodeOf(int qtKey) {
     case Qt::Key_Backspace:
       return KeyBackspace;
     case Qt::Key_Tab:
+    // Shift+Tab comes as a key of its own; the program sees Tab with Shift held.
+    case Qt::Key_Backtab:
       return KeyTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -156,27 +156,17 @@ struct NumericCommand {
 
 const std::map<std::string, NumericCommand>& NumericCommands() {
   static const std::map<std::string, NumericCommand> commands = {
-      {"START", {CommandKind::Start, 0}},
-      {"RESIZE", {CommandKind::Resize, 2}},
-      {"MAXIMIZE", {CommandKind::Maximize, 0}},
-      {"RESTORE", {CommandKind::Restore, 0}},
-      {"MINIMIZE", {CommandKind::Minimize, 0}},
-      {"COMMAND", {CommandKind::MenuCommand, 1}},
-      {"MENU", {CommandKind::Menu, 1}},
-      {"PRESS", {CommandKind::Press, 2}},
-      {"MOVE", {CommandKind::Move, 2}},
-      {"RELEASE", {CommandKind::Release, 2}},
-      {"CLICK", {CommandKind::Click, 2}},
-      {"DCLICK", {CommandKind::DoubleClick, 2}},
-      {"RCLICK", {CommandKind::RightClick, 2}},
-      {"STATE", {CommandKind::State, 0}},
-      {"WINDOW", {CommandKind::Window, 0}},
-      {"SETTINGS", {CommandKind::Settings, 0}},
-      {"QUIT", {CommandKind::Quit, 0}},
-      {"CLOSE", {CommandKind::Close, 0}},
-      {"MOVES", {CommandKind::Moves, 0}},
-      {"PIXEL", {CommandKind::Pixel, 2}},
-      {"ENDSESSION", {CommandKind::EndSession, 0}},
+      {"START", {CommandKind::Start, 0}},       {"RESIZE", {CommandKind::Resize, 2}},
+      {"MAXIMIZE", {CommandKind::Maximize, 0}}, {"RESTORE", {CommandKind::Restore, 0}},
+      {"MINIMIZE", {CommandKind::Minimize, 0}}, {"COMMAND", {CommandKind::MenuCommand, 1}},
+      {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
+      {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
+      {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
+      {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
+      {"MOVES", {CommandKind::Moves, 0}},       {"FOCUS", {CommandKind::Focus, 0}},
+      {"PIXEL", {CommandKind::Pixel, 2}},       {"ENDSESSION", {CommandKind::EndSession, 0}},
   };
   return commands;
 }

@@ -54,6 +54,7 @@ enum class CommandKind {
   PlayClick,   // play click I [P]: click card P (the top card) of I, without the mouse
   UserFile,    // userfile NAME [cut N | write TEXT | move NEW]: shown or changed
   Deal,        // deal N: deal number N in the current game, as Select Deal does
+  Focus,       // focus: where the keys are (the pile and its chosen card), or none
 };
 
 // What a queued answer is for.
