@@ -153,6 +153,8 @@ class Pile : public TableItem {
   bool IsMarkerLit() const { return markerLit_; }
   void SetMarkerLit(bool on) { markerLit_ = on; }
   const std::string& RulesText() const { return rulesText_; }
+  // What the pile's information popup says of its rules, as it would say it now.
+  virtual std::string InfoText() const { return rulesText_; }
   // An empty text clears the rules text.
   void SetRulesText(std::string_view text);
   // Appends text, with one space after a full stop; an empty text changes nothing.
