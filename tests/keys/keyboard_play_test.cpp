@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -12,7 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/how_to_play.h"
 #include "driver.h"
+#include "script.h"
 #include "engine/game.h"
 #include "engine/game_registry.h"
 #include "engine/game_rules.h"
@@ -383,6 +387,41 @@ INSTANTIATE_TEST_SUITE_P(EveryGame, KeyboardRefusalTest, ::testing::Range(0, 7),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(GameRegistry()[info.param].name);
                          });
+
+// How to Play (F1) shows the rules of the game in play with its piles' popup texts, and
+// docs/rules.md holds the same texts for every game. KELTO_RULES_REWRITE=1 writes the
+// file anew from the program's texts instead of comparing.
+TEST_F(KeyboardPlayTest, HowToPlayShowsEachGamesRulesAsTheDocumentHasThem) {
+  std::string document =
+      "# How to play\n\nWhat Product > How to Play... (F1) shows for each game: its rules, "
+      "what each of its piles is for (the text its popup shows on a right click), and the "
+      "keys.\n";
+  for (const GameRow& row : GameRegistry()) {
+    Run("command " + std::to_string(FirstGameCommand + row.id));
+    const std::vector<RulesParagraph> rules = HowToPlay(Game());
+    document += "\n" + MarkdownRulesText(row.name, rules);
+    const std::string shown = Run("key F1");
+    EXPECT_NE(shown.find("modal 9810 " + drive::Quoted("How to Play " + std::string(row.name))),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("101 " + drive::Quoted(PlainRulesText(rules))), std::string::npos)
+        << shown;
+    // The goal, the deal, the end and every kind of pile on the table are in it.
+    for (const char* heading : {"The goal", "The deal", "Playing", "The end", "The piles"}) {
+      EXPECT_NE(PlainRulesText(rules).find(heading), std::string::npos) << row.name;
+    }
+  }
+  const char* source = std::getenv("KELTO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string path = std::string(source) + "/docs/rules.md";
+  if (std::getenv("KELTO_RULES_REWRITE") != nullptr) {
+    std::ofstream(path, std::ios::trunc) << document;
+    return;
+  }
+  std::ifstream file(path);
+  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, document) << "docs/rules.md differs from what How to Play shows";
+}
 
 }  // namespace
 }  // namespace kelto
