@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <algorithm>
 #include <map>
@@ -266,8 +267,30 @@ class SurfaceAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* SurfaceFactory(const QString&, QObject* object) {
-  auto* surface = dynamic_cast<SurfaceWidget*>(object);
-  return surface != nullptr ? new SurfaceAccessible(surface) : nullptr;
+  if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return new SurfaceAccessible(surface);
+  // A top-level window is a window to a screen reader, not a pane of another.
+  if (auto* top = dynamic_cast<TopLevelWidget*>(object)) {
+    return new QAccessibleWidget(top, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+// Qt made interfaces for the windows shown before the factory was there: they go, to be
+// made again by it when next asked for.
+void ForgetEarlierInterfaces() {
+  if (!QAccessible::isActive()) return;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (dynamic_cast<SurfaceWidget*>(widget) == nullptr &&
+        dynamic_cast<TopLevelWidget*>(widget) == nullptr) {
+      continue;
+    }
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made == nullptr || dynamic_cast<SurfaceAccessible*>(made) != nullptr) continue;
+    if (dynamic_cast<TopLevelWidget*>(widget) != nullptr && made->role() == QAccessible::Window) {
+      continue;
+    }
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
 }
 
 SurfaceAccessible* InterfaceOf(WindowHandle window) {
@@ -285,6 +308,7 @@ void SetAccessibleContent(WindowHandle window, AccessibleContent* content) {
     return true;
   }();
   static_cast<void>(installed);
+  ForgetEarlierInterfaces();
   if (content == nullptr) {
     Contents().erase(window.id);
   } else {

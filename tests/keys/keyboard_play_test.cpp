@@ -16,10 +16,10 @@
 
 #include "app/how_to_play.h"
 #include "driver.h"
-#include "script.h"
 #include "engine/game.h"
 #include "engine/game_registry.h"
 #include "engine/game_rules.h"
+#include "script.h"
 #include "table/pile.h"
 #include "table/table_focus.h"
 #include "table/table_window.h"
@@ -419,7 +419,8 @@ TEST_F(KeyboardPlayTest, HowToPlayShowsEachGamesRulesAsTheDocumentHasThem) {
     return;
   }
   std::ifstream file(path);
-  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string written((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
   EXPECT_EQ(written, document) << "docs/rules.md differs from what How to Play shows";
 }
 
