@@ -27,8 +27,9 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   ASSERT_TRUE(bar);
   EXPECT_FALSE(LoadMenuResource(4242));
   EXPECT_EQ(Texts(bar), (std::vector<std::string>{"Pro&duct", "&Table", "&Game"}));
-  EXPECT_EQ(Texts(SubMenu(bar, 0)), (std::vector<std::string>{"&Home Page", "Make a &Donation", "-",
-                                                              "&Information...", "-", "&Quit"}));
+  EXPECT_EQ(Texts(SubMenu(bar, 0)),
+            (std::vector<std::string>{"&Home Page", "Make a &Donation", "-", "How to &Play...\tF1",
+                                      "&Information...", "-", "&Quit\tCtrl+Q"}));
   EXPECT_EQ(Texts(SubMenu(bar, 1)), (std::vector<std::string>{"&Background...", "&Animation"}));
   // Items that came later follow the first ones, which keep their places.
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
