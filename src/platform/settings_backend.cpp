@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cctype>
 #include <cerrno>
@@ -137,10 +136,6 @@ namespace fs = std::filesystem;
 
 // How long a write waits for another running copy to finish its own.
 constexpr std::chrono::milliseconds kLockWait{1000};
-// What a killed writer may leave beside the file it was replacing: its name followed by
-// this and six letters or digits.
-constexpr std::string_view kTemporaryMark = ".tmp-";
-constexpr std::size_t kTemporaryLetters = 6;
 
 class Descriptor {
  public:
@@ -311,56 +306,6 @@ std::optional<fs::path> FinalPath(const fs::path& path) {
   return std::nullopt;
 }
 
-bool IsTemporaryOf(const std::string& name, const std::string& store) {
-  if (name.size() != store.size() + kTemporaryMark.size() + kTemporaryLetters) return false;
-  if (!name.starts_with(store) || name.compare(store.size(), kTemporaryMark.size(),
-                                               kTemporaryMark.data(), kTemporaryMark.size()) != 0) {
-    return false;
-  }
-  return std::all_of(name.end() - kTemporaryLetters, name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-// Writes the text to a new file beside path and brings it to the disk, answering its name;
-// nothing, and no file left behind, when any step fails.
-std::optional<std::string> WriteNewFile(const fs::path& path, std::string_view text,
-                                        std::optional<mode_t> mode) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = path.string() + std::string(kTemporaryMark);
-    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
-      temporary += kLetters[QRandomGenerator::global()->bounded(int{sizeof kLetters - 1})];
-    }
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return std::nullopt;
-  }
-  if (fd < 0) return std::nullopt;
-  Descriptor file(fd);
-  // One sync, of the new text: the rename needs no sync of its own, since before it is
-  // on disk the old file is still there whole.
-  bool ok = (!mode || ::fchmod(file.Get(), *mode) == 0) && WriteAll(file.Get(), text) &&
-            ::fdatasync(file.Get()) == 0;
-  ok = file.Close() && ok;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return std::nullopt;
-  }
-  return temporary;
-}
-
 // The new file takes the name of the old one at once; when it cannot, it goes.
 bool PutInPlace(const std::string& written, const fs::path& path) {
   if (::rename(written.c_str(), path.c_str()) == 0) return true;
@@ -372,7 +317,7 @@ bool PutInPlace(const std::string& written, const fs::path& path) {
 // disk, and only then takes the old file's name. A failure at any step leaves the old
 // file as it was and no new file behind.
 bool ReplaceFile(const fs::path& path, std::string_view text, std::optional<mode_t> mode) {
-  const auto written = WriteNewFile(path, text, mode);
+  const auto written = WriteFileBeside(path.string(), text, mode);
   return written && PutInPlace(*written, path);
 }
 
@@ -409,7 +354,7 @@ bool SetAside(const fs::path& path) {
 // Replaces a damaged file with the text, keeping the damaged one under a name of its own
 // (see SetAside). Nothing changes unless the new text is on the disk first.
 bool ReplaceDamagedFile(const fs::path& path, std::string_view text, mode_t mode) {
-  const auto written = WriteNewFile(path, text, mode);
+  const auto written = WriteFileBeside(path.string(), text, mode);
   if (!written) return false;
   if (!SetAside(path)) {
     ::unlink(written->c_str());
@@ -428,15 +373,7 @@ std::string DesktopStateHome() {
 // Removes what writers killed while replacing file left beside it. Another copy's write
 // under way may lose its file that way; its write then fails, as if ours had come last.
 void RemoveStrayTemporariesOf(const fs::path& file) {
-  std::error_code error;
-  const std::string name = file.filename().string();
-  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
-       it.increment(error)) {
-    if (IsTemporaryOf(it->path().filename().string(), name) &&
-        it->symlink_status(error).type() == fs::file_type::regular) {
-      fs::remove(it->path(), error);
-    }
-  }
+  kelto::RemoveStrayTemporaries(file.string());
 }
 
 class DesktopSettings : public SettingsBackend {

@@ -6,11 +6,6 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
-#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,46 +13,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#endif
 
 namespace kelto {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-
-bool ReplaceFileWhole(const std::string& path, std::string_view text) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(text.size());
-  if (file.write(text.data(), size) != size) return false;
-  return file.commit();
-}
-
-void RemoveStrayTemporaries(const std::string&) {}
-
-bool MoveFileWithoutReplacing(const std::string& from, const std::string& to) {
-  return QFile::rename(QString::fromStdString(from), QString::fromStdString(to));
-}
-
-namespace {
-class QtFileLock : public FileLock {
- public:
-  explicit QtFileLock(const std::string& path) : lock_(QString::fromStdString(path)) {}
-  bool Take() { return lock_.tryLock(0); }
-
- private:
-  QLockFile lock_;
-};
-}  // namespace
-
-std::unique_ptr<FileLock> TryLockFile(const std::string& path) {
-  auto lock = std::make_unique<QtFileLock>(path);
-  if (!lock->Take()) return nullptr;
-  return lock;
-}
-
-#else
 
 namespace {
 
@@ -86,16 +45,6 @@ std::string TemporaryName(const std::string& path) {
   return name;
 }
 
-bool IsTemporaryOf(const std::string& name, const std::string& file) {
-  if (name.size() != file.size() + TemporaryMark.size() + TemporaryLetters) return false;
-  if (!name.starts_with(file) || name.compare(file.size(), TemporaryMark.size(),
-                                              TemporaryMark.data(), TemporaryMark.size()) != 0) {
-    return false;
-  }
-  return std::all_of(name.end() - TemporaryLetters, name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 // The lock on an open lock file; the file goes first, then the lock, so that a copy that
 // opens the file meanwhile finds its name gone and makes a new one.
 class DescriptorLock : public FileLock {
@@ -113,22 +62,44 @@ class DescriptorLock : public FileLock {
 
 }  // namespace
 
-bool ReplaceFileWhole(const std::string& path, std::string_view text) {
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  if (name.size() != file.size() + TemporaryMark.size() + TemporaryLetters) return false;
+  if (!name.starts_with(file) || name.compare(file.size(), TemporaryMark.size(),
+                                              TemporaryMark.data(), TemporaryMark.size()) != 0) {
+    return false;
+  }
+  return std::all_of(name.end() - TemporaryLetters, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::optional<std::string> WriteFileBeside(const std::string& path, std::string_view text,
+                                           std::optional<unsigned> mode) {
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = TemporaryName(path);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return std::nullopt;
   }
-  if (fd < 0) return false;
-  // The text is on the disk before it takes the name: whatever ends the program, or the
-  // machine, the name holds the old text or the new one, whole.
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  if (fd < 0) return std::nullopt;
+  // The text is on the disk before it can take a name: whatever ends the program, or the
+  // machine, the name then holds the old text or the new one, whole.
+  bool ok = (!mode || ::fchmod(fd, static_cast<mode_t>(*mode)) == 0) && WriteAll(fd, text) &&
+            ::fdatasync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return std::nullopt;
+  }
+  return temporary;
+}
+
+bool ReplaceFileWhole(const std::string& path, std::string_view text) {
+  const std::optional<std::string> written = WriteFileBeside(path, text);
+  if (!written) return false;
+  if (::rename(written->c_str(), path.c_str()) == 0) return true;
+  ::unlink(written->c_str());
+  return false;
 }
 
 void RemoveStrayTemporaries(const std::string& path) {
@@ -181,8 +152,6 @@ std::unique_ptr<FileLock> TryLockFile(const std::string& path) {
   }
   return nullptr;
 }
-
-#endif
 
 BackgroundFileWriter::BackgroundFileWriter(std::chrono::milliseconds spacing) : spacing_(spacing) {
   try {

@@ -16,6 +16,14 @@
 
 namespace kelto {
 
+// Writes text to a new file beside path (its name, ".tmp-" and six letters or digits),
+// with mode when one is given, and brings it to the disk; answers the new file's name, or
+// none, leaving nothing behind, when any step fails. Any thread may call it.
+std::optional<std::string> WriteFileBeside(const std::string& path, std::string_view text,
+                                           std::optional<unsigned> mode = std::nullopt);
+// Whether name is that of a new file WriteFileBeside makes beside the file named file.
+bool IsTemporaryOf(const std::string& name, const std::string& file);
+
 // Replaces the file at path by text at once and whole: the text goes to a new file beside
 // it, is flushed to the disk, and only then takes the name (a link there is replaced, not
 // followed). Any failure (a full disk, a folder that cannot be written) leaves what was

@@ -203,8 +203,10 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
     add("many large positions each a small step apart", Alternating(Kept(id, 64), 1000), true);
     add("as many small positions", Alternating(Kept(id, 8), 1000), true);
   }
-  cases.push_back({"a game the catalogue does not have",
-                   Replaced(KeptGameText(Kept(SolitaireId)), "game 0", "game 7"), false});
+  cases.push_back(
+      {"a game the catalogue does not have",
+       Replaced(KeptGameText(Kept(SolitaireId)), "game 0", "game " + std::to_string(GameCount())),
+       false});
   cases.push_back({"a position of 39000 piles copied by 4000 steps", ManyPilesCopied(), false});
   cases.push_back({"a pile of 990000 cards copied by 1000 steps", LongPileCopied(), false});
 
