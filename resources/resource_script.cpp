@@ -22,10 +22,12 @@ constexpr MenuItemTemplate ProductItems[] = {
     {Kind::Command, "&Home Page", CmdHomePage, {}},
     {Kind::Command, "Make a &Donation", CmdDonation, {}},
     {Kind::Separator, "", 0, {}},
-    {Kind::Command, "How to &Play...\tF1", CmdHowToPlay, {}},
     {Kind::Command, "&Information...", CmdInformation, {}},
     {Kind::Separator, "", 0, {}},
     {Kind::Command, "&Quit\tCtrl+Q", CmdQuit, {}},
+    // Added after the items that were there first, which keep their places.
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "How to &Play...\tF1", CmdHowToPlay, {}},
 };
 constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", CmdBackground, {}},
