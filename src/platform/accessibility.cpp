@@ -275,24 +275,6 @@ QAccessibleInterface* SurfaceFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
-// Qt made interfaces for the windows shown before the factory was there: they go, to be
-// made again by it when next asked for.
-void ForgetEarlierInterfaces() {
-  if (!QAccessible::isActive()) return;
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (dynamic_cast<SurfaceWidget*>(widget) == nullptr &&
-        dynamic_cast<TopLevelWidget*>(widget) == nullptr) {
-      continue;
-    }
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-    if (made == nullptr || dynamic_cast<SurfaceAccessible*>(made) != nullptr) continue;
-    if (dynamic_cast<TopLevelWidget*>(widget) != nullptr && made->role() == QAccessible::Window) {
-      continue;
-    }
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-  }
-}
-
 SurfaceAccessible* InterfaceOf(WindowHandle window) {
   const NativeWindow* native = FindNative(window);
   if (native == nullptr || !native->surface || !QAccessible::isActive()) return nullptr;
@@ -302,13 +284,11 @@ SurfaceAccessible* InterfaceOf(WindowHandle window) {
 
 }  // namespace
 
+void InstallAccessibleInterfaces() {
+  QAccessible::installFactory(SurfaceFactory);
+}
+
 void SetAccessibleContent(WindowHandle window, AccessibleContent* content) {
-  static const bool installed = [] {
-    QAccessible::installFactory(SurfaceFactory);
-    return true;
-  }();
-  static_cast<void>(installed);
-  ForgetEarlierInterfaces();
   if (content == nullptr) {
     Contents().erase(window.id);
   } else {

@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/resources.h"
+#include "platform/surface_widgets.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
 
@@ -37,6 +38,7 @@ void EnsurePlatform() {
   // Lives as long as the process: windows may exist until the very end.
   static QApplication* application = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibleInterfaces();
   // Lets the desktop match our windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelto-solitaire"));
   // Text is set as the program's dialogs and menus were laid out for: each character at its

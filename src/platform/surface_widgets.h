@@ -65,4 +65,9 @@ class TopLevelWidget : public QWidget {
   QTimer settled_;
 };
 
+// Gives these widgets the interfaces a screen reader reads them by. Called once, as the
+// platform starts: Qt keeps the first interface it makes for a widget, and makes one as
+// soon as a widget is created while an accessibility bus listens.
+void InstallAccessibleInterfaces();
+
 }  // namespace kelto

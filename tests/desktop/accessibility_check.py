@@ -85,6 +85,8 @@ if box is not None:
     box.queryAction().doAction(0)
 frame = window_named(app, "Kelto Solitaire - ")
 check(frame is not None, "the frame is titled with the game")
+check(frame is not None and frame.getRoleName() == "frame",
+      "the frame is a frame to a screen reader: %s" % (frame.getRoleName() if frame else None))
 if frame is None:
     for i in range(app.childCount):
         child = app.getChildAtIndex(i)
@@ -163,8 +165,31 @@ pump(1.0)
 print("     announced: %s" % texts)
 check(any(t.startswith("Picked up the ") and t.endswith(" from Tableau 3") for t in texts),
       "picking up is announced as a text change")
-key("Escape")
+# Over the next pile and down: where they went is announced, on it or back where they came
+# from (the deal decides which).
+del texts[:]
+key("Right")
 pump(0.5)
+check(focused[-1:] == ["Tableau 4"], "the focus moves on with the cards picked up")
+key("space")
+pump(1.0)
+print("     announced: %s" % texts)
+went = [t for t in texts if t.startswith("Put the ") and t.endswith(" on Tableau 4")]
+refused = [t for t in texts
+           if t.startswith("Tableau 4 does not take the ") and t.endswith("; back on Tableau 3")]
+check(went or refused, "where the cards went is announced")
+# The focus stays on Tableau 4: picked up again from where they now lie, and put back.
+home = "Tableau 4" if went else "Tableau 3"
+if refused:
+    key("Left")
+    pump(0.3)
+del texts[:]
+key("space")
+pump(0.5)
+key("Escape")
+pump(1.0)
+print("     announced: %s" % texts)
+check(texts[-1:] == ["Put back on " + home], "Escape puts them back on %s, and says so" % home)
 
 key("F1")
 rules = window_named(app, "How to Play Solitaire")
@@ -183,5 +208,8 @@ if rules is not None:
     close = find(rules, lambda a: a.getRoleName() == "push button" and a.name == "Close")
     check(close is not None, "its Close button is readable")
     key("Escape")
+    pump(0.5)
 
+# Leaves by the player's own key: the script that started the program sees it quit.
+key("ctrl+q")
 sys.exit(1 if failures else 0)
