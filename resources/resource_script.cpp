@@ -11,6 +11,7 @@
 #include "resources/dialog_9800.h"
 #include "resources/dialog_9801.h"
 #include "resources/dialog_9810.h"
+#include "resources/dialog_9820.h"
 
 namespace kelto {
 namespace {
@@ -32,6 +33,7 @@ constexpr MenuItemTemplate ProductItems[] = {
 constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", CmdBackground, {}},
     {Kind::Command, "&Animation", CmdAnimation, {}},
+    {Kind::Command, "&Status Bar", CmdStatusBar, {}},
 };
 // The game names go in at position 3 and a separator before Sound Effects at run time;
 // what came later than the first items follows them, so that those keep their places.
@@ -46,6 +48,7 @@ constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "&Redo\tCtrl+Y", CmdRedo, {}},
     {Kind::Command, "Re&start Deal", CmdRestartDeal, {}},
     {Kind::Command, "Select &Deal...", CmdSelectDeal, {}},
+    {Kind::Command, "S&tatistics...", CmdStatistics, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -69,9 +72,9 @@ constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources,   &Dialog500Resources,  &Dialog502Resources,
-                             &Dialog509Resources, &Dialog9800Resources, &Dialog9801Resources,
-                             &Dialog9810Resources};
+constexpr std::array Sets = {&ProgramResources,    &Dialog500Resources,  &Dialog502Resources,
+                             &Dialog509Resources,  &Dialog9800Resources, &Dialog9801Resources,
+                             &Dialog9810Resources, &Dialog9820Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

@@ -63,10 +63,13 @@ std::int32_t TableFrame::WindowProc(std::uint32_t message, WParam wParam, LParam
 
 std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
   if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) {
+    const std::int16_t bar = static_cast<std::int16_t>(
+        std::clamp<std::int32_t>(BottomBarHeight(), 0, std::max<std::int32_t>(height, 0)));
     const TableWindow* table = TableWindowOf(MainHost());
     if (table != nullptr && table->Handle()) {
-      MoveNativeWindow(table->Handle(), 0, 0, width, height, true);
+      MoveNativeWindow(table->Handle(), 0, 0, width, height - bar, true);
     }
+    if (bar > 0) PlaceBottomBar(width, height);
   }
   return AppWindow::OnSize(kind, width, height);
 }
@@ -195,7 +198,9 @@ bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {
 void FitClientToImage(WindowHandle frame, const Bitmap& image) {
   // Never larger than the screen's work area: a larger picture is stretched to the table
   // that fits.
-  const Point outer = OuterSizeForClient(frame, image.Width(), image.Height());
+  const auto* object = dynamic_cast<const TableFrame*>(static_cast<Window*>(WindowUserData(frame)));
+  const std::int32_t bar = object != nullptr ? object->BottomBarHeight() : 0;
+  const Point outer = OuterSizeForClient(frame, image.Width(), image.Height() + bar);
   const Rect work = DesktopWorkArea();
   SetWindowSize(frame, std::min(outer.x, RectWidth(work)), std::min(outer.y, RectHeight(work)));
 }

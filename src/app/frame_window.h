@@ -38,6 +38,11 @@ class TableFrame : public AppWindow {
   // The smallest outer size the frame can be given.
   virtual std::int32_t MinTrackHeight() const { return 600; }
   virtual std::int32_t MinTrackWidth() const { return 800; }
+  // The height of a bar of the frame's own across the bottom of its client area, under
+  // the table (none here): the table covers the rest.
+  virtual std::int32_t BottomBarHeight() const { return 0; }
+  // Lays that bar across the bottom of a client area width x height.
+  virtual void PlaceBottomBar(std::int16_t, std::int16_t) {}
 };
 
 // The product's frame: Background, Animation, Home Page and Make a Donation. Its class
@@ -72,8 +77,9 @@ WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title);
 // Whether the frame may be resized to fit image: it is not maximized, the image is to be
 // used and there is one.
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image);
-// Resizes the frame (keeping its place) so that its client area is the image's size, but
-// never beyond the size of the screen's work area.
+// Resizes the frame (keeping its place) so that its table is the image's size (its client
+// area, with the frame's bottom bar under it), but never beyond the size of the screen's
+// work area.
 void FitClientToImage(WindowHandle frame, const Bitmap& image);
 
 }  // namespace kelto

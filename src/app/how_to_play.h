@@ -14,7 +14,7 @@ namespace kelto {
 class CardGame;
 
 // The How to Play dialog and its text control.
-inline constexpr std::int32_t HowToPlayDialogId = 9810;
+inline constexpr std::int32_t HowToPlayDialogId = 9820;
 inline constexpr std::int32_t HowToPlayTextId = 101;
 
 // One paragraph of the rules: a heading, a pile's popup text, or plain text.

@@ -3,13 +3,19 @@
 #include "app/how_to_play.h"
 #include "app/kept_game_store.h"
 #include "app/select_deal_dialog.h"
+#include "app/statistics_dialog.h"
+#include "app/statistics_keeper.h"
+#include "app/statistics_store.h"
+#include "app/status_bar.h"
 #include "app/variation_dialog.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/timers.h"
 #include "platform/window_system.h"
 #include "product_settings.h"
 #include "table/layout.h"
@@ -38,6 +44,31 @@ std::string GameTitle(const std::string& productName, const CardGame* game) {
   }
   if (title.size() > TitleLimit) title.resize(TitleLimit);
   return title;
+}
+
+std::string StatisticsSetAsideText(const std::string& movedTo) {
+  if (movedTo.empty()) {
+    return "Your game statistics could not be read, and the file could not be moved out of "
+           "the way. The games you play now are counted while the program runs, but they "
+           "cannot be stored.";
+  }
+  return "Your game statistics could not be read, so they start again from nothing. The "
+         "file that could not be read is kept beside the new one, as \"" +
+         movedTo + "\".";
+}
+
+std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper) {
+  if (game == nullptr) return {};
+  std::vector<std::string> fields;
+  fields.push_back("Deal " + std::to_string(game->DealNumber()));
+  const std::uint32_t moves = keeper != nullptr ? keeper->Moves() : 0;
+  fields.push_back(moves == 1 ? "1 move" : std::to_string(moves) + " moves");
+  fields.push_back("Time " + PlayTimeText(keeper != nullptr ? keeper->PlayedMs() : 0));
+  fields.push_back("Cards left " + std::to_string(game->CardsLeft()));
+  const DealVerdict verdict = keeper != nullptr ? keeper->Verdict() : DealVerdict::Unknown;
+  if (verdict == DealVerdict::Winnable) fields.push_back("Can be won");
+  if (verdict == DealVerdict::NotWinnable) fields.push_back("Cannot be won");
+  return fields;
 }
 
 int ReadGameId(SettingsStore& store) {
@@ -75,6 +106,7 @@ bool SolitaireFrame::ResumeKeptGame() {
     kept.SetAsideTaken();
     return false;
   }
+  app->ContinueKeptDeal(*game);
   // The kept game names its game and variation, whatever the settings could store last
   // time; from now on they follow it.
   app->WriteInteger("", "GameId", game->gameId);
@@ -94,7 +126,86 @@ Point SolitaireFrame::SmallestFrame() const {
   const PatienceGame* game = CurrentGame();
   if (game == nullptr || !Handle()) return Point{};
   const Point table = SmallestTableFor(*game);
-  return OuterSizeForClient(Handle(), table.x, table.y);
+  return OuterSizeForClient(Handle(), table.x, table.y + BottomBarHeight());
+}
+
+SolitaireFrame::SolitaireFrame() = default;
+
+SolitaireFrame::~SolitaireFrame() {
+  if (Handle()) StopWindowTimer(Handle(), StatusClockTimer);
+}
+
+std::int32_t SolitaireFrame::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
+  const std::int32_t answer = FrameWindow::OnSize(kind, width, height);
+  if (auto* app = dynamic_cast<SolitaireApplication*>(TheApplication)) {
+    if (app->Keeper() != nullptr) app->Keeper()->SetMinimized(kind == SIZE_MINIMIZED);
+  }
+  return answer;
+}
+
+bool SolitaireFrame::StatusBarShown() const {
+  return statusBar_ != nullptr && statusBar_->Handle() && IsWindowVisible(statusBar_->Handle());
+}
+
+std::int32_t SolitaireFrame::BottomBarHeight() const {
+  return StatusBarShown() ? StatusBar::Height() : 0;
+}
+
+void SolitaireFrame::PlaceBottomBar(std::int16_t width, std::int16_t height) {
+  if (!StatusBarShown()) return;
+  const std::int32_t bar = StatusBar::Height();
+  MoveNativeWindow(statusBar_->Handle(), 0, height - bar, width, bar, true);
+}
+
+void SolitaireFrame::LayOutClient() {
+  if (!Handle() || IsMinimized(Handle())) return;
+  const Rect client = ClientRect(Handle());
+  TableFrame::OnSize(IsMaximized(Handle()) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                     static_cast<std::int16_t>(RectWidth(client)),
+                     static_cast<std::int16_t>(RectHeight(client)));
+}
+
+void SolitaireFrame::ShowStatusBar(bool shown) {
+  if (!Handle() || shown == StatusBarShown()) return;
+  if (shown && !statusBar_) {
+    statusBar_ = std::make_unique<StatusBar>();
+    const Rect client = ClientRect(Handle());
+    statusBar_->Create(Handle(), RectHeight(client) - StatusBar::Height(), RectWidth(client),
+                       false);
+  }
+  if (!statusBar_ || !statusBar_->Handle()) return;
+  ShowNativeWindow(statusBar_->Handle(), shown ? SW_SHOW : SW_HIDE);
+  RefreshStatusBar();
+  LayOutClient();
+  // The smallest frame has the bar's height more, or less.
+  UpdateMinimumSize(Handle());
+}
+
+void SolitaireFrame::RefreshStatusBar() {
+  const auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
+  const StatisticsKeeper* keeper = app != nullptr ? app->Keeper() : nullptr;
+  const bool shown = StatusBarShown();
+  if (shown) statusBar_->SetFields(StatusFields(CurrentGame(), keeper));
+  // The clock ticks on the bar only while it runs.
+  const bool ticking = shown && keeper != nullptr && keeper->ClockRunning();
+  if (ticking != WindowTimerRuns(Handle(), StatusClockTimer)) {
+    if (ticking) {
+      StartWindowTimer(Handle(), StatusClockTimer, StatusClockPeriodMs);
+    } else {
+      StopWindowTimer(Handle(), StatusClockTimer);
+    }
+  }
+}
+
+void SolitaireFrame::ShowStatistics() {
+  auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
+  if (app == nullptr || app->Statistics() == nullptr) return;
+  const PatienceGame* game = CurrentGame();
+  const StatsKey shown =
+      game != nullptr ? StatsKey{game->GameIdOf(), game->CurrentVariation()} : StatsKey{};
+  StatisticsDialog dialog(Handle(), *app->Statistics(), shown);
+  Execute(dialog);
+  app->ShowStatisticsNotice();
 }
 
 std::int32_t SolitaireFrame::MinTrackHeight() const {
@@ -154,6 +265,18 @@ void SolitaireFrame::PlayCommand(std::uint16_t id) {
 std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
   if (id == CmdUndo || id == CmdRedo || id == CmdRestartDeal) {
     PlayCommand(id);
+    return 0;
+  }
+  if (id == CmdStatistics) {
+    ShowStatistics();
+    return 0;
+  }
+  if (id == CmdStatusBar) {
+    auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
+    if (app != nullptr && app->StatusBarToggle() != nullptr) {
+      app->StatusBarToggle()->Toggle();
+      ShowStatusBar(app->StatusBarToggle()->Value());
+    }
     return 0;
   }
   if (id == CmdKeepGame) {
@@ -246,6 +369,9 @@ std::int32_t SolitaireFrame::WindowProc(std::uint32_t message, WParam wParam, LP
     case StartUpMessage:
       CompleteStartUp();
       return 0;
+    case WM_TIMER:
+      if (wParam == StatusClockTimer) RefreshStatusBar();
+      return 0;
     case WM_ENDSESSION:
       // Nothing may be lost if the session ends now; should it go on, so does the game.
       if (wParam != 0) {
@@ -261,18 +387,34 @@ SolitaireApplication::SolitaireApplication(std::unique_ptr<SettingsBackend> sett
     : TabletopApplication("Solitaire", std::move(settings)) {}
 
 SolitaireApplication::~SolitaireApplication() {
+  if (keeper_) keeper_->SetChangeListener({});
   if (const PatienceGame* game = CurrentGame()) {
     WriteInteger("", "GameId", game->GameIdOf());
-    KeepGame();
+    // A win not yet announced is a win all the same; a deal not kept for the next run is
+    // left unwon.
+    if (keeper_ && game->JudgementPending() && game->IsWon()) keeper_->OnWon(*game);
+    const bool kept = KeepGame();
+    if (keeper_) keeper_->EndOfRun(kept);
     DropCurrentGame();
   }
 }
 
-void SolitaireApplication::KeepGame() {
+std::optional<KeptGame> SolitaireApplication::KeepCurrent() {
   PatienceGame* game = CurrentGame();
-  if (game == nullptr || !keptStore_) return;
+  if (game == nullptr) return std::nullopt;
+  std::optional<KeptGame> kept = game->Keep();
+  if (kept && keeper_ && keeper_->InPlay()) {
+    kept->playedMs = keeper_->PlayedMs();
+    kept->moves = keeper_->Moves();
+  }
+  return kept;
+}
+
+bool SolitaireApplication::KeepGame() {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr || !keptStore_) return false;
   std::optional<KeptGame> kept;
-  if (KeepGameOn()) kept = game->Keep();
+  if (KeepGameOn() && keptStore_->HasSlot()) kept = KeepCurrent();
   if (kept) {
     keptStore_->Keep(KeptGameText(*kept));
     keptStamp_ = game->HistoryStamp();
@@ -280,20 +422,40 @@ void SolitaireApplication::KeepGame() {
     keptStore_->Forget();
   }
   keptStore_->Flush();
+  return kept.has_value();
 }
 
 void SolitaireApplication::OnIdle() {
   PatienceGame* game = CurrentGame();
+  // What the last input did is an action now, as it would be at the next input: counted,
+  // shown and kept.
+  if (game != nullptr) game->SettleHistory();
+  if (SolitaireFrame* frame = Frame()) frame->RefreshStatusBar();
+  if (game != nullptr) ShowStatisticsNotice();
   if (game == nullptr || !keptStore_ || !KeepGameOn()) return;
-  // What the last input did is an action now, as it would be at the next input.
-  game->SettleHistory();
   if (game->HistoryStamp() == keptStamp_) return;
   // None while no deal is in play or an end of the game is about to be shown: the file
   // keeps the position before, and the new deal that follows is kept in its turn.
-  const std::optional<KeptGame> kept = game->Keep();
+  const std::optional<KeptGame> kept = KeepCurrent();
   if (!kept) return;
   keptStamp_ = game->HistoryStamp();
   keptStore_->Keep(KeptGameText(*kept));
+}
+
+void SolitaireApplication::ContinueKeptDeal(const KeptGame& kept) {
+  const PatienceGame* game = CurrentGame();
+  if (game == nullptr || !keeper_) return;
+  // A game kept before play was timed has made at least the moves it can undo.
+  keeper_->Continue(*game, kept.playedMs.value_or(0),
+                    kept.moves.value_or(static_cast<std::uint32_t>(kept.past.size())));
+}
+
+void SolitaireApplication::ShowStatisticsNotice() {
+  if (!statistics_) return;
+  if (const std::optional<SetAsideNotice> notice = statistics_->TakeSetAsideNotice()) {
+    ShowMessageBox(FrameHandle(), StatisticsSetAsideText(notice->movedTo), StatisticsCaption,
+                   MessageIcon::Information);
+  }
 }
 
 bool SolitaireApplication::KeepGameOn() const {
@@ -308,9 +470,17 @@ void SolitaireApplication::AfterKeepGameToggled() {
 void SolitaireApplication::Start() {
   TabletopApplication::Start();
   keptStore_ = std::make_unique<KeptGameStore>(Backend());
+  statistics_ = std::make_unique<StatisticsStore>(Backend().DataFiles());
+  keeper_ = std::make_unique<StatisticsKeeper>(*statistics_);
+  keeper_->SetChangeListener([this] {
+    if (SolitaireFrame* frame = Frame()) frame->RefreshStatusBar();
+  });
   const WindowHandle frame = FrameHandle();
   keepGame_ = std::make_unique<MenuToggle>(*this, CmdKeepGame, WindowMenu(frame), "",
                                            KeepGameSetting, true);
+  statusBar_ = std::make_unique<MenuToggle>(*this, CmdStatusBar, WindowMenu(frame), "",
+                                            StatusBarSetting, false);
+  if (statusBar_->Value() && Frame() != nullptr) Frame()->ShowStatusBar(true);
   RedrawMenuBar(frame);
   UpdateWindowNow(frame);
   AfterStart();

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame_application.h"
 #include "app/frame_window.h"
@@ -15,15 +17,42 @@ namespace kelto {
 
 class CardGame;
 class KeptGameStore;
+class StatisticsKeeper;
+class StatisticsStore;
+class StatusBar;
+struct KeptGame;
 
 // Game > Keep Game at Exit, stored at the application's own level.
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
+// Table > Status Bar, stored at the application's own level.
+inline constexpr std::string_view StatusBarSetting = "StatusBar";
+// The frame's timer that keeps the status bar's clock going.
+inline constexpr std::uintptr_t StatusClockTimer = 1;
+// How often the clock of a shown status bar is brought up to date while it runs.
+inline constexpr std::uint32_t StatusClockPeriodMs = 250;
+
+// The message box that says a statistics file could not be read.
+inline constexpr std::string_view StatisticsCaption = "Statistics";
+std::string StatisticsSetAsideText(const std::string& movedTo);
+
+// The status bar's texts for the deal in play: its number, its moves, its time of play,
+// the cards left and, once known, whether it can be won; none without a game.
+std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper);
 
 // The frame of the seven games: the Game menu's commands and upkeep, the end-of-game
 // messages and the completion of start-up.
 class SolitaireFrame : public FrameWindow {
  public:
+  SolitaireFrame();
+  ~SolitaireFrame() override;
+
   std::int32_t OnCommand(std::uint16_t id) override;
+  // The inherited sizes, then the statistics' clock is told whether the frame is
+  // minimized.
+  std::int32_t OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) override;
+  // The status bar's height while it is shown.
+  std::int32_t BottomBarHeight() const override;
+  void PlaceBottomBar(std::int16_t width, std::int16_t height) override;
   std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
   // At least 320 x 250, and as large as the current game's grid needs with the smallest
   // cards, so that every pile can always be seen and reached.
@@ -44,6 +73,15 @@ class SolitaireFrame : public FrameWindow {
   void SelectDeal(std::uint32_t number);
   // Inserts an item for every game of the registry at position 3 of gameMenu, in id order.
   void InsertGameItems(MenuHandle gameMenu);
+  // Shows the status bar under the table, or hides it; the table gives up (or takes back)
+  // its height, and the smallest frame grows (or shrinks) by it.
+  void ShowStatusBar(bool shown);
+  bool StatusBarShown() const;
+  // Brings the status bar's texts up to date, and keeps its clock ticking while the deal's
+  // clock runs.
+  void RefreshStatusBar();
+  // The status bar; none before it is first shown.
+  const StatusBar* Bar() const { return statusBar_.get(); }
 
  private:
   void NewVariation();
@@ -55,8 +93,13 @@ class SolitaireFrame : public FrameWindow {
   Point SmallestFrame() const;
   void UpkeepGameMenu(MenuHandle gameMenu);
   void CompleteStartUp();
+  // Game > Statistics: the dialog, over the figures of the game in play.
+  void ShowStatistics();
+  // Lays the table and the status bar out again over the client area as it is.
+  void LayOutClient();
 
   std::array<std::int32_t, GameCommandCount> gameForCommand_{};
+  std::unique_ptr<StatusBar> statusBar_;
 };
 
 // The one application object of the program.
@@ -91,14 +134,32 @@ class SolitaireApplication : public TabletopApplication {
   void AfterKeepGameToggled();
   // With Keep Game at Exit on, writes the game in play with its history to the kept game's
   // file at once; otherwise (or with no deal in play) forgets any kept game. Nothing
-  // without a current game. Returns when the file is written.
-  void KeepGame();
+  // without a current game. Returns when the file is written; answers whether the game
+  // was kept.
+  bool KeepGame();
   // This copy's slot for its kept game; none before Start.
   KeptGameStore* KeptStore() const { return keptStore_.get(); }
+  // The statistics and the keeper of the deal in play's score; none before Start.
+  StatisticsStore* Statistics() const { return statistics_.get(); }
+  StatisticsKeeper* Keeper() const { return keeper_.get(); }
+  // Table > Status Bar; none before Start.
+  MenuToggle* StatusBarToggle() const { return statusBar_.get(); }
+  // The kept game just taken up goes on with its deal's time and moves.
+  void ContinueKeptDeal(const KeptGame& kept);
+  // Says once, in a message box, that a statistics file could not be read, when one could
+  // not since the last time.
+  void ShowStatisticsNotice();
 
  private:
+  // The game in play as it is kept, with its deal's time and moves.
+  std::optional<KeptGame> KeepCurrent();
+
   std::unique_ptr<MenuToggle> keepGame_;
   std::unique_ptr<KeptGameStore> keptStore_;
+  // Declared before the keeper, which counts into it, so that it goes after.
+  std::unique_ptr<StatisticsStore> statistics_;
+  std::unique_ptr<StatisticsKeeper> keeper_;
+  std::unique_ptr<MenuToggle> statusBar_;
   // The current game's HistoryStamp when it was last kept.
   std::uint64_t keptStamp_ = 0;
 };

@@ -17,7 +17,33 @@ namespace kelto {
 
 namespace {
 
-MoveWatcher* watcher = nullptr;
+std::vector<MoveWatcher*>& Watchers() {
+  static std::vector<MoveWatcher*> watchers;
+  return watchers;
+}
+
+// The watcher SetMoveWatcher set.
+MoveWatcher*& SingleWatcher() {
+  static MoveWatcher* single = nullptr;
+  return single;
+}
+
+// Tells every watcher, in the order they were added; a watcher may add or remove watchers
+// as it is told, which the others told after it then see.
+template <typename Tell>
+void TellWatchers(Tell tell) {
+  const std::vector<MoveWatcher*> watchers = Watchers();
+  for (MoveWatcher* watcher : watchers) {
+    const std::vector<MoveWatcher*>& now = Watchers();
+    if (std::find(now.begin(), now.end(), watcher) != now.end()) tell(*watcher);
+  }
+}
+
+bool AnyWatcherWantsPositions() {
+  const std::vector<MoveWatcher*>& watchers = Watchers();
+  return std::any_of(watchers.begin(), watchers.end(),
+                     [](const MoveWatcher* watcher) { return watcher->WatchesPositions(); });
+}
 
 // The game NewGame made; the application unit is told of it as the current game.
 std::unique_ptr<PatienceGame>& OwnedCurrentGame() {
@@ -38,8 +64,27 @@ void FillAndShuffle(CardStack& pack, std::uint32_t number) {
 
 }  // namespace
 
-void SetMoveWatcher(MoveWatcher* newWatcher) {
-  watcher = newWatcher;
+void MoveWatcher::OnSettled(const CardGame&, const Position&, const std::vector<Move>&,
+                            const Position&) {}
+
+void AddMoveWatcher(MoveWatcher* watcher) {
+  std::vector<MoveWatcher*>& watchers = Watchers();
+  if (watcher != nullptr &&
+      std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) {
+    watchers.push_back(watcher);
+  }
+}
+
+void RemoveMoveWatcher(MoveWatcher* watcher) {
+  std::vector<MoveWatcher*>& watchers = Watchers();
+  watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
+  if (SingleWatcher() == watcher) SingleWatcher() = nullptr;
+}
+
+void SetMoveWatcher(MoveWatcher* watcher) {
+  if (SingleWatcher() != nullptr) RemoveMoveWatcher(SingleWatcher());
+  SingleWatcher() = watcher;
+  AddMoveWatcher(watcher);
 }
 
 CardGame::CardGame(TableWindow& table, int gameId)
@@ -151,6 +196,7 @@ void CardGame::Start() {
   table_.AddItemWithLayout(*packPile_, LayoutBottomCentre);
   packPile_->Show();
   judgementPending_ = false;
+  TellWatchers([this](MoveWatcher& watcher) { watcher.OnDealStarted(*this); });
 }
 
 void CardGame::AddPile(Pile& pile) {
@@ -186,6 +232,7 @@ void CardGame::ShowWon() {
   JudgementShown();
   // The winning action is the last of the deal.
   SettleHistory();
+  TellWatchers([this](MoveWatcher& watcher) { watcher.OnWon(*this); });
   OnGameEnd();
   if (SoundOn()) PlaySoundResource("GOLF_CLAP", SoundMode::Sync);
   ShowMessageBox(FrameWindowOf(table_), WonText, WonCaption, MessageIcon::None);
@@ -294,9 +341,12 @@ void CardGame::OnClick(const Pile& pile, int index) {
 }
 
 void CardGame::TellWatcher(const Position& before) {
-  if (watcher == nullptr) return;
+  if (!AnyWatcherWantsPositions()) return;
   Position after = Capture();
-  if (!moves_.empty() || !(after == before)) watcher->OnSettled(*this, before, moves_, after);
+  if (moves_.empty() && after == before) return;
+  TellWatchers([&](MoveWatcher& watcher) {
+    if (watcher.WatchesPositions()) watcher.OnSettled(*this, before, moves_, after);
+  });
 }
 
 bool CardGame::Fits(const Position& position) const {
@@ -373,7 +423,10 @@ bool CardGame::Restore(const Position& position, bool glide) {
 void CardGame::SettleHistory() {
   if (IsDragging() || MoveUnderWay() || judgementPending_) return;
   if (history_.Active()) {
-    if (history_.Settle(Capture())) NoteHistoryChange();
+    if (history_.Settle(Capture())) {
+      NoteHistoryChange();
+      TellWatchers([this](MoveWatcher& watcher) { watcher.OnActionRecorded(*this); });
+    }
     TellWatcher(settled_);
   } else if (historyDue_) {
     history_.Begin(Capture());
@@ -385,7 +438,7 @@ void CardGame::SettleHistory() {
 
 void CardGame::Resettle() {
   moves_.clear();
-  if (watcher != nullptr) settled_ = Capture();
+  if (AnyWatcherWantsPositions()) settled_ = Capture();
 }
 
 void CardGame::NoteHistoryChange() {
@@ -472,8 +525,15 @@ bool CardGame::IsWholePack(const std::vector<Card>& pack) const {
 std::optional<KeptGame> CardGame::Keep() {
   SettleHistory();
   if (!history_.Active() || judgementPending_) return std::nullopt;
-  return KeptGame{gameId_,           variation_, dealtPack_, history_.Past(), history_.Current(),
-                  history_.Future(), dealNumber_};
+  KeptGame kept;
+  kept.gameId = gameId_;
+  kept.variation = variation_;
+  kept.pack = dealtPack_;
+  kept.past = history_.Past();
+  kept.current = history_.Current();
+  kept.future = history_.Future();
+  kept.deal = dealNumber_;
+  return kept;
 }
 
 bool CardGame::Resume(const KeptGame& kept) {
@@ -585,6 +645,8 @@ PatienceGame* CurrentGame() {
 void ReleaseCurrentGame() {
   std::unique_ptr<PatienceGame>& owned = OwnedCurrentGame();
   if (!owned) return;
+  const PatienceGame& closing = *owned;
+  TellWatchers([&closing](MoveWatcher& watcher) { watcher.OnGameClosing(closing); });
   Retire(*owned);
   SetCurrentGame(TheApplication, nullptr);
   owned.reset();

@@ -53,13 +53,34 @@ class CardGame;
 // position before, the moves the player made since (a carry also when the pile let go
 // over refused it, a click also when it changed nothing), and the position after with
 // everything the game did by itself in answer. Also told of the last action before a won
-// or lost game is announced. One watcher at a time; set none to stop.
+// or lost game is announced. Each hook does nothing unless a watcher overrides it; any
+// number of watchers may watch at once, each told in the order it was added.
 class MoveWatcher {
  public:
   virtual ~MoveWatcher() = default;
   virtual void OnSettled(const CardGame& game, const Position& before,
-                         const std::vector<Move>& moves, const Position& after) = 0;
+                         const std::vector<Move>& moves, const Position& after);
+  // Whether OnSettled is wanted: a watcher that only follows the hooks below says no, and
+  // the game captures no positions for it.
+  virtual bool WatchesPositions() const { return true; }
+  // The undo history has recorded one more action of the player's (what OnSettled is told
+  // of when the position changed): a move, as the statistics count them.
+  virtual void OnActionRecorded(const CardGame&) {}
+  // A new deal has begun on game (New, Restart Deal, a deal by number, a new game, a kept
+  // game being taken up): nothing of it has been played.
+  virtual void OnDealStarted(const CardGame&) {}
+  // The deal in play is won: its last action has been settled and the win is about to be
+  // announced.
+  virtual void OnWon(const CardGame&) {}
+  // The current game is about to be destroyed for another (or for itself in another
+  // variation), its deal left where it is. Not at the end of the run, whose game may be
+  // kept for the next.
+  virtual void OnGameClosing(const CardGame&) {}
 };
+void AddMoveWatcher(MoveWatcher* watcher);
+void RemoveMoveWatcher(MoveWatcher* watcher);
+// For a single watcher of the caller's own (a test's): replaces the one set this way
+// before, if any, leaving every other watcher watching; set none to stop.
 void SetMoveWatcher(MoveWatcher* watcher);
 
 // The root of every game: bound to one table window, it knows its catalogue row and its
@@ -251,7 +272,7 @@ class CardGame : public TableGame {
   // Undo (back) or Redo.
   bool StepHistory(bool back);
 
-  // Tells the watcher of what happened since the position the history stood at.
+  // Tells the watchers of what happened since the position the history stood at.
   void TellWatcher(const Position& before);
   // The position stands where the history does, with no move made since.
   void Resettle();
@@ -262,7 +283,7 @@ class CardGame : public TableGame {
   std::uint64_t historyStamp_ = 0;
   // The moves the player has made since the last input boundary.
   std::vector<Move> moves_;
-  // The position of the last boundary, as the rules see it, while a watcher is told.
+  // The position of the last boundary, as the rules see it, while a watcher wants it.
   Position settled_;
   // A deal has ended: the history begins at the next input boundary.
   bool historyDue_ = false;

@@ -218,7 +218,8 @@ class KeptGameReader {
   }
 
   // The deal's number, when the file has one (a game kept before deals had numbers has
-  // no such line), then the pack.
+  // no such line), the time and moves of play when it has them (one kept before play was
+  // timed has not), then the pack.
   bool ReadPackLine() {
     std::optional<std::string_view> line = reader_.Next();
     if (!line) return false;
@@ -228,6 +229,18 @@ class KeptGameReader {
       const auto number = NumberOf<std::uint32_t>(deal.Next());
       if (!number || deal.Next()) return false;
       kept_.deal = *number;
+      line = reader_.Next();
+      if (!line) return false;
+    }
+    if (line->starts_with("play ")) {
+      WordReader play(*line);
+      play.Next();
+      const auto ms = NumberOf<std::uint32_t>(play.Next());
+      if (!ms || play.Next() != "moves") return false;
+      const auto moves = NumberOf<std::uint32_t>(play.Next());
+      if (!moves || play.Next()) return false;
+      kept_.playedMs = *ms;
+      kept_.moves = *moves;
       line = reader_.Next();
       if (!line) return false;
     }
@@ -337,6 +350,11 @@ std::string KeptGameText(const KeptGame& kept) {
   text +=
       "game " + std::to_string(kept.gameId) + " variation " + std::to_string(kept.variation) + '\n';
   if (kept.deal) text += "deal " + std::to_string(*kept.deal) + '\n';
+  // "play 65432 moves 17": milliseconds played and moves made.
+  if (kept.playedMs && kept.moves) {
+    text +=
+        "play " + std::to_string(*kept.playedMs) + " moves " + std::to_string(*kept.moves) + '\n';
+  }
   text += "pack";
   AppendCards(text, kept.pack);
   text += '\n';

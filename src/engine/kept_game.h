@@ -34,8 +34,9 @@ inline constexpr std::size_t KeptGameMemoryMultiple = 8;
 
 // A game left in play: its id and variation, the pack of the deal (for Restart Deal), its
 // history as the game's history keeps it (the position in play whole, the steps to undo
-// and to redo as what each changes) and the deal's number (none in a file kept before
-// deals had numbers).
+// and to redo as what each changes), the deal's number (none in a file kept before deals
+// had numbers), and how long the deal has been played and in how many moves (none in a
+// file kept before play was timed).
 struct KeptGame {
   int gameId = 0;
   std::int32_t variation = 0;
@@ -44,6 +45,8 @@ struct KeptGame {
   Position current;
   std::vector<PositionChange> future;
   std::optional<std::uint32_t> deal;
+  std::optional<std::uint32_t> playedMs;
+  std::optional<std::uint32_t> moves;
 
   friend bool operator==(const KeptGame&, const KeptGame&) = default;
 };

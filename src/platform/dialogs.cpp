@@ -21,6 +21,7 @@
 #include "platform/dialog_units.h"
 #include "platform/graphics_qt.h"
 #include "platform/modal_responder.h"
+#include "platform/modal_wait.h"
 #include "platform/resource_script.h"
 #include "platform/window_qt.h"
 
@@ -532,6 +533,7 @@ std::int32_t RunModalDialogFrom(const DialogTemplate& sourceTemplate, WindowHand
   }
 
   if (!session.ended) {
+    const ModalWait waitingForAnswer;
     DialogModalView view(session);
     const WindowHandle handle = session.handle;
     const bool answered = RespondToModal(view, [handle] { EndModalDialog(handle, IDCANCEL); });

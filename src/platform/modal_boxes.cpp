@@ -18,6 +18,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/modal_responder.h"
+#include "platform/modal_wait.h"
 #include "platform/window_qt.h"
 
 namespace kelto {
@@ -216,6 +217,7 @@ void FitColumnsToContents(QFileDialog& dialog) {
 std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                             MessageIcon icon) {
   EnsurePlatform();
+  const ModalWait waitingForAnswer;
   MessageBoxView view(text, caption, icon);
   if (RespondToModal(view, [] {})) return IDOK;
   QMessageBox box(icon == MessageIcon::Warning       ? QMessageBox::Warning
@@ -251,6 +253,7 @@ bool FileChoiceAllowed(const OpenFileRequest& request, const std::string& path) 
 
 std::optional<std::string> ChooseFileToOpen(WindowHandle owner, const OpenFileRequest& request) {
   EnsurePlatform();
+  const ModalWait waitingForAnswer;
   FileChooserView view(request);
   if (RespondToModal(view, [] {})) return view.Chosen();
   FileDialog dialog(ModalParentWidget(owner), request);

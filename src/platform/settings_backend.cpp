@@ -370,6 +370,13 @@ std::string DesktopStateHome() {
   return QDir::homePath().toStdString() + "/.local/state";
 }
 
+// $XDG_DATA_HOME when it names a folder, else its default below the home folder.
+std::string DesktopDataHome() {
+  const QByteArray data = qgetenv("XDG_DATA_HOME");
+  if (!data.isEmpty() && data.startsWith('/')) return data.toStdString();
+  return QDir::homePath().toStdString() + "/.local/share";
+}
+
 // Removes what writers killed while replacing file left beside it. Another copy's write
 // under way may lose its file that way; its write then fails, as if ours had come last.
 void RemoveStrayTemporariesOf(const fs::path& file) {
@@ -386,7 +393,10 @@ class DesktopSettings : public SettingsBackend {
     file_ = DesktopSettingsFile(home);
     stateHome_ = configDir.empty() ? DesktopStateHome() : configDir;
     RemoveStrayTemporaries();
+    data_.reset(new DesktopSettings(file_, configDir.empty() ? DesktopDataHome() : configDir));
   }
+
+  SettingsBackend& DataFiles() override { return data_ ? *data_ : *this; }
 
   std::optional<std::string> ReadUserFile(std::string_view name) override {
     if (!IsUserFileName(name)) return std::nullopt;
@@ -403,8 +413,14 @@ class DesktopSettings : public SettingsBackend {
     if (error) return false;
     const auto target = FinalPath(path);
     if (!target) return false;
+    struct stat stored {};
+    std::optional<mode_t> mode;
+    if (::stat(target->c_str(), &stored) == 0) {
+      if (!MayReplace(*target, stored.st_mode)) return false;
+      mode = stored.st_mode & 07777;
+    }
     RemoveStrayTemporariesOf(*target);
-    return ReplaceFile(*target, text, std::nullopt);
+    return ReplaceFile(*target, text, mode);
   }
 
   void RemoveUserFile(std::string_view name) override {
@@ -509,10 +525,15 @@ class DesktopSettings : public SettingsBackend {
     RemoveStrayTemporariesOf(*target);
   }
 
+  // The data files' backend: the same settings, its per-user files in folder.
+  DesktopSettings(std::string file, std::string folder)
+      : file_(std::move(file)), stateHome_(std::move(folder)) {}
+
   std::string file_;
   std::string stateHome_;
   // Changes that would have made the file too large to read back: they hold for this run.
   std::map<std::string, std::string> unstored_;
+  std::unique_ptr<DesktopSettings> data_;
 };
 #endif
 }  // namespace

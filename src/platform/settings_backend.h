@@ -44,6 +44,11 @@ class SettingsBackend {
   // A lock on a per-user name that no other running copy holds at the same time; none
   // while another does. A backend whose files no other copy shares grants it at once.
   virtual std::unique_ptr<FileLock> LockUserFile(std::string_view name);
+
+  // The program's per-user data (the statistics): files with the same operations as the
+  // per-user files above, in a folder of their own where the desktop has one. This
+  // backend itself, here: its files are kept with the others.
+  virtual SettingsBackend& DataFiles() { return *this; }
 };
 
 // The largest per-user file the program reads.
@@ -75,9 +80,11 @@ class MemorySettings : public SettingsBackend {
 // The desktop's per-user settings for the organisation "Orvane" and the application
 // "Kelto Solitaire": on Linux the file $XDG_CONFIG_HOME/Orvane/Kelto Solitaire.conf, on
 // Windows the registry key of that name. The per-user files lie in the folder
-// $XDG_STATE_HOME/Orvane/Kelto Solitaire (on Windows below the local application data).
-// With configDir set, that folder stands for every per-user folder: the settings file
-// and the per-user files both lie below it.
+// $XDG_STATE_HOME/Orvane/Kelto Solitaire (on Windows below the local application data),
+// the data files (DataFiles) in $XDG_DATA_HOME/Orvane/Kelto Solitaire. With configDir
+// set, that folder stands for every per-user folder: the settings file and the per-user
+// and data files all lie below it. A per-user or data file that the user may not write
+// (read-only) is never replaced: a write to it fails.
 //
 // The file is QSettings' INI format, replaced whole at each write that changes it, with
 // the values other running copies stored kept (the last write wins, value by value). A

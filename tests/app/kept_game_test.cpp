@@ -46,11 +46,13 @@
 #include "platform/window_system.h"
 #include "table/pile.h"
 #include "table/table_window.h"
+#include "tests/support/driver_process.h"
 
 namespace kelto {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DriverProcess;
 
 // Files the test keeps when the program it lends them to has ended. It records each
 // rename, with whether the table had anything left to paint then, and can refuse to store
@@ -75,7 +77,8 @@ class LentFiles : public SettingsBackend {
     return owner_.ReadUserFile(name);
   }
   bool WriteUserFile(std::string_view name, std::string_view text) override {
-    ++writes;
+    // The kept game's writes; the statistics are written here too.
+    if (name.starts_with(KeptGameFile)) ++writes;
     return owner_.WriteUserFile(name, text);
   }
   void RemoveUserFile(std::string_view name) override { owner_.RemoveUserFile(name); }
@@ -264,103 +267,6 @@ TEST_F(KeptProgram, TheKeptGameIsTakenUpAsTheGameItNames) {
     Quit();
   }
 }
-
-// A driver process: the whole program, fed commands through a pipe.
-class DriverProcess {
- public:
-  // The driver on configDir; before it starts, its process runs prepare (it ends at once
-  // with status 77 when prepare fails).
-  explicit DriverProcess(const fs::path& configDir, const std::function<bool()>& prepare = {}) {
-    int in[2];
-    int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    const std::string config = configDir.string();
-    std::fflush(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, STDERR_FILENO);
-      if (prepare && !prepare()) ::_exit(77);
-      ::execl(KELTO_DRIVE, KELTO_DRIVE, "--config", config.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-  }
-  ~DriverProcess() {
-    if (pid_ > 0 && !ended_) Kill();
-    if (to_ >= 0) ::close(to_);
-    if (from_ >= 0) ::close(from_);
-  }
-  DriverProcess(const DriverProcess&) = delete;
-  DriverProcess& operator=(const DriverProcess&) = delete;
-
-  pid_t Pid() const { return pid_; }
-  // Sends the lines, then one that always answers, and gives back what was printed up to
-  // that answer (the answer left out).
-  std::vector<std::string> Run(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) text += std::string(line) + "\n";
-    text += "userfile answer\n";
-    if (::write(to_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return {};
-    std::vector<std::string> printed;
-    while (std::optional<std::string> line = NextLine()) {
-      if (*line == "userfile answer absent") return printed;
-      printed.push_back(std::move(*line));
-    }
-    ADD_FAILURE() << "the driver stopped answering";
-    return printed;
-  }
-  // Ends the script; answers the driver's exit status.
-  int Finish() {
-    ::close(to_);
-    to_ = -1;
-    return Wait();
-  }
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    Wait();
-  }
-  int Wait() {
-    int status = 0;
-    if (::waitpid(pid_, &status, 0) != pid_) return -1;
-    ended_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  std::optional<std::string> NextLine() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (true) {
-      const std::size_t end = buffer_.find('\n');
-      if (end != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd ready{from_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-        return std::nullopt;
-      }
-      char chunk[4096];
-      const ssize_t got = ::read(from_, chunk, sizeof chunk);
-      if (got <= 0) return std::nullopt;
-      buffer_.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-
-  pid_t pid_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-  bool ended_ = false;
-  std::string buffer_;
-};
 
 bool Printed(const std::vector<std::string>& lines, std::string_view line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

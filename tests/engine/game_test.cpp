@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/catalogue.h"
 #include "engine/game_factory.h"
@@ -420,6 +423,95 @@ TEST(GameFactory, MakesEachGameOfTheRegistry) {
   EXPECT_EQ(CreateGame(table, GameCount(), 0), nullptr);
   EXPECT_EQ(CreateGame(table, -1, 0), nullptr);
   SetVirtualClock(false);
+}
+
+// Writes down what it is told, each event as a word.
+class LogWatcher : public MoveWatcher {
+ public:
+  explicit LogWatcher(std::string name, bool positions = true)
+      : name_(std::move(name)), positions_(positions) {}
+
+  void OnSettled(const CardGame&, const Position& before, const std::vector<Move>&,
+                 const Position& after) override {
+    log.push_back(name_ + (before == after ? " settled-same" : " settled"));
+  }
+  bool WatchesPositions() const override { return positions_; }
+  void OnActionRecorded(const CardGame&) override { log.push_back(name_ + " action"); }
+  void OnDealStarted(const CardGame& game) override {
+    log.push_back(name_ + " deal " + std::to_string(game.DealNumber()));
+  }
+  void OnWon(const CardGame&) override { log.push_back(name_ + " won"); }
+  void OnGameClosing(const CardGame&) override { log.push_back(name_ + " closing"); }
+
+  std::vector<std::string> log;
+
+ private:
+  std::string name_;
+  bool positions_;
+};
+
+TEST_F(GameBaseTest, EveryWatcherIsToldOfTheActionsAndTheDealsEndsInTurn) {
+  LogWatcher first("first", false);
+  LogWatcher second("second");
+  LogWatcher single("single");
+  AddMoveWatcher(&first);
+  AddMoveWatcher(&second);
+  SetMoveWatcher(&single);
+  LogWatcher next("next");
+  // What they were told, watcher after watcher.
+  const auto take = [&] {
+    std::vector<std::string> log;
+    for (LogWatcher* watcher : {&first, &second, &single, &next}) {
+      log.insert(log.end(), watcher->log.begin(), watcher->log.end());
+      watcher->log.clear();
+    }
+    return log;
+  };
+
+  ProbeGame& game = MakeProbe();
+  game.SetNextDealNumber(7);
+  game.Start();
+  game.DealQuietly();
+  game.SettleHistory();
+  EXPECT_EQ(take(), (std::vector<std::string>{"first deal 7", "second deal 7", "single deal 7"}));
+
+  game.column->FlipTopCard(0);
+  game.SettleHistory();
+  EXPECT_EQ(take(), (std::vector<std::string>{"first action", "second action", "second settled",
+                                              "single action", "single settled"}))
+      << "the watcher that wants no positions is told of the action alone";
+  ASSERT_TRUE(game.Undo());
+  game.SettleHistory();
+  EXPECT_EQ(take(), std::vector<std::string>{}) << "Undo is no action of the player's";
+
+  // The one set by SetMoveWatcher is replaced; the others stay.
+  SetMoveWatcher(&next);
+  game.column->FlipTopCard(0);
+  game.won = true;
+  game.CheckState();
+  game.ShowWon();
+  EXPECT_EQ(take(), (std::vector<std::string>{"first action", "first won", "second action",
+                                              "second settled", "second won", "next action",
+                                              "next settled", "next won"}));
+  RemoveMoveWatcher(&first);
+  RemoveMoveWatcher(&second);
+  SetMoveWatcher(nullptr);
+  game.Start();
+  EXPECT_EQ(take(), std::vector<std::string>{}) << "none watches any more";
+}
+
+TEST_F(NewGameTest, WatchersAreToldOfTheGameThatGoesForAnother) {
+  LogWatcher watcher("w", false);
+  AddMoveWatcher(&watcher);
+  NewGame(table, SolitaireId, 0);
+  const std::uint32_t first = CurrentGame()->DealNumber();
+  NewGame(table, KlondikeId, 0);
+  const std::uint32_t second = CurrentGame()->DealNumber();
+  ReleaseCurrentGame();
+  RemoveMoveWatcher(&watcher);
+  EXPECT_EQ(watcher.log,
+            (std::vector<std::string>{"w deal " + std::to_string(first), "w closing",
+                                      "w deal " + std::to_string(second), "w closing"}));
 }
 
 }  // namespace

@@ -222,6 +222,28 @@ TEST(KeptGameLimits, EachIsTheGamesOwnOrAFixedBoundAndRefusedBeyond) {
   }
 }
 
+// The deal's time of play and moves come back as they were kept; a file kept before play
+// was timed (the fuzzer's seeds are such files) has neither and is read all the same.
+TEST(KeptGamePlay, TheTimeAndMovesOfTheDealComeBack) {
+  KeptGame kept = Kept(SolitaireId);
+  kept.deal = 17;
+  kept.current.SetDeal(17);
+  const std::string untimed = KeptGameText(kept);
+  EXPECT_EQ(untimed.find("\nplay "), std::string::npos);
+  kept.playedMs = 65'432;
+  kept.moves = 17;
+  const std::string timed = KeptGameText(kept);
+  EXPECT_NE(timed.find("\ndeal 17\nplay 65432 moves 17\npack "), std::string::npos) << timed;
+  EXPECT_EQ(ParseKeptGame(timed), kept);
+  const std::optional<KeptGame> old = ParseKeptGame(untimed);
+  ASSERT_TRUE(old.has_value());
+  EXPECT_FALSE(old->playedMs.has_value() || old->moves.has_value());
+  for (const char* bad : {"play 65432 moves\n", "play 65432\n", "play -1 moves 17\n",
+                          "play 65432 moves 17 more\n", "play 65432 turns 17\n"}) {
+    EXPECT_FALSE(ParseKeptGame(Replaced(timed, "play 65432 moves 17\n", bad)).has_value()) << bad;
+  }
+}
+
 // The fuzzer starts from kept games the program wrote in play, one of each game: each is
 // still one that it reads.
 TEST(KeptGameLimits, TheFuzzersSeedsAreKeptGamesOfEveryGame) {

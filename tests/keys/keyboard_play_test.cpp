@@ -401,7 +401,7 @@ TEST_F(KeyboardPlayTest, HowToPlayShowsEachGamesRulesAsTheDocumentHasThem) {
     const std::vector<RulesParagraph> rules = HowToPlay(Game());
     document += "\n" + MarkdownRulesText(row.name, rules);
     const std::string shown = Run("key F1");
-    EXPECT_NE(shown.find("modal 9810 " + drive::Quoted("How to Play " + std::string(row.name))),
+    EXPECT_NE(shown.find("modal 9820 " + drive::Quoted("How to Play " + std::string(row.name))),
               std::string::npos)
         << shown;
     EXPECT_NE(shown.find("101 " + drive::Quoted(PlainRulesText(rules))), std::string::npos)

@@ -17,6 +17,7 @@
 #include "platform/dialog_units.h"
 #include "platform/graphics_qt.h"
 #include "platform/input_simulation.h"
+#include "platform/modal_wait.h"
 #include "platform/session.h"
 #include "platform/window_qt.h"
 #include "platform_fixture.h"
@@ -144,6 +145,31 @@ TEST_F(DialogTest, ItsProcedureHearsInitFirstAndNcDestroyLastAndItsResultIsAnswe
   SetModalResponder([&](ModalView&) { asked = true; });
   EXPECT_EQ(RunModalDialog(4242, {}, TestProc), -1);
   EXPECT_FALSE(asked);
+}
+
+// Every modal that waits is counted while it waits, and the listener hears when the first
+// begins and the last ends, once however they nest.
+TEST_F(DialogTest, ModalsWaitingAreCountedAndTheListenerHearsTheFirstAndTheLast) {
+  std::vector<bool> told;
+  SetModalWaitListener([&told](bool waiting) { told.push_back(waiting); });
+  std::vector<int> waiting;
+  EXPECT_EQ(ModalsWaiting(), 0);
+  Run(TestDialog, [&waiting](ModalView& modal) {
+    waiting.push_back(ModalsWaiting());
+    if (modal.Kind() != ModalKind::Dialog) return;
+    ShowMessageBox(modal.Handle(), "Inside", "Box", MessageIcon::None);
+    OpenFileRequest request;
+    request.title = "Choose";
+    ChooseFileToOpen(modal.Handle(), request);
+    waiting.push_back(ModalsWaiting());
+    modal.PressEscape();
+  });
+  EXPECT_EQ(waiting, (std::vector<int>{1, 2, 2, 1}));
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ModalsWaiting(), 0);
+  ShowMessageBox({}, "Alone", "Box", MessageIcon::None);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+  SetModalWaitListener({});
 }
 
 TEST_F(DialogTest, EnterEscapeAndTheCloseBoxGiveTheirCommands) {

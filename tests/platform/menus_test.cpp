@@ -30,12 +30,13 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   EXPECT_EQ(Texts(SubMenu(bar, 0)),
             (std::vector<std::string>{"&Home Page", "Make a &Donation", "-", "&Information...", "-",
                                       "&Quit\tCtrl+Q", "-", "How to &Play...\tF1"}));
-  EXPECT_EQ(Texts(SubMenu(bar, 1)), (std::vector<std::string>{"&Background...", "&Animation"}));
+  EXPECT_EQ(Texts(SubMenu(bar, 1)),
+            (std::vector<std::string>{"&Background...", "&Animation", "&Status Bar"}));
   // Items that came later follow the first ones, which keep their places.
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects",
                                       "&Keep Game at Exit", "-", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y",
-                                      "Re&start Deal", "Select &Deal..."}));
+                                      "Re&start Deal", "Select &Deal...", "S&tatistics..."}));
   const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 911, 207, 208, 247,
                                           250, 205, 254, 251, 252, 253, 255};
   for (std::uint16_t id : ids) EXPECT_TRUE(FindMenuCommand(bar, id)) << id;
@@ -52,10 +53,11 @@ TEST_F(MenuTest, ItemsGoInByPositionOrBeforeACommandAndKeepTheirMarks) {
   }
   EXPECT_TRUE(InsertSeparatorBefore(bar, 205));
   EXPECT_FALSE(InsertSeparatorBefore(bar, 4242));
-  EXPECT_EQ(Texts(game), (std::vector<std::string>{
-                             "&New\tCtrl+N", "New &Variation...", "-", "Game 1", "Game 2", "Game 3",
-                             "-", "Sound &Effects", "&Keep Game at Exit", "-", "&Undo\tCtrl+Z",
-                             "&Redo\tCtrl+Y", "Re&start Deal", "Select &Deal..."}));
+  EXPECT_EQ(Texts(game),
+            (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Game 1", "Game 2",
+                                      "Game 3", "-", "Sound &Effects", "&Keep Game at Exit", "-",
+                                      "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Re&start Deal",
+                                      "Select &Deal...", "S&tatistics..."}));
   EXPECT_TRUE(InsertCommandItem(game, 99, 1500, "Last")) << "past the end appends";
   EXPECT_EQ(MenuItems(game).back().id, 1500);
 

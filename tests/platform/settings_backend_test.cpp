@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "framework/settings_store.h"
+#include "platform/user_files.h"
 
 // Every disk sync the process asks for, counted on its way to the C library.
 namespace {
@@ -851,6 +852,50 @@ TEST_F(DesktopStore, PerUserFilesGoBelowTheDesktopsStateFolder) {
     EXPECT_TRUE(MakeDesktopSettings()->WriteUserFile("kept-game", "here\n"));
     EXPECT_EQ(Bytes(dir_ / "state/Orvane/Kelto Solitaire/kept-game"), "here\n");
   });
+}
+
+// The data files (the statistics) go where the desktop keeps data, each of the program's
+// own; with a folder given, they lie below it beside the others.
+TEST_F(DesktopStore, DataFilesGoBelowTheDesktopsDataFolder) {
+  InChild([&] {
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    auto store = MakeDesktopSettings();
+    SettingsBackend& data = store->DataFiles();
+    EXPECT_TRUE(data.WriteUserFile("statistics", "counted\n"));
+    EXPECT_TRUE(store->WriteUserFile("statistics", "kept\n"));
+    EXPECT_EQ(Bytes(dir_ / "data/Orvane/Kelto Solitaire/statistics"), "counted\n");
+    EXPECT_EQ(Bytes(dir_ / "state/Orvane/Kelto Solitaire/statistics"), "kept\n");
+    EXPECT_EQ(data.UserFilePath("statistics"),
+              (dir_ / "data/Orvane/Kelto Solitaire/statistics").string());
+    EXPECT_TRUE(data.RenameUserFile("statistics", "statistics-damaged"));
+    EXPECT_EQ(data.ReadUserFile("statistics-damaged"), "counted\n");
+    EXPECT_NE(data.LockUserFile("statistics-lock"), nullptr);
+    // The data files' backend holds the same settings.
+    data.Set("", "Shared", "1");
+    EXPECT_EQ(store->Get("", "Shared"), "1");
+  });
+  auto given = MakeDesktopSettings(dir_.string());
+  EXPECT_TRUE(given->DataFiles().WriteUserFile("statistics", "beside\n"));
+  EXPECT_EQ(given->ReadUserFile("statistics"), "beside\n");
+}
+
+// A per-user file the user may not write is never replaced, nor made writable; one that
+// may be keeps its mode.
+TEST_F(DesktopStore, AReadOnlyPerUserFileIsNotReplaced) {
+  auto store = MakeDesktopSettings(dir_.string());
+  ASSERT_TRUE(store->WriteUserFile("statistics", "mine\n"));
+  const fs::path file = DesktopUserFile(dir_.string(), "statistics");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(store->WriteUserFile("statistics", "over\n"));
+  EXPECT_FALSE(store->DataFiles().WriteUserFile("statistics", "over\n"));
+  EXPECT_EQ(Bytes(file), "mine\n");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(store->WriteUserFile("statistics", "again\n"));
+  EXPECT_EQ(Bytes(file), "again\n");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

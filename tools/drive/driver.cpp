@@ -21,6 +21,9 @@
 #include "app/program.h"
 #include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
+#include "app/statistics_keeper.h"
+#include "app/statistics_store.h"
+#include "app/status_bar.h"
 #include "cards/random.h"
 #include "engine/game.h"
 #include "platform/clock.h"
@@ -240,6 +243,12 @@ bool Driver::Execute(const Command& command) {
     return true;
   }
   if (command.kind == CommandKind::UserFile) return UserFile(command);
+  if (command.kind == CommandKind::Wait) {
+    if (command.a < 0) return false;
+    AdvanceVirtualClock(static_cast<std::uint32_t>(command.a));
+    if (app_) Pump();
+    return true;
+  }
   if (command.kind == CommandKind::Picture) return MakePicture(command.file, command.a, command.b);
   if (command.kind == CommandKind::BadPicture) return MakeBadPicture(command.file, command.value);
   if (command.kind == CommandKind::Resize && !app_) {
@@ -327,6 +336,12 @@ bool Driver::Execute(const Command& command) {
       return Deal(command.value);
     case CommandKind::Focus:
       return Focus();
+    case CommandKind::Stats:
+      return Stats(command.a, command.b);
+    case CommandKind::StatusBar:
+      return StatusBarText();
+    case CommandKind::Verdict:
+      return Verdict(command.value);
     default:
       return false;
   }
@@ -407,6 +422,49 @@ bool Driver::Deal(const std::string& number) {
   SolitaireFrame* frame = app_->Frame();
   if (!deal || frame == nullptr || CurrentGame() == nullptr) return false;
   frame->SelectDeal(*deal);
+  Pump();
+  return true;
+}
+
+bool Driver::Stats(std::int32_t game, std::int32_t variation) {
+  StatisticsStore* store = app_->Statistics();
+  if (store == nullptr) return false;
+  StatsKey key{game, variation};
+  if (game < 0) {
+    const PatienceGame* current = CurrentGame();
+    if (current == nullptr) return false;
+    key = StatsKey{current->GameIdOf(), current->CurrentVariation()};
+  }
+  if (!IsStatisticsGame(key)) return false;
+  out_ << "stats " << key.gameId << ' ' << key.variation << '\n';
+  for (const Figure& figure : FiguresOf(store->Of(key))) {
+    out_ << "  " << figure.name << " = " << figure.plain << '\n';
+  }
+  return true;
+}
+
+bool Driver::StatusBarText() {
+  const SolitaireFrame* frame = app_->Frame();
+  if (frame == nullptr) return false;
+  if (!frame->StatusBarShown()) {
+    out_ << "statusbar hidden\n";
+    return true;
+  }
+  out_ << "statusbar";
+  for (const std::string& field : frame->Bar()->Fields()) out_ << ' ' << Quoted(field);
+  out_ << '\n';
+  return true;
+}
+
+bool Driver::Verdict(const std::string& verdict) {
+  StatisticsKeeper* keeper = app_->Keeper();
+  const PatienceGame* game = CurrentGame();
+  if (keeper == nullptr || game == nullptr) return false;
+  const DealVerdict given = verdict == "WINNABLE"     ? DealVerdict::Winnable
+                            : verdict == "UNWINNABLE" ? DealVerdict::NotWinnable
+                                                      : DealVerdict::Unknown;
+  keeper->SetVerdict(StatsKey{game->GameIdOf(), game->CurrentVariation()}, game->DealNumber(),
+                     given);
   Pump();
   return true;
 }
@@ -900,6 +958,10 @@ void Driver::AnswerDialog(ModalView& modal) {
         case ModalAction::Kind::Window:
           done = WindowState();
           break;
+        case ModalAction::Kind::Wait:
+          AdvanceVirtualClock(static_cast<std::uint32_t>(action.position));
+          done = true;
+          break;
         case ModalAction::Kind::Pixel:
           done = Pixel(action.x, action.y);
           break;
@@ -938,6 +1000,7 @@ void Driver::AnswerMessageBox(ModalView& modal) {
   out_ << "messagebox " << Quoted(modal.Caption()) << ' ' << Quoted(text) << ' '
        << IconName(controls) << '\n';
   if (const auto answer = TakeAnswer(AnswerKind::MessageBox, 0)) {
+    AdvanceVirtualClock(static_cast<std::uint32_t>(answer->waitMs));
     if (!modal.Press(answer->button)) Error(answer->line);
   }
   if (modal.IsOpen()) modal.Press(IDOK);

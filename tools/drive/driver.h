@@ -109,6 +109,11 @@ class Driver : public SoundRecorder {
   bool MenuCommand(std::int32_t id);
   // Deals the deal number written (as Select Deal reads it) in the current game.
   bool Deal(const std::string& number);
+  // The figures of a game and variation (game -1: the one in play), as the store has them.
+  bool Stats(std::int32_t game, std::int32_t variation);
+  bool StatusBarText();
+  // The solver's verdict on the deal in play, given by hand.
+  bool Verdict(const std::string& verdict);
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
   // The items with these command ids, each after what opening its popup does; false when

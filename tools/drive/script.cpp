@@ -75,6 +75,15 @@ bool ParseModalActions(const std::vector<std::string>& words, std::size_t from,
       i += 3;
       continue;
     }
+    if (verb == "WAIT") {
+      const auto ms = number(i + 1);
+      if (!ms || *ms < 0) return false;
+      action.kind = ModalAction::Kind::Wait;
+      action.position = *ms;
+      actions.push_back(action);
+      i += 2;
+      continue;
+    }
     if (verb == "TYPE") {
       const auto control = number(i + 1);
       if (!control || i + 2 >= words.size()) return false;
@@ -132,11 +141,19 @@ std::optional<Answer> ParseAnswer(const std::vector<std::string>& words) {
     return answer;
   }
   if (what == "MESSAGEBOX") {
-    if (words.size() != 3) return std::nullopt;
+    // answer messagebox BUTTON [wait MS]
+    if (words.size() != 3 && !(words.size() == 5 && Upper(words[3]) == "WAIT")) {
+      return std::nullopt;
+    }
     const auto button = ParseNumber(words[2]);
     if (!button) return std::nullopt;
     answer.kind = AnswerKind::MessageBox;
     answer.button = *button;
+    if (words.size() == 5) {
+      const auto ms = ParseNumber(words[4]);
+      if (!ms || *ms < 0) return std::nullopt;
+      answer.waitMs = *ms;
+    }
     return answer;
   }
   if (what == "FILECHOOSER") {
@@ -156,17 +173,31 @@ struct NumericCommand {
 
 const std::map<std::string, NumericCommand>& NumericCommands() {
   static const std::map<std::string, NumericCommand> commands = {
-      {"START", {CommandKind::Start, 0}},       {"RESIZE", {CommandKind::Resize, 2}},
-      {"MAXIMIZE", {CommandKind::Maximize, 0}}, {"RESTORE", {CommandKind::Restore, 0}},
-      {"MINIMIZE", {CommandKind::Minimize, 0}}, {"COMMAND", {CommandKind::MenuCommand, 1}},
-      {"MENU", {CommandKind::Menu, 1}},         {"PRESS", {CommandKind::Press, 2}},
-      {"MOVE", {CommandKind::Move, 2}},         {"RELEASE", {CommandKind::Release, 2}},
-      {"CLICK", {CommandKind::Click, 2}},       {"DCLICK", {CommandKind::DoubleClick, 2}},
-      {"RCLICK", {CommandKind::RightClick, 2}}, {"STATE", {CommandKind::State, 0}},
-      {"WINDOW", {CommandKind::Window, 0}},     {"SETTINGS", {CommandKind::Settings, 0}},
-      {"QUIT", {CommandKind::Quit, 0}},         {"CLOSE", {CommandKind::Close, 0}},
-      {"MOVES", {CommandKind::Moves, 0}},       {"FOCUS", {CommandKind::Focus, 0}},
-      {"PIXEL", {CommandKind::Pixel, 2}},       {"ENDSESSION", {CommandKind::EndSession, 0}},
+      {"START", {CommandKind::Start, 0}},
+      {"RESIZE", {CommandKind::Resize, 2}},
+      {"MAXIMIZE", {CommandKind::Maximize, 0}},
+      {"RESTORE", {CommandKind::Restore, 0}},
+      {"MINIMIZE", {CommandKind::Minimize, 0}},
+      {"COMMAND", {CommandKind::MenuCommand, 1}},
+      {"MENU", {CommandKind::Menu, 1}},
+      {"PRESS", {CommandKind::Press, 2}},
+      {"MOVE", {CommandKind::Move, 2}},
+      {"RELEASE", {CommandKind::Release, 2}},
+      {"CLICK", {CommandKind::Click, 2}},
+      {"DCLICK", {CommandKind::DoubleClick, 2}},
+      {"RCLICK", {CommandKind::RightClick, 2}},
+      {"STATE", {CommandKind::State, 0}},
+      {"WINDOW", {CommandKind::Window, 0}},
+      {"SETTINGS", {CommandKind::Settings, 0}},
+      {"QUIT", {CommandKind::Quit, 0}},
+      {"CLOSE", {CommandKind::Close, 0}},
+      {"MOVES", {CommandKind::Moves, 0}},
+      {"PIXEL", {CommandKind::Pixel, 2}},
+      {"ENDSESSION", {CommandKind::EndSession, 0}},
+      {"WAIT", {CommandKind::Wait, 1}},
+      {"STATUSBAR", {CommandKind::StatusBar, 0}},
+      // Where the keys are.
+      {"FOCUS", {CommandKind::Focus, 0}},
   };
   return commands;
 }
@@ -476,6 +507,26 @@ ParseResult ParseLine(std::string_view line) {
     command.value = (*words)[1];
     result.command = std::move(command);
     return result;
+  } else if (verb == "STATS" && given <= 2) {
+    // The game in play, or the game (and variation) named.
+    command.kind = CommandKind::Stats;
+    command.a = -1;
+    const auto game = given >= 1 ? ParseNumber((*words)[1]) : std::optional<std::int32_t>(-1);
+    const auto variation = given == 2 ? ParseNumber((*words)[2]) : std::optional<std::int32_t>(0);
+    if (game && variation && (given == 0 || *game >= 0)) {
+      command.a = *game;
+      command.b = *variation;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "VERDICT" && given == 1) {
+    command.kind = CommandKind::Verdict;
+    command.value = Upper((*words)[1]);
+    if (command.value == "WINNABLE" || command.value == "UNWINNABLE" ||
+        command.value == "UNKNOWN") {
+      result.command = std::move(command);
+      return result;
+    }
   } else if (verb == "SHOT" && given == 1) {
     command.kind = CommandKind::Shot;
     command.file = (*words)[1];

@@ -54,6 +54,10 @@ enum class CommandKind {
   PlayClick,   // play click I [P]: click card P (the top card) of I, without the mouse
   UserFile,    // userfile NAME [cut N | write TEXT | move NEW]: shown or changed
   Deal,        // deal N: deal number N in the current game, as Select Deal does
+  Wait,        // wait MS: the clock moves on by MS milliseconds, as if the player waited
+  Stats,       // stats [GAME [VARIATION]]: the statistics' figures, one "name = value" a line
+  StatusBar,   // statusbar: the status bar's texts, or that it is hidden
+  Verdict,     // verdict winnable|unwinnable|unknown: of the deal in play, as the solver's
   Focus,       // focus: where the keys are (the pile and its chosen card), or none
 };
 
@@ -75,7 +79,8 @@ struct ModalAction {
     CloseBox,
     Show,
     Pixel,
-    Window
+    Window,
+    Wait  // the clock moves on by position milliseconds while the modal waits
   };
   Kind kind = Kind::Click;
   std::int32_t control = 0;
@@ -92,6 +97,7 @@ struct Answer {
   std::int32_t templateId = 0;       // Modal
   std::vector<ModalAction> actions;  // Modal
   std::int32_t button = 0;           // MessageBox
+  std::int32_t waitMs = 0;           // MessageBox: how long the box is read before
   std::optional<std::string> path;   // FileChooser; nothing for cancel
   std::string line;                  // the script line, for reporting
 };
