@@ -244,8 +244,21 @@ void TableWindow::RelayoutItems(std::int32_t width, std::int32_t height) {
 }
 
 void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
+  PaintArea(dc, info.paintRect);
+  // The outline follows the focus and the pile under it, which may have changed since it
+  // was drawn (the focus moved or went, cards came or went): it is taken away whole from
+  // where it was drawn and drawn whole where it lies now.
+  const Rect now = FocusArea();
+  if (now == drawnFocus_) return;
+  const Rect was = drawnFocus_;
+  drawnFocus_ = now;
+  PaintArea(dc, was);
+  PaintArea(dc, now);
+}
+
+void TableWindow::PaintArea(DeviceContext& dc, const Rect& asked) {
   Rect r;
-  if (!Intersect(info.paintRect, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
+  if (!Intersect(asked, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
   // Composed out of sight in the window's own pixels and shown in one step, as a
   // memory bitmap copied over would be, without making and filling one per paint.
   const std::unique_ptr<DeviceContext> area = dc.ComposeArea(r);
@@ -402,19 +415,18 @@ int TableWindow::OutlineIndex() const {
   return ChoosableIndex(*focus_.pile, focus_.index);
 }
 
-void TableWindow::InvalidateFocus() {
-  if (focusShown_ && focus_.pile != nullptr && focus_.pile->Table() == this) {
-    InvalidateArea(FocusOutlineArea(*focus_.pile, OutlineIndex()));
-  }
+Rect TableWindow::FocusArea() const {
+  if (!focusShown_ || focus_.pile == nullptr || focus_.pile->Table() != this) return {};
+  return FocusOutlineArea(*focus_.pile, OutlineIndex());
 }
 
 void TableWindow::ShowFocus(Pile& pile, int index) {
   const bool moved = !focusShown_ || focus_.pile != &pile || focus_.index != index;
   if (moved) {
-    InvalidateFocus();
     focus_ = TableFocus{&pile, index};
     focusShown_ = true;
-    InvalidateFocus();
+    // The paint takes the outline from where it was too.
+    InvalidateArea(FocusArea());
   }
   if (!Handle()) return;
   // The keys are the table's now: a screen reader follows the focus into it.
@@ -425,8 +437,8 @@ void TableWindow::ShowFocus(Pile& pile, int index) {
 void TableWindow::HideFocus() {
   const DragState& drag = TheDragState();
   if (drag.byKeys && drag.table == this) CancelDrag();
-  InvalidateFocus();
   focusShown_ = false;
+  InvalidateArea(drawnFocus_);
 }
 
 Pile* TableWindow::PileUnderPointer() {

@@ -177,8 +177,11 @@ class TableWindow : public Window {
   const Bitmap* picture_ = nullptr;
   bool layoutHeld_ = false;
 
-  // Repaints where the focus outline lies now.
-  void InvalidateFocus();
+  // Paints the part of the window within asked.
+  void PaintArea(DeviceContext& dc, const Rect& asked);
+  // Where the focus outline lies now; empty while it is not shown. Repaints draw the
+  // outline from the focus as it is when they run.
+  Rect FocusArea() const;
   // The focus goes when its pile leaves the table; the next key puts it on a pile again.
   void ForgetFocusOn(const TableItem& item);
   // The index the outline is drawn at: the chosen card while the keys are on it, the
@@ -187,6 +190,8 @@ class TableWindow : public Window {
 
   TableFocus focus_;
   bool focusShown_ = false;
+  // Where the window's paint last drew the outline whole; empty when it drew none.
+  Rect drawnFocus_;
   std::optional<Point> pointer_;
   std::string announcement_;
   std::unique_ptr<TableAccess> access_;

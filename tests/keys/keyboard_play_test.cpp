@@ -23,6 +23,7 @@
 #include "table/pile.h"
 #include "table/table_focus.h"
 #include "table/table_window.h"
+#include "table_view.h"
 
 namespace kelto {
 namespace {
@@ -387,6 +388,61 @@ INSTANTIATE_TEST_SUITE_P(EveryGame, KeyboardRefusalTest, ::testing::Range(0, 7),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(GameRegistry()[info.param].name);
                          });
+
+// The outline shows only where the focus is: wherever the keys move it, whatever a move
+// made by other means does to the pile under it (cards taken off it or put on it, and
+// taken back), and once the mouse takes it away, the window shows what a fresh paint of
+// the table shows.
+TEST_F(KeyboardPlayTest, TheOutlineIsDrawnOnlyWhereTheFocusIs) {
+  const auto clean = [this](const std::string& line) {
+    Run(line);
+    const std::optional<Point> at = drive::PaintDifference(Table());
+    EXPECT_FALSE(at.has_value()) << Game().GameName() << ": after " << line
+                                 << " the window differs from a fresh paint at " << at->x << ','
+                                 << at->y;
+  };
+  for (const GameRow& row : GameRegistry()) {
+    Run("command " + std::to_string(FirstGameCommand + row.id));
+    Run("deal 7");
+    for (const char* key : {"RIGHT", "RIGHT", "TAB", "UP", "UP", "DOWN", "SHIFT+TAB", "LEFT"}) {
+      clean(std::string("key ") + key);
+    }
+    // A move between piles the keys stop on, played as a drop or a click would be (Golf
+    // has clicks only).
+    const std::vector<int> stops = Stops();
+    const auto isStop = [&stops](int pile) {
+      return std::find(stops.begin(), stops.end(), pile) != stops.end();
+    };
+    std::optional<Move> chosen;
+    for (const Move& move : Game().Rules()->LegalMoves(Game().Capture())) {
+      if (isStop(move.pile) && (move.IsClick() || isStop(move.target))) {
+        chosen = move;
+        if (move.IsCarry()) break;
+      }
+    }
+    ASSERT_TRUE(chosen.has_value()) << row.name;
+    const Move move = *chosen;
+    const auto ref = [this](int pile) {
+      return std::to_string(Table().Items().IndexOf(Game().PileAt(pile)));
+    };
+    const std::string play =
+        move.IsCarry()
+            ? "play " + ref(move.pile) + ' ' + std::to_string(move.index) + ' ' + ref(move.target)
+            : "play click " + ref(move.pile);
+    std::vector<int> focused = {move.pile};
+    if (move.IsCarry()) focused.push_back(move.target);
+    for (const int pile : focused) {
+      FocusOn(Game().PileAt(pile));
+      ChooseCard(pile == move.pile && move.IsCarry() ? move.index : Game().PileAt(pile)->Count());
+      clean(play);
+      clean("key CTRL+Z");
+    }
+    // The mouse takes the focus away, also by a press on no pile.
+    clean("press 1 1");
+    clean("release 1 1");
+    EXPECT_FALSE(Table().FocusShown()) << row.name;
+  }
+}
 
 // How to Play (F1) shows the rules of the game in play with its piles' popup texts, and
 // docs/rules.md holds the same texts for every game. KELTO_RULES_REWRITE=1 writes the
