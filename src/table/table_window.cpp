@@ -421,13 +421,12 @@ Rect TableWindow::FocusArea() const {
 }
 
 void TableWindow::ShowFocus(Pile& pile, int index) {
-  const bool moved = !focusShown_ || focus_.pile != &pile || focus_.index != index;
-  if (moved) {
-    focus_ = TableFocus{&pile, index};
-    focusShown_ = true;
-    // The paint takes the outline from where it was too.
-    InvalidateArea(FocusArea());
-  }
+  focus_ = TableFocus{&pile, index};
+  focusShown_ = true;
+  // Where the outline lies changes with the focus, and with the pile under it (cards
+  // lifted off it a moment ago): the paint takes it from where it was too.
+  const Rect now = FocusArea();
+  if (!(now == drawnFocus_)) InvalidateArea(now.IsEmpty() ? drawnFocus_ : now);
   if (!Handle()) return;
   // The keys are the table's now: a screen reader follows the focus into it.
   if (KeyboardFocus() != Handle()) SetKeyboardFocus(Handle());

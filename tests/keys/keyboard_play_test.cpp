@@ -404,7 +404,9 @@ TEST_F(KeyboardPlayTest, TheOutlineIsDrawnOnlyWhereTheFocusIs) {
   for (const GameRow& row : GameRegistry()) {
     Run("command " + std::to_string(FirstGameCommand + row.id));
     Run("deal 7");
-    for (const char* key : {"RIGHT", "RIGHT", "TAB", "UP", "UP", "DOWN", "SHIFT+TAB", "LEFT"}) {
+    // Over the piles and into them, then a run picked up, carried and put back.
+    for (const char* key : {"RIGHT", "RIGHT", "TAB", "UP", "UP", "DOWN", "SHIFT+TAB", "LEFT",
+                            "RIGHT", "UP", "UP", "SPACE", "RIGHT", "LEFT", "ESCAPE"}) {
       clean(std::string("key ") + key);
     }
     // A move between piles the keys stop on, played as a drop or a click would be (Golf
