@@ -44,11 +44,36 @@ int ChoosableIndex(const Pile& pile, int index) {
   return index >= lowest && index <= highest ? index : highest;
 }
 
+namespace {
+
+// The outline's lines, by the card size: thin dark edges round a bright band about a
+// twenty-eighth of a card wide, so that it is plain at every size and still leaves the
+// narrow gaps between piles mostly to the table.
+struct OutlineLines {
+  std::int32_t dark;
+  std::int32_t band;
+  std::int32_t Width() const { return 2 * dark + band; }
+};
+
+OutlineLines Lines() {
+  const std::int32_t w = TheCardMetrics().CardWidth();
+  return OutlineLines{MaxInt(1, w / 80), MaxInt(2, w / 28)};
+}
+
+Rect Inflated(const Rect& r, std::int32_t by) {
+  return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+}  // namespace
+
 Rect FocusOutlineArea(const Pile& pile, int index) {
   const int count = pile.Count();
+  const std::int32_t around = Lines().Width();
   if (count == 0 || index < 1) {
     const Point at = pile.Anchor();
-    return RectFromExtent(at.x, at.y, TheCardMetrics().CardWidth(), TheCardMetrics().CardHeight());
+    return Inflated(
+        RectFromExtent(at.x, at.y, TheCardMetrics().CardWidth(), TheCardMetrics().CardHeight()),
+        around);
   }
   // Past the top: where cards lifted from there lay.
   Rect area = pile.CardRect(index);
@@ -57,25 +82,23 @@ Rect FocusOutlineArea(const Pile& pile, int index) {
     area = Rect{MinInt(area.left, r.left), MinInt(area.top, r.top), MaxInt(area.right, r.right),
                 MaxInt(area.bottom, r.bottom)};
   }
-  return area;
+  return Inflated(area, around);
 }
 
 void DrawFocusOutline(DeviceContext& dc, const Rect& area) {
-  const std::int32_t w = TheCardMetrics().CardWidth();
-  const std::int32_t band = MaxInt(4, w / 16);
-  const std::int32_t dark = MaxInt(1, w / 64);
-  const std::int32_t corner = 2 * CornerRadius();
-  const Pen pen = dc.SelectPen(SolidPen(OutlineDark, dark));
+  const OutlineLines lines = Lines();
+  // Round at the corners as the cards are, the innermost line on the cards' own edge.
+  const std::int32_t corner = 2 * (CornerRadius() + lines.Width());
+  const Pen pen = dc.SelectPen(SolidPen(OutlineDark, lines.dark));
   const Brush brush = dc.SelectBrush(HollowBrush());
   dc.RoundRect(area, corner, corner);
-  dc.SelectPen(SolidPen(OutlineBright, band));
-  const Rect inner{area.left + dark, area.top + dark, area.right - dark, area.bottom - dark};
-  dc.RoundRect(inner, corner, corner);
-  dc.SelectPen(SolidPen(OutlineDark, dark));
-  const Rect innermost{inner.left + band, inner.top + band, inner.right - band,
-                       inner.bottom - band};
-  const std::int32_t innerCorner = MaxInt(0, corner - 2 * band);
-  if (!innermost.IsEmpty()) dc.RoundRect(innermost, innerCorner, innerCorner);
+  const Rect bright = Inflated(area, -lines.dark);
+  dc.SelectPen(SolidPen(OutlineBright, lines.band));
+  dc.RoundRect(bright, corner - 2 * lines.dark, corner - 2 * lines.dark);
+  const Rect inner = Inflated(bright, -lines.band);
+  const std::int32_t innerCorner = MaxInt(0, corner - 2 * (lines.dark + lines.band));
+  dc.SelectPen(SolidPen(OutlineDark, lines.dark));
+  if (!inner.IsEmpty()) dc.RoundRect(inner, innerCorner, innerCorner);
   dc.SelectPen(pen);
   dc.SelectBrush(brush);
 }

@@ -28,9 +28,10 @@ std::pair<int, int> ChoosableCards(const Pile& pile);
 // index where the keys may choose it on pile, else the top card (0 on an empty pile).
 int ChoosableIndex(const Pile& pile, int index);
 
-// The table area the focus outline takes on pile at index: the cards from index to the
-// top (the place of card index when that is past the top), or the place of the empty
-// pile.
+// The table area the focus outline takes on pile at index: a ring round the cards from
+// index to the top (the place of card index when that is past the top), or round the
+// place of the empty pile. It lies outside them, so that the cards' corners, where their
+// ranks and suits are, stay readable.
 Rect FocusOutlineArea(const Pile& pile, int index);
 // Draws the outline on area's edge, inside it (area in dc's coordinates): a dark line, a
 // bright band and a dark line again, so that it shows on any table colour or picture and
