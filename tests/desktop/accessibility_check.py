@@ -43,6 +43,17 @@ def application():
     return None
 
 
+def pump_until(test, seconds=5.0):
+    """Lets events arrive until test holds (or for seconds at most); answers test."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while not test() and time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+    return test()
+
+
 def find(root, test, depth=0):
     if root is None or depth > 12:
         return None
@@ -139,8 +150,10 @@ def on_focus(event):
 
 
 def on_text(event):
+    # What was inserted, as the event carries it: the text may have changed again by the
+    # time the source is asked.
     try:
-        texts.append(event.source.name)
+        texts.append(event.any_data if isinstance(event.any_data, str) else event.source.name)
     except Exception:
         pass
 
@@ -148,46 +161,56 @@ def on_text(event):
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 pyatspi.Registry.registerEventListener(on_text, "object:text-changed:insert")
 pump(0.5)
-key("Right")
-pump(0.5)
-key("Right")
-pump(0.5)
-key("Right")
-pump(1.0)
+for expected in ("Tableau 1", "Tableau 2", "Tableau 3"):
+    key("Right")
+    pump_until(lambda: focused[-1:] == [expected])
 print("     focus events: %s" % focused)
 check(len(focused) >= 3 and focused[-3:] == ["Tableau 1", "Tableau 2", "Tableau 3"],
       "the arrows move the focus over the piles with focus events")
 check(any(p.getState().contains(pyatspi.STATE_FOCUSED) and p.name == "Tableau 3" for p in parts),
       "Tableau 3 holds the focus")
 
+
+def picked_up(t):
+    return t.startswith("Picked up the ") and t.endswith(" from Tableau 3")
+
+
 key("space")
-pump(1.0)
+pump_until(lambda: any(picked_up(t) for t in texts))
 print("     announced: %s" % texts)
-check(any(t.startswith("Picked up the ") and t.endswith(" from Tableau 3") for t in texts),
-      "picking up is announced as a text change")
+check(any(picked_up(t) for t in texts), "picking up is announced as a text change")
 # Over the next pile and down: where they went is announced, on it or back where they came
 # from (the deal decides which).
 del texts[:]
 key("Right")
-pump(0.5)
+pump_until(lambda: focused[-1:] == ["Tableau 4"])
 check(focused[-1:] == ["Tableau 4"], "the focus moves on with the cards picked up")
+
+
+def went_to(t):
+    return t.startswith("Put the ") and t.endswith(" on Tableau 4")
+
+
+def refused_by(t):
+    return t.startswith("Tableau 4 does not take the ") and t.endswith("; back on Tableau 3")
+
+
 key("space")
-pump(1.0)
+pump_until(lambda: any(went_to(t) or refused_by(t) for t in texts))
 print("     announced: %s" % texts)
-went = [t for t in texts if t.startswith("Put the ") and t.endswith(" on Tableau 4")]
-refused = [t for t in texts
-           if t.startswith("Tableau 4 does not take the ") and t.endswith("; back on Tableau 3")]
+went = any(went_to(t) for t in texts)
+refused = any(refused_by(t) for t in texts)
 check(went or refused, "where the cards went is announced")
 # The focus stays on Tableau 4: picked up again from where they now lie, and put back.
 home = "Tableau 4" if went else "Tableau 3"
 if refused:
     key("Left")
-    pump(0.3)
+    pump_until(lambda: focused[-1:] == ["Tableau 3"])
 del texts[:]
 key("space")
-pump(0.5)
+pump_until(lambda: any(t.startswith("Picked up ") for t in texts))
 key("Escape")
-pump(1.0)
+pump_until(lambda: texts[-1:] == ["Put back on " + home])
 print("     announced: %s" % texts)
 check(texts[-1:] == ["Put back on " + home], "Escape puts them back on %s, and says so" % home)
 
