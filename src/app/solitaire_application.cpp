@@ -1,5 +1,6 @@
 #include "app/solitaire_application.h"
 
+#include "app/how_to_play.h"
 #include "app/kept_game_store.h"
 #include "app/select_deal_dialog.h"
 #include "app/statistics_dialog.h"
@@ -300,6 +301,13 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
   }
   if (id == CmdSelectDeal) {
     ChooseDeal();
+    return 0;
+  }
+  if (id == CmdHowToPlay) {
+    if (const PatienceGame* game = CurrentGame()) {
+      HowToPlayDialog dialog(Handle(), *game);
+      Execute(dialog);
+    }
     return 0;
   }
   if (id >= FirstGameCommand && id < FirstGameCommand + GameCommandCount) {

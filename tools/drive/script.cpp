@@ -196,6 +196,8 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"ENDSESSION", {CommandKind::EndSession, 0}},
       {"WAIT", {CommandKind::Wait, 1}},
       {"STATUSBAR", {CommandKind::StatusBar, 0}},
+      // Where the keys are.
+      {"FOCUS", {CommandKind::Focus, 0}},
   };
   return commands;
 }

@@ -58,6 +58,7 @@ enum class CommandKind {
   Stats,       // stats [GAME [VARIATION]]: the statistics' figures, one "name = value" a line
   StatusBar,   // statusbar: the status bar's texts, or that it is hidden
   Verdict,     // verdict winnable|unwinnable|unknown: of the deal in play, as the solver's
+  Focus,       // focus: where the keys are (the pile and its chosen card), or none
 };
 
 // What a queued answer is for.
