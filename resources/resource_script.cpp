@@ -4,12 +4,14 @@
 #include <array>
 
 #include "framework/command_ids.h"
+#include "platform/messages.h"
 #include "resources/dialog_500.h"
 #include "resources/dialog_502.h"
 #include "resources/dialog_509.h"
 #include "resources/dialog_9800.h"
 #include "resources/dialog_9801.h"
 #include "resources/dialog_9810.h"
+#include "resources/dialog_9820.h"
 
 namespace kelto {
 namespace {
@@ -23,7 +25,10 @@ constexpr MenuItemTemplate ProductItems[] = {
     {Kind::Separator, "", 0, {}},
     {Kind::Command, "&Information...", CmdInformation, {}},
     {Kind::Separator, "", 0, {}},
-    {Kind::Command, "&Quit", CmdQuit, {}},
+    {Kind::Command, "&Quit\tCtrl+Q", CmdQuit, {}},
+    // Added after the items that were there first, which keep their places.
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "How to &Play...\tF1", CmdHowToPlay, {}},
 };
 constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", CmdBackground, {}},
@@ -65,6 +70,8 @@ constexpr AcceleratorEntry FrameKeys[] = {
     {'Z', AccelControl, CmdUndo},
     {'Y', AccelControl, CmdRedo},
     {'Z', AccelControl | AccelShift, CmdRedo},
+    {'Q', AccelControl, CmdQuit},
+    {KeyF1, 0, CmdHowToPlay},
     {'H', 0, CmdHint},
     {'F', 0, CmdFinish},
 };
@@ -72,9 +79,9 @@ constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 
 constexpr ResourceSet ProgramResources{Menus, Accelerators, {}, {}};
 
-constexpr std::array Sets = {&ProgramResources,   &Dialog500Resources,  &Dialog502Resources,
-                             &Dialog509Resources, &Dialog9800Resources, &Dialog9801Resources,
-                             &Dialog9810Resources};
+constexpr std::array Sets = {&ProgramResources,    &Dialog500Resources,  &Dialog502Resources,
+                             &Dialog509Resources,  &Dialog9800Resources, &Dialog9801Resources,
+                             &Dialog9810Resources, &Dialog9820Resources};
 
 template <typename T, typename Member>
 const T* Lookup(Member member, std::int32_t id) {

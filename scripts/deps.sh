@@ -17,6 +17,7 @@ KELTO_PACKAGES=(
 KELTO_TEST_PACKAGES=(
   xvfb xauth x11-apps x11-utils openbox xdotool imagemagick
   clang-14 libclang-rt-14-dev
+  dbus at-spi2-core python3-pyatspi
 )
 
 # What tools/perf/probe.sh adds: its own X server, and the X client libraries (DAMAGE and

@@ -46,6 +46,13 @@ std::int32_t TableFrame::OnCommand(std::uint16_t id) {
 }
 
 std::int32_t TableFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == WM_KEYDOWN) {
+    // The keys the frame gets that are no shortcut are the table's to play with.
+    const TableWindow* table = TableWindowOf(MainHost());
+    if (table != nullptr && table->Handle()) {
+      return static_cast<std::int32_t>(SendWindowMessage(table->Handle(), message, wParam, lParam));
+    }
+  }
   if (message == WM_GETMINMAXINFO) {
     auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
     if (info != nullptr) info->minTrackSize = Point{MinTrackWidth(), MinTrackHeight()};

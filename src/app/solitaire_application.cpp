@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/how_to_play.h"
 #include "app/kept_game_store.h"
 #include "app/play_adviser.h"
 #include "app/select_deal_dialog.h"
@@ -351,6 +352,13 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
       if (app->Adviser() != nullptr) {
         app->Adviser()->SetWinnableDealsOnly(app->WinnableDealsToggle()->Value());
       }
+    }
+    return 0;
+  }
+  if (id == CmdHowToPlay) {
+    if (const PatienceGame* game = CurrentGame()) {
+      HowToPlayDialog dialog(Handle(), *game);
+      Execute(dialog);
     }
     return 0;
   }

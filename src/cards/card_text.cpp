@@ -58,4 +58,15 @@ std::optional<std::vector<Card>> ParseCards(std::string_view text) {
   return cards;
 }
 
+std::string SpokenCardName(Card card) {
+  static constexpr std::string_view ranks[] = {"Ace",  "Two",   "Three", "Four", "Five",
+                                               "Six",  "Seven", "Eight", "Nine", "Ten",
+                                               "Jack", "Queen", "King"};
+  static constexpr std::string_view suits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
+  if (IsNoCard(card)) return "";
+  const int rank = RankOf(card);
+  if (rank < Ace || rank > King) return "Joker";
+  return std::string(ranks[rank]) + " of " + std::string(suits[SuitOf(card)]);
+}
+
 }  // namespace kelto

@@ -19,4 +19,8 @@ std::string CardsText(const std::vector<Card>& cards);
 // The cards of a text like CardsText writes; none if a word names no card.
 std::optional<std::vector<Card>> ParseCards(std::string_view text);
 
+// A card as a player says it: "Seven of Hearts", "Two of Clubs", "Joker"; its face is not
+// said.
+std::string SpokenCardName(Card card);
+
 }  // namespace kelto

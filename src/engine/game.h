@@ -184,6 +184,8 @@ class CardGame : public TableGame {
   // The table tells of the player's moves as they are made.
   void OnCarry(const Pile& from, int index, const Pile& to) override;
   void OnClick(const Pile& pile, int index) override;
+  // Plays with the keys on the table (engine/keyboard_play.cpp).
+  bool OnKey(std::uint32_t key, std::uint32_t keys) override;
   // Whether position could be one of this game's piles: a state for each that the pile
   // can take, and values the game keeps.
   bool Fits(const Position& position) const;

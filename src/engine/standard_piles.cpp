@@ -46,6 +46,10 @@ bool HandPile::OnTopCardClick() {
   return PlainPile::OnTopCardClick();
 }
 
+std::string HandPile::InfoText() const {
+  return AppendedText(RulesText(), RedealText(redealLimit_, redealsLeft_));
+}
+
 void HandPile::ShowInfo() {
   const std::string kept = RulesText();
   AppendRulesText(RedealText(redealLimit_, redealsLeft_));
@@ -134,6 +138,10 @@ FoundationPile::FoundationPile(std::uint16_t foundationNumber)
 
 bool FoundationPile::Accepts(const Carried& carried) const {
   return FoundationAccepts(rule_, ViewOf(*this), carried.IsRun(), carried.Bottom());
+}
+
+std::string FoundationPile::InfoText() const {
+  return AppendedText(FoundationSentence(rule_), RulesText());
 }
 
 void FoundationPile::ShowInfo() {

@@ -21,6 +21,7 @@ class HandPile : public PlainPile {
   bool OnTopCardClick() override;
   // The rules text with the redeals left, for as long as the popup is open.
   void ShowInfo() override;
+  std::string InfoText() const override;
   // The redeals left too.
   void SaveState(PileState& state) const override;
   void RestoreState(const PileState& state) override;
@@ -83,6 +84,7 @@ class FoundationPile : public StaticPile {
   void OnEmptyClick() override {}
   // The rules text opened by how this foundation is built, while the popup is open.
   void ShowInfo() override;
+  std::string InfoText() const override;
 
   std::uint16_t FoundationNumber() const { return foundationNumber_; }
   const FoundationRule& Rule() const { return rule_; }

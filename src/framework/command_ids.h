@@ -32,6 +32,7 @@ inline constexpr std::uint16_t CmdWinnableDeals = 264;
 inline constexpr std::uint16_t CmdDonation = 907;
 inline constexpr std::uint16_t CmdHomePage = 908;
 inline constexpr std::uint16_t CmdInformation = 909;
+inline constexpr std::uint16_t CmdHowToPlay = 911;
 
 // What a game posts to the frame to be dealt afresh: Game > New.
 inline constexpr std::uint16_t NewGameCommand = CmdNewGame;

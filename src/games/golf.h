@@ -60,6 +60,8 @@ class GolfColumnPile : public RunPile {
   bool CanDragCard(int i) const override;
   bool OnTopCardClick() override;
   bool TopClickIsFinal() const override { return true; }
+  // The columns have no name of their own; a player calls them columns.
+  std::string SpokenName() const override { return "Column"; }
 
  private:
   GolfGame& game_;

@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/resources.h"
+#include "platform/surface_widgets.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
 
@@ -37,6 +38,7 @@ void EnsurePlatform() {
   // Lives as long as the process: windows may exist until the very end.
   static QApplication* application = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibleInterfaces();
   // Lets the desktop match our windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelto-solitaire"));
   // Text is set as the program's dialogs and menus were laid out for: each character at its
@@ -113,6 +115,8 @@ std::uint32_t KeyCodeOf(int qtKey) {
     case Qt::Key_Backspace:
       return KeyBackspace;
     case Qt::Key_Tab:
+    // Shift+Tab comes as a key of its own; the program sees Tab with Shift held.
+    case Qt::Key_Backtab:
       return KeyTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:

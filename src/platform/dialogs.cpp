@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -330,6 +331,14 @@ QWidget* MakeControlWidget(DialogSession& session, const DialogControl& c, QWidg
     }
     case ControlKind::ListBox:
       return new QListWidget(parent);
+    case ControlKind::ReadOnlyText: {
+      auto* reader = new QPlainTextEdit(text, parent);
+      reader->setReadOnly(true);
+      reader->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+      reader->setFocusPolicy(Qt::StrongFocus);
+      reader->setTabChangesFocus(true);
+      return reader;
+    }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, parent);
       // What the user types is the control's text at once, as the dialog reads it.
@@ -665,6 +674,9 @@ void ShowControlText(NativeWindow& control) {
     group->setTitle(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(control.outer.data()); edit != nullptr) {
     edit->setText(text);
+  } else if (auto* reader = qobject_cast<QPlainTextEdit*>(control.outer.data());
+             reader != nullptr) {
+    reader->setPlainText(text);
   } else if (auto* label = qobject_cast<QLabel*>(control.outer.data());
              label != nullptr && control.controlKind != ControlKind::Icon) {
     label->setText(StaticText(control.text, (control.controlFlags & ControlNoPrefix) != 0));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/key_state.h"
 #include "platform/resource_script.h"
 #include "platform/surface_widgets.h"
 #include "platform/threads.h"
@@ -195,10 +196,24 @@ bool GetNextMessage(Message& message) {
   }
 }
 
+namespace {
+std::uint32_t dispatchedKeyState = 0;
+}  // namespace
+
+std::uint32_t DispatchedKeyState() {
+  return dispatchedKeyState;
+}
+
 LResult DispatchWindowMessage(const Message& message) {
   if (!message.window) return 0;
   if (message.message != WM_PAINT) {
-    return SendWindowMessage(message.window, message.message, message.wParam, message.lParam);
+    // Messages dispatched while this one is handled (a modal box's) keep their own.
+    const std::uint32_t outer = dispatchedKeyState;
+    dispatchedKeyState = message.keyState;
+    const LResult result =
+        SendWindowMessage(message.window, message.message, message.wParam, message.lParam);
+    dispatchedKeyState = outer;
+    return result;
   }
   const QRegion before = InvalidRegionOf(message.window);
   const LResult result =

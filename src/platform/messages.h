@@ -113,6 +113,8 @@ inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 518;
 // stayed put for a moment (the player dragging its frame), or at once when the program
 // moved or sized it itself.
 inline constexpr std::uint32_t WM_EXITSIZEMOVE = 562;
+// The pointer has left the window's client area.
+inline constexpr std::uint32_t WM_MOUSELEAVE = 675;
 // The first number free for the program's own messages (1024 "game over", ...).
 inline constexpr std::uint32_t WM_USER = 1024;
 

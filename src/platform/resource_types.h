@@ -52,6 +52,9 @@ enum class ControlKind : std::uint8_t {
   SunkenSeparator,  // a grey line with a sunken edge
   ListBox,
   Edit,  // one line of text the user types; its text is the control's text
+  // Lines of text to read (a newline starts a line), wrapped, with a scroll bar when they
+  // do not fit; the keyboard reaches it to scroll, and nothing in it can be changed.
+  ReadOnlyText,
 };
 // Control flags.
 inline constexpr std::uint32_t ControlHidden = 0x01;  // not shown (still there to query)

@@ -30,6 +30,9 @@ class SurfaceWidget : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // Tab and Shift+Tab are keys of the window, not a move of Qt's focus between widgets.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   WindowHandle handle_;
@@ -55,10 +58,16 @@ class TopLevelWidget : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   WindowHandle handle_;
   QTimer settled_;
 };
+
+// Gives these widgets the interfaces a screen reader reads them by. Called once, as the
+// platform starts: Qt keeps the first interface it makes for a widget, and makes one as
+// soon as a widget is created while an accessibility bus listens.
+void InstallAccessibleInterfaces();
 
 }  // namespace kelto

@@ -672,6 +672,13 @@ void SurfaceWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
 }
 
+void SurfaceWidget::leaveEvent(QEvent*) {
+  Message m;
+  m.window = handle_;
+  m.message = WM_MOUSELEAVE;
+  EnqueueInput(m);
+}
+
 TopLevelWidget::TopLevelWidget(WindowHandle handle) : QWidget(nullptr), handle_(handle) {
   TagWidget(this, handle);
   setAttribute(Qt::WA_DeleteOnClose, false);

@@ -197,10 +197,13 @@ void GlideCards(TableWindow& table, const std::vector<CardFlight>& flights) {
 void CancelDrag() {
   DragState& drag = TheDragState();
   if (!drag.dragging || drag.source == nullptr) return;
+  // No button is held for cards lifted with the keys: the next release is the player's.
+  const bool byKeys = drag.byKeys;
   EndDragImage();
   drag.source->DropAt(drag.shownAt.left, drag.shownAt.top);
   drag.dragging = false;
-  drag.swallowRelease = true;
+  drag.byKeys = false;
+  drag.swallowRelease = !byKeys;
 }
 
 void AbandonDrag() {
@@ -209,6 +212,7 @@ void AbandonDrag() {
   EndDragImage();
   if (drag.dragging) drag.swallowRelease = true;
   drag.dragging = false;
+  drag.byKeys = false;
   drag.source = nullptr;
   drag.table = nullptr;
   drag.card = NoCard;

@@ -44,6 +44,9 @@ struct DragState {
   // A drag was ended for the player while the button was still down (a new deal, say):
   // the release that follows belongs to that drag and is no click on what now lies there.
   bool swallowRelease = false;
+  // The cards were lifted with the keys: they follow the keyboard's focus, not the mouse,
+  // and no button is held for them.
+  bool byKeys = false;
   Pile* source = nullptr;
   // The place on the source the carried card (a run's bottom card) was taken from.
   int index = 0;

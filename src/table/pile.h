@@ -128,6 +128,9 @@ class Pile : public TableItem {
   virtual void SaveState(PileState& state) const;
   virtual void RestoreState(const PileState& state);
   virtual bool CanTake(const PileState& state) const;
+  // What a player calls the pile aloud, without its number: its name, unless the kind
+  // knows a better word (a pile without a name).
+  virtual std::string SpokenName() const { return Name(); }
 
   CardStack* Stack() const { return stack_; }
   // Points the pile at cards it does not own (a game's pack).
@@ -150,6 +153,8 @@ class Pile : public TableItem {
   bool IsMarkerLit() const { return markerLit_; }
   void SetMarkerLit(bool on) { markerLit_ = on; }
   const std::string& RulesText() const { return rulesText_; }
+  // What the pile's information popup says of its rules, as it would say it now.
+  virtual std::string InfoText() const { return rulesText_; }
   // An empty text clears the rules text.
   void SetRulesText(std::string_view text);
   // Appends text, with one space after a full stop; an empty text changes nothing.
@@ -188,9 +193,10 @@ class Pile : public TableItem {
   // What a release that started no drag does on card i (0: on the empty pile).
   void ClickAt(int i);
   // The carried cards are let go with their image's top-left at (x, y) over this pile:
-  // they land here when this pile takes them, else on the pile that takes them and that
-  // they overlap most by half a card or more, else on their source.
-  void LetGoOver(std::int32_t x, std::int32_t y);
+  // they land here when this pile takes them, else (unless only this pile is meant, as
+  // when the keys put them down) on the pile that takes them and that they overlap most
+  // by half a card or more, else on their source.
+  void LetGoOver(std::int32_t x, std::int32_t y, bool onlyHere = false);
   // The carried cards could land here: they come from another pile, fit, and are taken.
   bool TakesCarried(const Carried& carried) const;
   // Whether cards lifted off this pile and let go where they were lifted count as a click

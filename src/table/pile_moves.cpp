@@ -76,7 +76,7 @@ bool Pile::TakesCarried(const Carried& carried) const {
   return carried.source != this && HasRoomFor(carried.Count()) && Accepts(carried);
 }
 
-void Pile::LetGoOver(std::int32_t x, std::int32_t y) {
+void Pile::LetGoOver(std::int32_t x, std::int32_t y, bool onlyHere) {
   DragState& drag = TheDragState();
   // The release may come where no move was reported: the image goes there first, so
   // that the landing starts from where it is drawn and leaves nothing behind.
@@ -88,7 +88,7 @@ void Pile::LetGoOver(std::int32_t x, std::int32_t y) {
   const bool clickBack = target == nullptr && source == this && PutBackIsClick() &&
                          std::abs(x - drag.position.x) <= ClickSlop &&
                          std::abs(y - drag.position.y) <= ClickSlop;
-  if (target == nullptr && !clickBack && Table() != nullptr) {
+  if (target == nullptr && !clickBack && !onlyHere && Table() != nullptr) {
     target = Table()->OverlappedTaker(carried, Point{x, y});
   }
   if (source != nullptr && Table() != nullptr && Table()->Game() != nullptr &&
@@ -255,6 +255,7 @@ void Pile::LandDrag(int i) {
   const Card card = drag.card;
   drag.table = nullptr;
   drag.card = NoCard;
+  drag.byKeys = false;
   if (drag.run) {
     const std::int32_t sourceStep = source->FanStepY(source->FanCount());
     // From here the carried cards count where they land, no longer where they came from.

@@ -37,6 +37,9 @@ class TableGame : public BaseObject {
   // on the pile while it is empty).
   virtual void OnCarry(const Pile&, int, const Pile&) {}
   virtual void OnClick(const Pile&, int) {}
+  // A key pressed on the table (a WM_KEYDOWN key code, with the MK_ flags held): answers
+  // whether the game played with it.
+  virtual bool OnKey(std::uint32_t, std::uint32_t) { return false; }
 
   // The span helpers applied to the current card size and this game's gap.
   std::int16_t GridWidth(std::int16_t n) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/utilities.h"
+#include "platform/accessibility.h"
+#include "platform/key_state.h"
 #include "platform/window_system.h"
 #include "table/drag.h"
 #include "table/layout.h"
@@ -21,6 +23,54 @@ WindowHandle tableWindowHandle;
 constexpr std::int32_t PaintBandBytes = 512 * 1024;
 
 }  // namespace
+
+// The table as a screen reader reads it: every pile shown on it, by name and contents, the
+// keys' focus and the last announcement.
+class TableAccess : public AccessibleContent {
+ public:
+  explicit TableAccess(const TableWindow& table) : table_(table) {}
+
+  std::string AccessibleName() const override { return "Card table"; }
+  std::string AccessibleDescription() const override {
+    return "Left and Right arrows or Tab move between the piles, Up and Down choose how many "
+           "cards to take, Space or Enter picks cards up and puts them down, Escape puts "
+           "them back.";
+  }
+  int PartCount() const override { return static_cast<int>(Piles().size()); }
+  AccessiblePart Part(int index) const override {
+    const std::vector<const Pile*> piles = Piles();
+    if (index < 0 || index >= static_cast<int>(piles.size())) return {};
+    const Pile& pile = *piles[static_cast<std::size_t>(index)];
+    const std::vector<Pile*> stops = table_.FocusStops();
+    return AccessiblePart{SpokenPileName(table_, pile), SpokenPileContents(pile), pile.Bounds(),
+                          std::find(stops.begin(), stops.end(), &pile) != stops.end()};
+  }
+  int FocusedPart() const override {
+    if (!table_.FocusShown() || table_.Focus().pile == nullptr) return -1;
+    const std::vector<const Pile*> piles = Piles();
+    const auto at = std::find(piles.begin(), piles.end(), table_.Focus().pile);
+    return at == piles.end() ? -1 : static_cast<int>(at - piles.begin());
+  }
+  std::string Announcement() const override { return table_.Announcement(); }
+
+  // The index of pile among the parts; -1 when it is none of them.
+  int PartOf(const Pile& pile) const {
+    const std::vector<const Pile*> piles = Piles();
+    const auto at = std::find(piles.begin(), piles.end(), &pile);
+    return at == piles.end() ? -1 : static_cast<int>(at - piles.begin());
+  }
+
+ private:
+  std::vector<const Pile*> Piles() const {
+    std::vector<const Pile*> piles;
+    table_.Items().ForEach([&piles](TableItem& item) {
+      if (item.Kind() == PileKind && item.IsShown()) piles.push_back(static_cast<Pile*>(&item));
+    });
+    return piles;
+  }
+
+  const TableWindow& table_;
+};
 
 void TableItemList::Append(TableItem& item) {
   items_.push_back(&item);
@@ -51,26 +101,42 @@ WindowHandle TableWindowHandle() {
   return tableWindowHandle;
 }
 
-TableWindow::TableWindow(const Bitmap* picture, bool usePicture) {
+TableWindow::TableWindow(const Bitmap* picture, bool usePicture)
+    : access_(std::make_unique<TableAccess>(*this)) {
   SetPicture(picture, usePicture);
 }
 
 TableWindow::~TableWindow() {
   DragState& drag = TheDragState();
   if (drag.table == this) AbandonDrag();
+  if (Handle()) SetAccessibleContent(Handle(), nullptr);
   if (Handle() == tableWindowHandle) tableWindowHandle = WindowHandle{};
 }
 
 std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
-  const bool playerInput = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-                           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
+  const bool press =
+      message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
+  const bool playerInput = press || message == WM_LBUTTONUP;
+  if (press || message == WM_MOUSEMOVE) {
+    const auto bits = static_cast<std::uintptr_t>(lParam);
+    pointer_ = Point{SignedLowWord(bits), SignedHighWord(bits)};
+  }
+  if (message == WM_MOUSELEAVE) pointer_.reset();
+  // The mouse takes over from the keys: what they lifted goes back, and the focus goes.
+  if (press && focusShown_) HideFocus();
   if (playerInput && game_ != nullptr) game_->BeforeInput();
-  // Escape lets go of the cards the mouse carries: they go back at once, and the release
-  // that follows drops nothing.
-  if (message == WM_KEYDOWN && wParam == KeyEscape && IsDragging() &&
-      TheDragState().table == this) {
-    CancelDrag();
-    return 0;
+  if (message == WM_KEYDOWN) {
+    // Escape lets go of the cards the mouse carries: they go back at once, and the release
+    // that follows drops nothing.
+    if (wParam == KeyEscape && IsDragging() && !TheDragState().byKeys &&
+        TheDragState().table == this) {
+      CancelDrag();
+      return 0;
+    }
+    if (game_ != nullptr &&
+        game_->OnKey(static_cast<std::uint32_t>(wParam), DispatchedKeyState())) {
+      return 0;
+    }
   }
   if (message == WM_LBUTTONDBLCLK) {
     TheDragState().swallowRelease = false;
@@ -111,7 +177,7 @@ std::int32_t TableWindow::OnLeftButtonUp(std::int32_t, std::int16_t x, std::int1
   }
   // Released over nothing, or over an item that takes no cards: they go to a pile they
   // lie over that takes them, else back.
-  if (drag.dragging && drag.source != nullptr) {
+  if (drag.dragging && !drag.byKeys && drag.source != nullptr) {
     const std::int32_t imageX = x - drag.grab.x;
     const std::int32_t imageY = y - drag.grab.y;
     MoveDragImage(imageX, imageY);
@@ -159,7 +225,7 @@ std::int32_t TableWindow::OnRightButtonDown(std::int32_t, std::int16_t x, std::i
 
 std::int32_t TableWindow::OnMouseMove(std::int32_t, std::int16_t x, std::int16_t y) {
   const DragState& drag = TheDragState();
-  if (drag.dragging) MoveDragImage(x - drag.grab.x, y - drag.grab.y);
+  if (drag.dragging && !drag.byKeys) MoveDragImage(x - drag.grab.x, y - drag.grab.y);
   return 0;
 }
 
@@ -178,8 +244,21 @@ void TableWindow::RelayoutItems(std::int32_t width, std::int32_t height) {
 }
 
 void TableWindow::Paint(DeviceContext& dc, const PaintInfo& info) {
+  PaintArea(dc, info.paintRect);
+  // The outline follows the focus and the pile under it, which may have changed since it
+  // was drawn (the focus moved or went, cards came or went): it is taken away whole from
+  // where it was drawn and drawn whole where it lies now.
+  const Rect now = FocusArea();
+  if (now == drawnFocus_) return;
+  const Rect was = drawnFocus_;
+  drawnFocus_ = now;
+  PaintArea(dc, was);
+  PaintArea(dc, now);
+}
+
+void TableWindow::PaintArea(DeviceContext& dc, const Rect& asked) {
   Rect r;
-  if (!Intersect(info.paintRect, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
+  if (!Intersect(asked, Rect{0, 0, dc.Width(), dc.Height()}, r)) return;
   // Composed out of sight in the window's own pixels and shown in one step, as a
   // memory bitmap copied over would be, without making and filling one per paint.
   const std::unique_ptr<DeviceContext> area = dc.ComposeArea(r);
@@ -204,6 +283,7 @@ WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::i
       CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
                    parent, MenuHandle{}, ControlId);
   tableWindowHandle = handle;
+  if (handle) SetAccessibleContent(handle, access_.get());
   return handle;
 }
 
@@ -245,6 +325,14 @@ void TableWindow::PaintItems(DeviceContext& dc, const Rect& rect) {
       item.Draw(dc, anchor.x - rect.left, anchor.y - rect.top);
     }
   });
+  if (focusShown_ && focus_.pile != nullptr && focus_.pile->Table() == this) {
+    const Rect area = FocusOutlineArea(*focus_.pile, OutlineIndex());
+    Rect overlap;
+    if (Intersect(area, rect, overlap)) {
+      DrawFocusOutline(dc, Rect{area.left - rect.left, area.top - rect.top, area.right - rect.left,
+                                area.bottom - rect.top});
+    }
+  }
 }
 
 void TableWindow::PaintBackground(DeviceContext& dc) {
@@ -278,6 +366,7 @@ void TableWindow::AddItem(TableItem& item) {
   items_.Append(item);
   item.MoveTo(at.x, at.y);
   item.Refresh();
+  if (Handle()) NotifyAccessibleParts(Handle());
 }
 
 void TableWindow::AddItemWithLayout(TableItem& item, std::int32_t mode) {
@@ -286,15 +375,80 @@ void TableWindow::AddItemWithLayout(TableItem& item, std::int32_t mode) {
 }
 
 void TableWindow::RemoveItem(TableItem& item) {
+  ForgetFocusOn(item);
   if (items_.Remove(item)) item.SetTable(nullptr);
+  if (Handle()) NotifyAccessibleParts(Handle());
 }
 
 void TableWindow::RemoveAllItems() {
   CancelDrag();
+  focus_ = TableFocus{};
   items_.ForEach([](TableItem& item) { item.SetTable(nullptr); });
   items_.Clear();
   // Nothing is left waiting for a layout.
   layoutHeld_ = false;
+  if (Handle()) NotifyAccessibleParts(Handle());
+}
+
+void TableWindow::ForgetFocusOn(const TableItem& item) {
+  if (focus_.pile == &item) focus_ = TableFocus{};
+}
+
+std::vector<Pile*> TableWindow::FocusStops() const {
+  std::vector<Pile*> stops;
+  const Rect client{0, 0, ClientWidthOf(), ClientHeightOf()};
+  items_.ForEach([&stops, &client](TableItem& item) {
+    Rect overlap;
+    // A pile laid below the table's edge (Pyramid's discards) is out of reach.
+    if (item.Kind() == PileKind && item.IsEnabled() && item.IsShown() &&
+        Intersect(item.Bounds(), client, overlap)) {
+      stops.push_back(static_cast<Pile*>(&item));
+    }
+  });
+  return stops;
+}
+
+int TableWindow::OutlineIndex() const {
+  if (focus_.pile == nullptr) return 0;
+  const DragState& drag = TheDragState();
+  if (drag.byKeys && drag.source == focus_.pile && drag.index == focus_.index) return drag.index;
+  return ChoosableIndex(*focus_.pile, focus_.index);
+}
+
+Rect TableWindow::FocusArea() const {
+  if (!focusShown_ || focus_.pile == nullptr || focus_.pile->Table() != this) return {};
+  return FocusOutlineArea(*focus_.pile, OutlineIndex());
+}
+
+void TableWindow::ShowFocus(Pile& pile, int index) {
+  focus_ = TableFocus{&pile, index};
+  focusShown_ = true;
+  // Where the outline lies changes with the focus, and with the pile under it (cards
+  // lifted off it a moment ago): the paint takes it from where it was too.
+  const Rect now = FocusArea();
+  if (!(now == drawnFocus_)) InvalidateArea(now.IsEmpty() ? drawnFocus_ : now);
+  if (!Handle()) return;
+  // The keys are the table's now: a screen reader follows the focus into it.
+  if (KeyboardFocus() != Handle()) SetKeyboardFocus(Handle());
+  NotifyAccessibleFocus(Handle(), access_->PartOf(pile));
+}
+
+void TableWindow::HideFocus() {
+  const DragState& drag = TheDragState();
+  if (drag.byKeys && drag.table == this) CancelDrag();
+  focusShown_ = false;
+  InvalidateArea(drawnFocus_);
+}
+
+Pile* TableWindow::PileUnderPointer() {
+  if (!pointer_) return nullptr;
+  TableItem* item = ItemAt(pointer_->x, pointer_->y);
+  return item != nullptr && item->Kind() == PileKind ? static_cast<Pile*>(item) : nullptr;
+}
+
+void TableWindow::Announce(std::string text) {
+  announcement_ = std::move(text);
+  if (Handle()) NotifyAccessibleAnnouncement(Handle());
 }
 
 void TableWindow::SetBackground(Colour colour, const Bitmap* picture, bool usePicture) {

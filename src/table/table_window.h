@@ -5,16 +5,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/window.h"
 #include "platform/graphics.h"
 #include "platform/messages.h"
+#include "table/table_focus.h"
 #include "table/table_item.h"
 
 namespace kelto {
 
 class Pile;
+class TableAccess;
 class TableGame;
 struct Carried;
 
@@ -129,6 +133,25 @@ class TableWindow : public Window {
   // pile does.
   Pile* OverlappedTaker(const Carried& carried, Point topLeft);
 
+  // The keyboard's focus. It shows from the first key the table plays with and goes with
+  // the next press of a mouse button; until then the table looks and behaves as if there
+  // were no keys.
+  bool FocusShown() const { return focusShown_; }
+  const TableFocus& Focus() const { return focus_; }
+  // The piles the keys stop on: enabled, shown and lying on the table (within its client
+  // area), in table order.
+  std::vector<Pile*> FocusStops() const;
+  // Shows the focus on card index of pile (0 on an empty pile), repainting where the
+  // outline was and where it goes, and tells a screen reader.
+  void ShowFocus(Pile& pile, int index);
+  // Hides the focus; cards lifted with the keys go back first.
+  void HideFocus();
+  // The pile under the pointer where the table last saw it; none once it left the table.
+  Pile* PileUnderPointer();
+  // Says text to a screen reader: what was picked up, where it went.
+  void Announce(std::string text);
+  const std::string& Announcement() const { return announcement_; }
+
   std::int32_t ClientWidthOf() const;
   std::int32_t ClientHeightOf() const;
   // A context that draws on and reads from the window; none while there is no window.
@@ -153,6 +176,25 @@ class TableWindow : public Window {
   WindowHandle parent_;
   const Bitmap* picture_ = nullptr;
   bool layoutHeld_ = false;
+
+  // Paints the part of the window within asked.
+  void PaintArea(DeviceContext& dc, const Rect& asked);
+  // Where the focus outline lies now; empty while it is not shown. Repaints draw the
+  // outline from the focus as it is when they run.
+  Rect FocusArea() const;
+  // The focus goes when its pile leaves the table; the next key puts it on a pile again.
+  void ForgetFocusOn(const TableItem& item);
+  // The index the outline is drawn at: the chosen card while the keys are on it, the
+  // place cards were lifted from while they are away.
+  int OutlineIndex() const;
+
+  TableFocus focus_;
+  bool focusShown_ = false;
+  // Where the window's paint last drew the outline whole; empty when it drew none.
+  Rect drawnFocus_;
+  std::optional<Point> pointer_;
+  std::string announcement_;
+  std::unique_ptr<TableAccess> access_;
 };
 
 // The handle of the one table window made with Create; none before.

@@ -1,10 +1,12 @@
 #include "inputs.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
 
 #include "app/frame_application.h"
+#include "app/how_to_play.h"
 #include "app/select_deal_dialog.h"
 #include "app/solitaire_application.h"
 #include "app/tabletop_dialog.h"
@@ -29,13 +31,14 @@ struct DialogControls {
 };
 // The Information box's "Check for Updates ..." button.
 constexpr int CheckForUpdatesButton = 101;
-const std::array<DialogControls, 5> Dialogs{{
+const std::array<DialogControls, 6> Dialogs{{
     {500, {IDOK, CheckForUpdatesButton}},
     {PileInfoDialogId, {IDOK, IDCANCEL}},
     {VariationDialogId,
      {IDOK, IDCANCEL, FirstVariationButton, FirstVariationButton + 1, ShowAgainCheckBox}},
     {TabletopDialogId, {IDOK, IDCANCEL, UseImageCheckBox, BrowseButton}},
     {SelectDealDialogId, {IDOK, IDCANCEL}},
+    {HowToPlayDialogId, {IDOK, HowToPlayTextId}},
 }};
 
 // What a player might type as a deal number: numbers at both ends of the range and
@@ -43,9 +46,17 @@ const std::array<DialogControls, 5> Dialogs{{
 constexpr std::array<std::string_view, 10> DealTexts{
     "1", "0", "4294967295", "4294967296", "-1", "abc", "\"\"", "\" 42 \"", "12.5", "007"};
 
-constexpr std::array<std::string_view, 14> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER", "SPACE",
-                                                "F1",     "F2",     "TAB",    "ALT+F4", "N",
-                                                "DELETE", "LEFT",   "H",      "F"};
+constexpr std::array<std::string_view, 16> Keys{
+    "CTRL+N", "CTRL+R", "ESCAPE", "ENTER",  "SPACE",  "F1",       "F2", "TAB",
+    "ALT+F4", "N",      "DELETE", "LEFT",   "CTRL+Q", "SHIFT+F1", "H",  "F"};
+
+// The keys that play: moving the focus, choosing how deep to take, picking up and
+// putting down, putting back; and the same with a modifier, which leaves them to the
+// menus. Repeated by how often a player presses them.
+constexpr std::array<std::string_view, 18> PlayKeys{
+    "RIGHT",  "RIGHT",      "LEFT",      "TAB",        "SHIFT+TAB",   "UP",
+    "DOWN",   "UP",         "SPACE",     "SPACE",      "ENTER",       "SPACE",
+    "ESCAPE", "CTRL+RIGHT", "ALT+SPACE", "CTRL+ENTER", "SHIFT+SPACE", "SHIFT+RIGHT"};
 
 }  // namespace
 
@@ -74,8 +85,23 @@ std::string InputMaker::Next(const drive::Driver& driver) {
   if (game != nullptr && game->GameIdOf() != game_ && Chance(0.15)) {
     return "command " + std::to_string(FirstGameCommand + game_);
   }
+  if (aim_ || keyRun_ > 0) return KeyLine(driver);
   const int roll = Below(1000);
-  if (roll < 420) return MouseLine(driver);
+  if (roll < 360) return MouseLine(driver);
+  // Keys come in runs, as a player's do: the mouse's next press takes the focus away.
+  if (roll < 420) {
+    const PatienceGame* played = CurrentGame();
+    const std::vector<Move> moves = played != nullptr && played->Rules() != nullptr
+                                        ? played->Rules()->LegalMoves(played->Capture())
+                                        : std::vector<Move>{};
+    if (!moves.empty() && Chance(0.6)) {
+      const Move& move = moves[static_cast<std::size_t>(Below(static_cast<int>(moves.size())))];
+      aim_ = KeyAim{move.IsClick(), move.pile, move.index, move.target, 0};
+    } else {
+      keyRun_ = Between(1, 12);
+    }
+    return KeyLine(driver);
+  }
   if (roll < 760) return PileLine(driver);
   if (roll < 820) return PlayLine(driver);
   if (roll < 900) return CommandLine(driver);
@@ -85,6 +111,60 @@ std::string InputMaker::Next(const drive::Driver& driver) {
   if (roll < 980) return "menu " + std::to_string(Below(4) - (Chance(0.1) ? 1 : 0));
   if (roll < 983) return Chance(0.5) ? "quit" : "close";
   return WindowLine();
+}
+
+std::string InputMaker::KeyLine(const drive::Driver& driver) {
+  if (aim_) {
+    if (std::optional<std::string> key = AimedKey(driver)) return "key " + *key;
+    aim_.reset();
+  }
+  if (keyRun_ > 0) --keyRun_;
+  return std::string("key ") +
+         std::string(PlayKeys[static_cast<std::size_t>(Below(PlayKeys.size()))]);
+}
+
+std::optional<std::string> InputMaker::AimedKey(const drive::Driver& driver) {
+  KeyAim& aim = *aim_;
+  const PatienceGame* game = CurrentGame();
+  const TableWindow* table = driver.Table();
+  // Gone by the time it is reached (the deal changed, a dialog came), or out of the keys'
+  // reach: left for other inputs.
+  if (game == nullptr || table == nullptr || ++aim.keys > 60) return std::nullopt;
+  const Pile* from = game->PileAt(aim.from);
+  const Pile* to = aim.click ? nullptr : game->PileAt(aim.to);
+  if (from == nullptr || (!aim.click && to == nullptr)) return std::nullopt;
+  // The first key shows the focus.
+  if (!table->FocusShown() || table->Focus().pile == nullptr) return "RIGHT";
+  const Pile* at = table->Focus().pile;
+  const std::vector<Pile*> stops = table->FocusStops();
+  const auto toward = [&](const Pile* target) -> std::optional<std::string> {
+    const auto place = [&](const Pile* pile) {
+      return static_cast<int>(std::find(stops.begin(), stops.end(), pile) - stops.begin());
+    };
+    const int count = static_cast<int>(stops.size());
+    const int here = place(at);
+    const int there = place(target);
+    if (there == count) return std::nullopt;
+    const int ahead = here == count ? 1 : (there - here + count) % count;
+    if (ahead <= count - ahead) return Chance(0.8) ? "RIGHT" : "TAB";
+    return Chance(0.8) ? "LEFT" : "SHIFT+TAB";
+  };
+  const DragState& drag = TheDragState();
+  const bool lifted = drag.byKeys && drag.dragging;
+  const char* act = Chance(0.7) ? "SPACE" : "ENTER";
+  if (!lifted) {
+    if (at != from) return toward(from);
+    const int chosen = table->Focus().index;
+    if (!aim.click && chosen > aim.index) return "UP";
+    if (!aim.click && chosen < aim.index) return "DOWN";
+    // A click is made; a carry goes on once the cards are up.
+    if (aim.click || aim.keys > 50) aim_.reset();
+    return act;
+  }
+  if (at != to) return toward(to);
+  aim_.reset();
+  // Now and then the player thinks better of it.
+  return Chance(0.1) ? "ESCAPE" : act;
 }
 
 std::string InputMaker::MouseLine(const drive::Driver& driver) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -32,12 +33,29 @@ class InputMaker {
   std::string PileLine(const drive::Driver& driver);
   // A move made without the mouse, as the driver's play line.
   std::string PlayLine(const drive::Driver& driver);
+  // A key of a run of keys: random play keys, or the keys that make one move the rules
+  // allow (to its pile, down to its card, picked up, over to where it goes, put down).
+  std::string KeyLine(const drive::Driver& driver);
+  // The next key of the move aimed at; none when it is made, or out of reach.
+  std::optional<std::string> AimedKey(const drive::Driver& driver);
   std::string CommandLine(const drive::Driver& driver);
   std::string AnswerLine();
   std::string WindowLine();
 
   std::mt19937 random_;
   int game_;
+  // The keys still to come of a run of random play keys.
+  int keyRun_ = 0;
+  // The move the keys make now, by the game's pile numbers, and how many keys it has
+  // taken so far.
+  struct KeyAim {
+    bool click = false;
+    int from = 0;
+    int index = 0;
+    int to = 0;
+    int keys = 0;
+  };
+  std::optional<KeyAim> aim_;
 };
 
 }  // namespace kelto::monkey

@@ -27,8 +27,9 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   ASSERT_TRUE(bar);
   EXPECT_FALSE(LoadMenuResource(4242));
   EXPECT_EQ(Texts(bar), (std::vector<std::string>{"Pro&duct", "&Table", "&Game"}));
-  EXPECT_EQ(Texts(SubMenu(bar, 0)), (std::vector<std::string>{"&Home Page", "Make a &Donation", "-",
-                                                              "&Information...", "-", "&Quit"}));
+  EXPECT_EQ(Texts(SubMenu(bar, 0)),
+            (std::vector<std::string>{"&Home Page", "Make a &Donation", "-", "&Information...", "-",
+                                      "&Quit\tCtrl+Q", "-", "How to &Play...\tF1"}));
   EXPECT_EQ(Texts(SubMenu(bar, 1)),
             (std::vector<std::string>{"&Background...", "&Animation", "&Status Bar"}));
   // Items that came later follow the first ones, which keep their places.
@@ -38,9 +39,8 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
                                       "Re&start Deal", "Select &Deal...", "S&tatistics...", "-",
                                       "&Hint\tH", "&Finish\tF", "Back to &Last Winnable Position",
                                       "&Winnable Deals Only"}));
-  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 207, 208, 247,
-                                          250, 205, 254, 251, 252, 253, 255, 260,
-                                          261, 262, 263, 264};
+  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 911, 207, 208, 247, 250, 205,
+                                          254, 251, 252, 253, 255, 260, 261, 262, 263, 264};
   for (std::uint16_t id : ids) EXPECT_TRUE(FindMenuCommand(bar, id)) << id;
   DestroyMenu(bar);
   EXPECT_FALSE(IsMenu(bar));

@@ -268,7 +268,11 @@ TEST_F(InputTest, AcceleratorsTranslateOnlyTheirKeyWithExactlyTheirModifiers) {
       {'R', AccelControl, 204},
       {'N', 0, -1},
       {'N', AccelControl | AccelShift, -1},
-      {'Q', AccelControl, -1},
+      // Quit and How to Play; Q alone is no shortcut.
+      {'Q', AccelControl, 246},
+      {'Q', 0, -1},
+      {KeyF1, 0, 911},
+      {KeyF1, AccelShift, -1},
       // Undo, and Redo by either of its keys.
       {'Z', AccelControl, 251},
       {'Y', AccelControl, 252},

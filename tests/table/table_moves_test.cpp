@@ -210,6 +210,39 @@ TEST_F(TableMovesTest, CardsLetGoJustOffAPileThatTakesThemLandThere) {
   }
 }
 
+// Cards let go over one pile only, as the keys put them down, land on it or go back where
+// they came from: never on a neighbour that takes them, however far they lie over it.
+TEST_F(TableMovesTest, CardsLetGoOverOnePileOnlyLandThereOrGoBack) {
+  const std::int32_t w = CardWidth();
+  const std::int32_t h = CardHeight();
+  for (const bool onlyHere : {true, false}) {
+    for (const bool targetTakes : {true, false}) {
+      SCOPED_TRACE(std::string(onlyHere ? "only here" : "as the mouse lets go") +
+                   (targetTakes ? ", the target takes them" : ", the target refuses"));
+      table.RemoveAllItems();
+      piles.clear();
+      table.AddItem(sizer);
+      ProbePile& source = AddPile(10, 300, {Up(4, 1)});
+      ProbePile& target = AddPile(200, 40);
+      // A neighbour that takes them, half a card right of the target.
+      ProbePile& neighbour = AddPile(200 + w / 2, 40);
+      target.accepts = targetTakes;
+      neighbour.accepts = true;
+      Press(10 + w / 2, 300 + h / 2);
+      MoveMouse(300, 200);
+      ASSERT_TRUE(IsDragging());
+      // The image lies over the neighbour by three quarters of a card.
+      target.LetGoOver(200 + 3 * w / 4, 40, onlyHere);
+      EXPECT_FALSE(IsDragging());
+      const std::string lands = target.Count() == 1      ? "target"
+                                : neighbour.Count() == 1 ? "neighbour"
+                                : source.Count() == 1    ? "source"
+                                                         : "nowhere";
+      EXPECT_EQ(lands, targetTakes ? "target" : onlyHere ? "source" : "neighbour");
+    }
+  }
+}
+
 TEST_F(TableMovesTest, APressBetweenFannedCardsCountsAsOneOnTheBottomCard) {
   ProbePile& pile = AddPile(10, 10, {Up(0, 0), Up(1, 0)});
   pile.SetStepX(200);

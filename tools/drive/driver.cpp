@@ -337,6 +337,8 @@ bool Driver::Execute(const Command& command) {
     }
     case CommandKind::Deal:
       return Deal(command.value);
+    case CommandKind::Focus:
+      return Focus();
     case CommandKind::Stats:
       return Stats(command.a, command.b);
     case CommandKind::StatusBar:
@@ -588,14 +590,31 @@ bool Driver::Drag(const ItemRef& item, std::int32_t position, const ItemRef& tar
 std::string Driver::PileRef(int pileIndex) const {
   const PatienceGame* game = CurrentGame();
   const Pile* pile = game != nullptr ? game->PileAt(pileIndex) : nullptr;
+  return pile != nullptr ? PileRef(*pile) : "?";
+}
+
+std::string Driver::PileRef(const Pile& pile) const {
   TableWindow* table = Table();
-  if (pile == nullptr || table == nullptr) return "?";
+  if (table == nullptr) return "?";
   const TableItemList& items = table->Items();
-  const int at = items.IndexOf(pile);
-  if (pile->Name().empty()) return std::to_string(at);
+  const int at = items.IndexOf(&pile);
+  if (at < 0) return "?";
+  if (pile.Name().empty()) return std::to_string(at);
   int number = 0;
-  for (int i = 0; i <= at; ++i) number += items.At(i).Name() == pile->Name() ? 1 : 0;
-  return pile->Name() + '#' + std::to_string(number);
+  for (int i = 0; i <= at; ++i) number += items.At(i).Name() == pile.Name() ? 1 : 0;
+  return pile.Name() + '#' + std::to_string(number);
+}
+
+bool Driver::Focus() {
+  const TableWindow* table = Table();
+  if (table == nullptr) return false;
+  const TableFocus& focus = table->Focus();
+  if (!table->FocusShown() || focus.pile == nullptr || focus.pile->Table() != table) {
+    out_ << "focus none\n";
+  } else {
+    out_ << "focus " << PileRef(*focus.pile) << ' ' << focus.index << '\n';
+  }
+  return true;
 }
 
 std::optional<Move> Driver::PlayMove(const Command& command) const {

@@ -148,6 +148,10 @@ class Driver : public SoundRecorder {
   // How a play line names a pile of the game: its name and number, or its index when it
   // has no name.
   std::string PileRef(int pileIndex) const;
+  // The same for a pile on the table.
+  std::string PileRef(const Pile& pile) const;
+  // Where the keyboard's focus is: "focus Tableau#3 5", or "focus none".
+  bool Focus();
   // Every item, or only those listed; with their anchors and bounds, or without.
   bool Dump(const std::vector<ItemRef>& only, bool geometry);
   bool State();

@@ -199,6 +199,8 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"WINNABLE", {CommandKind::Winnable, 0}},
       {"WAIT-SOLVER", {CommandKind::WaitSolver, 0}},
       {"ELAPSED", {CommandKind::Elapsed, 0}},
+      // Where the keys are.
+      {"FOCUS", {CommandKind::Focus, 0}},
   };
   return commands;
 }

@@ -64,6 +64,7 @@ enum class CommandKind {
   WaitSolver,  // wait-solver: until the solver has nothing more to search
   Hint,        // hint [apply]: the move a hint shows, as its play line (or none); apply plays it
   Elapsed,     // elapsed: real milliseconds since the last elapsed (for timing scripts only)
+  Focus,       // focus: where the keys are (the pile and its chosen card), or none
 };
 
 // What a queued answer is for.
