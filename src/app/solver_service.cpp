@@ -224,7 +224,8 @@ void SolverService::Remember(Found found) {
     ++knownCount_;
   }
   while (knownCount_ > mostKnown_ && !order_.empty()) {
-    auto& [key, position] = order_.front();
+    const std::size_t key = order_.front().first;
+    const Position& position = order_.front().second;
     auto bucket = known_.find(key);
     if (bucket != known_.end()) {
       auto& entries = bucket->second;
