@@ -20,6 +20,11 @@ namespace kelto {
 
 namespace {
 
+std::optional<bool>& DirectPixelsSwitch() {
+  static std::optional<bool> allowed;
+  return allowed;
+}
+
 // Qt's pixels for the top-level window a surface lies in, when a view of them can stand
 // for the surface's framebuffer: 32-bit pixels without alpha, one device pixel to a pixel.
 struct StorePixels {
@@ -176,6 +181,16 @@ void EnterStore(NativeWindow& window, const StorePixels& store, const QRect& rec
 
 }  // namespace
 
+bool DirectPixelsAllowed() {
+  std::optional<bool>& allowed = DirectPixelsSwitch();
+  if (!allowed) allowed = qEnvironmentVariable("KELTO_DIRECT_PIXELS") != QLatin1String("0");
+  return *allowed;
+}
+
+void AllowDirectPixels(bool on) {
+  DirectPixelsSwitch() = on;
+}
+
 // Qt's pixels already have the top-level window's size (none of its repaints is pending
 // that would make them anew).
 bool StoreMatchesTopLevel(const QWidget& surface) {
@@ -187,9 +202,11 @@ bool StoreMatchesTopLevel(const QWidget& surface) {
 // moves the view when Qt's pixels or the window's place in them changed.
 void RefreshStore(NativeWindow& window) {
   if (!window.surface) return;
+  const bool allowed = DirectPixelsAllowed();
+  if (!allowed && !window.inStore) return;
   const std::optional<StorePixels> store = StoreOf(*window.surface);
   const bool same = store && SameStore(window, *store);
-  if (!store || !StoreIsOwn(window)) {
+  if (!store || !allowed || !StoreIsOwn(window)) {
     if (window.inStore) LeaveStore(window, same);
     return;
   }

@@ -12,6 +12,14 @@ class QWidget;
 
 namespace kelto {
 
+// Whether windows may draw straight into Qt's pixels where Qt keeps them in place. On,
+// unless KELTO_DIRECT_PIXELS=0 is in the environment when the first window is made (to
+// measure what the path buys, or to try the plain path alone) or it is switched off here.
+// Switched off, each window leaves Qt's pixels the next time it is drawn into or painted,
+// keeping what it shows.
+bool DirectPixelsAllowed();
+void AllowDirectPixels(bool on);
+
 // Draws into Qt's pixels where the window can, and into pixels of its own where it cannot;
 // moves the view when Qt's pixels or the window's place in them changed.
 void RefreshStore(NativeWindow& window);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/direct_pixels.h"
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/surface_widgets.h"
@@ -164,14 +165,60 @@ TEST_F(DrawingTest, AShownChildDrawsWhereTheDesktopShowsItAndKeepsItsPixelsWhenH
   EXPECT_EQ(shownAt(50, 50), qRgb(4, 5, 6));
 
   // The top-level grows: the desktop's pixels are made anew, and the context made before
-  // draws apart from then on. The child is painted whole again before it shows.
+  // draws apart from then on. The child is painted whole again before it shows. A child
+  // with pixels of its own keeps them, and the context goes on drawing into them.
   SetWindowSize(top, 400, 300);
   Settle();
   Drain();
   dc->FillRect(Rect{0, 0, 120, 80}, SolidBrush(Rgb(9, 9, 9)));
   dc.reset();
-  EXPECT_EQ(shownAt(5, 5), qRgb(200, 10, 30));
-  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), ClassColour);
+  const bool direct = DirectPixelsAllowed();
+  EXPECT_EQ(shownAt(5, 5), direct ? qRgb(200, 10, 30) : qRgb(9, 9, 9));
+  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), direct ? ClassColour : Rgb(9, 9, 9));
+  DestroyNativeWindow(child);
+}
+
+TEST_F(DrawingTest, WithDirectPixelsOffAShownChildKeepsPixelsOfItsOwnAndShowsThemTheSame) {
+  // Switched off while a child draws into the desktop's pixels: it takes what it shows
+  // along into pixels of its own, and goes on showing and drawing; switched on again, it
+  // draws into the desktop's pixels once more.
+  const bool before = DirectPixelsAllowed();
+  AllowDirectPixels(true);
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child = Child(top, Rect{20, 10, 140, 90});
+  Settle();
+  Drain();
+  NativeWindow* native = FindNative(child);
+  ASSERT_NE(native, nullptr);
+  QWidget* surface = native->surface;
+  const auto shownAt = [&](int x, int y) {
+    return surface->window()->grab().toImage().pixel(
+        surface->mapTo(surface->window(), QPoint(x, y)));
+  };
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(1, 2, 3)));
+  const bool directWhereItHolds = native->inStore;
+
+  AllowDirectPixels(false);
+  dc->FillRect(Rect{40, 40, 60, 60}, SolidBrush(Rgb(4, 5, 6)));
+  EXPECT_FALSE(native->inStore);
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3)) << "what it showed is kept";
+  EXPECT_EQ(shownAt(50, 50), qRgb(4, 5, 6));
+  EXPECT_EQ(shownAt(100, 70), qRgb(200, 10, 30));
+  SetWindowSize(top, 400, 300);
+  Settle();
+  Drain();
+  EXPECT_FALSE(FindNative(child)->inStore);
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3)) << "its own pixels outlast the top-level's resize";
+
+  AllowDirectPixels(true);
+  dc.reset();
+  dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(7, 8, 9)));
+  EXPECT_EQ(FindNative(child)->inStore, directWhereItHolds);
+  EXPECT_EQ(shownAt(5, 5), qRgb(7, 8, 9));
+  dc.reset();
+  AllowDirectPixels(before);
   DestroyNativeWindow(child);
 }
 
