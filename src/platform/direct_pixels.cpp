@@ -129,7 +129,7 @@ void DetachFromStore(NativeWindow& window) {
 // The framebuffer becomes pixels of the window's own again, keeping what the view shows
 // when Qt's pixels are still those it was made on.
 void LeaveStore(NativeWindow& window, bool pixelsKept) {
-  const QSize client = window.surface ? window.surface->size() : QSize(1, 1);
+  const QSize client = window.surface ? ClientPixels(window) : QSize(1, 1);
   const QSize size = window.covered
                          ? QSize(1, 1)
                          : QSize(std::max(1, client.width()), std::max(1, client.height()));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/surface_widgets.h"
+#include "platform/window_handles.h"
 #include "platform/window_painting.h"
 #include "platform/window_qt.h"
 
@@ -46,7 +47,7 @@ void PaintBeforeModal() {
     NativeWindow* still = FindNative(paint.window);
     if (still == nullptr) continue;
     still->presentLater = false;
-    if (still->surface) still->surface->update(area);
+    if (still->surface) still->surface->update(WidgetRegionOf(*still, area));
     // A window that did not paint (it validated nothing) is left to the modal loop.
     if (!still->invalid.isEmpty()) return;
   }

@@ -21,12 +21,15 @@ namespace kelto {
 namespace {
 
 QPoint LocalPointFor(const NativeWindow& target, const QPointF& global) {
-  return target.surface->mapFromGlobal(global.toPoint());
+  if (PixelRatio(target) == 1.0) return target.surface->mapFromGlobal(global.toPoint());
+  return PixelPointOf(target, target.surface->mapFromGlobal(global));
 }
 
 void PostMouse(WindowHandle from, std::uint32_t message, const QMouseEvent& event) {
   WindowHandle to = from;
-  QPoint local = event.position().toPoint();
+  const NativeWindow* source = FindNative(from);
+  QPoint local =
+      source != nullptr ? PixelPointOf(*source, event.position()) : event.position().toPoint();
   if (NativeWindow* captured = FindSurface(MouseCapture()); captured != nullptr) {
     to = captured->handle;
     local = LocalPointFor(*captured, event.globalPosition());
@@ -80,7 +83,36 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
       painter.paintEngine()->paintDevice() == store->paintDevice()) {
     return;
   }
-  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), *window->framebuffer, r);
+  const double ratio = PixelRatio(*window);
+  if (ratio == 1.0) {
+    for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), *window->framebuffer, r);
+    return;
+  }
+  // Pixel for pixel: with the painter's scaling undone, each device pixel of the widget
+  // shows one of the framebuffer's, which is the size of the widget in device pixels.
+  painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+  for (const QRect& r : event->region()) {
+    const QRect pixels = PixelRectOf(*window, r).intersected(window->framebuffer->rect());
+    painter.drawImage(pixels.topLeft(), *window->framebuffer, pixels);
+  }
+}
+
+bool SurfaceWidget::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    // The screen's ratio may be another: a window in device pixels has another size in
+    // them, and is painted whole in it.
+    NativeWindow* window = FindNative(handle_);
+    if (window != nullptr && window->devicePixels) {
+      SendSizeMessage(*window);
+      window = FindNative(handle_);
+      if (window != nullptr && window->framebuffer) {
+        EnsureFramebuffer(*window);
+        InvalidateWindow(handle_, nullptr, true);
+      }
+    }
+  }
+  return handled;
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -59,6 +60,59 @@ NativeWindow* FindSurface(WindowHandle handle) {
 
 bool IsTopLevel(const NativeWindow& window) {
   return window.outer && window.outer->isWindow();
+}
+
+double PixelRatio(const NativeWindow& window) {
+  if (!window.devicePixels || !window.surface) return 1.0;
+  const double ratio = window.surface->devicePixelRatioF();
+  return ratio > 0 ? ratio : 1.0;
+}
+
+QSize ClientPixels(const NativeWindow& window) {
+  if (!window.surface) return QSize();
+  const QSize size = window.surface->size();
+  const double ratio = PixelRatio(window);
+  if (ratio == 1.0) return size;
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio - 1e-6)),
+               static_cast<int>(std::ceil(size.height() * ratio - 1e-6)));
+}
+
+QRect WidgetRectOf(const NativeWindow& window, const QRect& pixels) {
+  const double ratio = PixelRatio(window);
+  if (ratio == 1.0 || pixels.isEmpty()) return pixels;
+  const int left = static_cast<int>(std::floor(pixels.x() / ratio + 1e-6));
+  const int top = static_cast<int>(std::floor(pixels.y() / ratio + 1e-6));
+  const int right = static_cast<int>(std::ceil((pixels.x() + pixels.width()) / ratio - 1e-6));
+  const int bottom = static_cast<int>(std::ceil((pixels.y() + pixels.height()) / ratio - 1e-6));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QRegion WidgetRegionOf(const NativeWindow& window, const QRegion& pixels) {
+  if (PixelRatio(window) == 1.0) return pixels;
+  QRegion region;
+  for (const QRect& r : pixels) region += WidgetRectOf(window, r);
+  return region;
+}
+
+QRect PixelRectOf(const NativeWindow& window, const QRect& widgetRect) {
+  const double ratio = PixelRatio(window);
+  if (ratio == 1.0 || widgetRect.isEmpty()) return widgetRect;
+  const int left = static_cast<int>(std::floor(widgetRect.x() * ratio + 1e-6));
+  const int top = static_cast<int>(std::floor(widgetRect.y() * ratio + 1e-6));
+  const int right =
+      static_cast<int>(std::ceil((widgetRect.x() + widgetRect.width()) * ratio - 1e-6));
+  const int bottom =
+      static_cast<int>(std::ceil((widgetRect.y() + widgetRect.height()) * ratio - 1e-6));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPoint PixelPointOf(const NativeWindow& window, const QPointF& widgetPoint) {
+  const double ratio = PixelRatio(window);
+  if (ratio == 1.0) return widgetPoint.toPoint();
+  // A device pixel's position comes in widget units as the pixel divided by the ratio:
+  // multiplied back and rounded, it is that pixel again.
+  return QPoint(static_cast<int>(std::floor(widgetPoint.x() * ratio + 0.5)),
+                static_cast<int>(std::floor(widgetPoint.y() * ratio + 0.5)));
 }
 
 namespace {
@@ -223,7 +277,7 @@ QWidget* ModalParentWidget(WindowHandle owner) {
 void SendSizeMessage(NativeWindow& window) {
   if (!window.surface) return;
   const std::int32_t kind = SizeKindOf(window);
-  const QSize size = kind == SIZE_MINIMIZED ? QSize(0, 0) : window.surface->size();
+  const QSize size = kind == SIZE_MINIMIZED ? QSize(0, 0) : ClientPixels(window);
   if (kind == window.lastSizeKind && size == window.lastSize) return;
   window.lastSizeKind = kind;
   window.lastSize = size;
@@ -384,6 +438,10 @@ Rect ClientRect(WindowHandle handle) {
   if (client == nullptr) return {};
   if (window->outer && window->outer->isWindow()) {
     if (auto* layout = window->outer->layout(); layout != nullptr) layout->activate();
+  }
+  if (window->surface && window->devicePixels) {
+    const QSize pixels = ClientPixels(*window);
+    return Rect{0, 0, pixels.width(), pixels.height()};
   }
   return Rect{0, 0, client->width(), client->height()};
 }
@@ -574,6 +632,25 @@ WindowHandle ParentWindow(WindowHandle handle) {
 std::int32_t ControlIdOf(WindowHandle handle) {
   NativeWindow* window = FindNative(handle);
   return window != nullptr ? window->controlId : 0;
+}
+
+void UseDevicePixels(WindowHandle handle) {
+  NativeWindow* window = FindSurface(handle);
+  if (window == nullptr || window->devicePixels) return;
+  window->devicePixels = true;
+  // Told its size in its new units, and painted whole in them.
+  if (window->lastSizeKind >= 0) SendSizeMessage(*window);
+  window = FindSurface(handle);
+  if (window == nullptr || !window->framebuffer) return;
+  EnsureFramebuffer(*window);
+  InvalidateWindow(handle, nullptr, true);
+}
+
+double DevicePixelRatioOf(WindowHandle handle) {
+  const NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !window->outer) return 1.0;
+  const double ratio = window->outer->devicePixelRatioF();
+  return ratio > 0 ? ratio : 1.0;
 }
 
 void SetWindowTitle(WindowHandle handle, std::string_view text) {

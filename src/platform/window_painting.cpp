@@ -97,7 +97,7 @@ std::shared_ptr<QImage> NewFramebuffer(QSize size) {
 // shows again. Answers whether the framebuffer was made anew.
 bool EnsureFramebuffer(NativeWindow& window) {
   if (!window.surface) return false;
-  const QSize client = window.surface->size();
+  const QSize client = ClientPixels(window);
   window.covered = CoveredByChild(window);
   RefreshStore(window);
   if (window.inStore) return false;
@@ -226,7 +226,7 @@ PresentTogether::~PresentTogether() {
   for (const auto& [id, region] : held) {
     NativeWindow* window = FindNative(WindowHandle{id});
     if (window != nullptr && window->surface && window->surface->isVisible()) {
-      window->surface->repaint(region);
+      window->surface->repaint(WidgetRegionOf(*window, region));
     }
   }
 }
@@ -247,7 +247,7 @@ std::unique_ptr<DeviceContext> WindowDeviceContext(WindowHandle handle) {
         if (presentTogetherDepth > 0) {
           HeldPresents()[handle.id] += ToQRect(r);
         } else if (surface->isVisible()) {
-          const QRect area = ToQRect(r);
+          const QRect area = WidgetRectOf(*now, ToQRect(r));
           surface->repaint(area);
           // Painted and shown whole just now: an update Qt still holds for the widget (the
           // one it posts when a child shows) would only show the same pixels again.
@@ -312,7 +312,7 @@ std::unique_ptr<Bitmap> WindowPixels(WindowHandle handle) {
   NativeWindow* window = FindSurface(handle);
   if (window == nullptr) return nullptr;
   EnsureFramebuffer(*window);
-  const QSize client = window->surface->size();
+  const QSize client = ClientPixels(*window);
   return BitmapFromImage(window->framebuffer->copy(QRect(QPoint(0, 0), client)));
 }
 

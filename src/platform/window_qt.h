@@ -74,6 +74,8 @@ struct NativeWindow {
   qsizetype storeStride = 0;
   QSize storeSize;
   QRect storeRect;
+  // The client area is measured, drawn and clicked in device pixels (UseDevicePixels).
+  bool devicePixels = false;
   // The outer size asked for at creation, until the window has shown with it.
   QSize pendingOuterSize;
   // The last WM_SIZE sent, so that one change is not reported twice.

@@ -111,6 +111,18 @@ std::uint32_t WindowStyle(WindowHandle window);
 WindowHandle ParentWindow(WindowHandle window);
 std::int32_t ControlIdOf(WindowHandle window);
 
+// Makes the window's client area one measured, drawn and clicked in the screen's device
+// pixels: on a screen that scales (by a ratio above 1) its client rectangle, WM_SIZE,
+// paint areas, device contexts and mouse positions are in device pixels, and what it draws
+// shows pixel for pixel, never scaled. Where it lies (in its parent, on the screen) stays
+// in the desktop's units, as for every window; at a ratio of 1 the two are the same. The
+// window is painted whole again, and told its size, whenever the ratio changes (it moved
+// to another screen).
+void UseDevicePixels(WindowHandle window);
+// The device pixels to a unit of the desktop where the window shows: 1 on a screen that
+// does not scale, and for no window.
+double DevicePixelRatioOf(WindowHandle window);
+
 void SetWindowTitle(WindowHandle window, std::string_view text);
 std::string WindowTitle(WindowHandle window);
 bool EnableNativeWindow(WindowHandle window, bool on);

@@ -203,6 +203,8 @@ WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::i
   const WindowHandle handle =
       CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
                    parent, MenuHandle{}, ControlId);
+  // Cards are drawn at their own size in the screen's pixels, never scaled by the desktop.
+  UseDevicePixels(handle);
   tableWindowHandle = handle;
   return handle;
 }

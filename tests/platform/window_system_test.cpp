@@ -247,6 +247,63 @@ TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
   DestroyNativeWindow(child);
 }
 
+// Run with QT_SCALE_FACTOR=2 (platform.device_pixels); at a ratio of 1 there is nothing to
+// tell apart.
+using DevicePixelsTest = PlatformTest;
+
+TEST_F(DevicePixelsTest, AWindowInDevicePixelsIsSizedDrawnShownAndClickedInThem) {
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child = Child(top, Rect{20, 10, 140, 90});
+  Settle();
+  Drain();
+  const double ratio = DevicePixelRatioOf(child);
+  if (ratio != 2.0) GTEST_SKIP() << "needs a screen scaled by 2, not " << ratio;
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 120, 80})) << "in the desktop's units until asked";
+  Log().clear();
+  UseDevicePixels(child);
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 240, 160}));
+  ASSERT_EQ(CountOf(WM_SIZE, child), 1u);
+  EXPECT_EQ(LowWord(static_cast<std::uintptr_t>(Log().back().lParam)), 240u);
+  EXPECT_EQ(HighWord(static_cast<std::uintptr_t>(Log().back().lParam)), 160u);
+  Drain();
+  EXPECT_TRUE(UpdateArea(child).IsEmpty()) << "painted whole in its new units";
+
+  // One device pixel wide, shown as exactly that one pixel: no scaling blurs or widens it.
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{7, 0, 8, 160}, SolidBrush(Rgb(1, 2, 3)));
+  dc.reset();
+  QWidget* surface = FindNative(child)->surface;
+  const QImage shown = surface->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(240, 160));
+  for (int x = 5; x <= 9; ++x) {
+    EXPECT_EQ(QColor(shown.pixel(x, 50)), x == 7 ? QColor(1, 2, 3) : QColor(200, 10, 30))
+        << "device pixel " << x;
+  }
+  EXPECT_EQ(WindowPixels(child)->Width(), 240);
+
+  // The mouse comes in device pixels: the program's own and the desktop's alike.
+  Log().clear();
+  SimulateMouse(child, MouseAction::LeftDown, 7, 9, 0);
+  QMouseEvent real(QEvent::MouseMove, QPointF(101.5, 40.5),
+                   surface->mapToGlobal(QPointF(101.5, 40.5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(surface, &real);
+  const std::vector<Message> got = Drain();
+  std::vector<std::pair<int, int>> points;
+  for (const Message& m : got) {
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_MOUSEMOVE) {
+      const auto bits = static_cast<std::uintptr_t>(m.lParam);
+      points.emplace_back(LowWord(bits), HighWord(bits));
+    }
+  }
+  EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{7, 9}, {203, 81}}));
+  // Where it lies stays in the desktop's units.
+  MoveNativeWindow(child, 10, 10, 100, 50);
+  Settle();
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 200, 100}));
+  DestroyNativeWindow(child);
+}
+
 using InputTest = PlatformTest;
 
 TEST_F(InputTest, MouseInputIsQueuedWithKeysAndClientCoordinates) {
