@@ -209,6 +209,10 @@ WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::i
   return handle;
 }
 
+bool TableWindow::EnlargesCards() const {
+  return Handle() && DevicePixelRatioOf(Handle()) > 1.0;
+}
+
 bool TableWindow::OnDoubleClick(std::int32_t, std::int32_t) {
   return false;
 }
