@@ -4,6 +4,7 @@
 #include <array>
 
 #include "framework/command_ids.h"
+#include "platform/messages.h"
 #include "resources/dialog_500.h"
 #include "resources/dialog_502.h"
 #include "resources/dialog_509.h"
@@ -27,6 +28,7 @@ constexpr MenuItemTemplate ProductItems[] = {
 constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", CmdBackground, {}},
     {Kind::Command, "&Animation", CmdAnimation, {}},
+    {Kind::Command, "&Full Screen\tF11", CmdFullScreen, {}},
 };
 // The game names go in at position 3 and a separator before Sound Effects at run time;
 // what came later than the first items follows them, so that those keep their places.
@@ -57,6 +59,7 @@ constexpr AcceleratorEntry FrameKeys[] = {
     {'Z', AccelControl, CmdUndo},
     {'Y', AccelControl, CmdRedo},
     {'Z', AccelControl | AccelShift, CmdRedo},
+    {KeyF1 + 10, 0, CmdFullScreen},
 };
 constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 

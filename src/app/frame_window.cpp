@@ -40,6 +40,9 @@ std::int32_t TableFrame::OnCommand(std::uint16_t id) {
       return 0;
     case CmdInformation:
       return ShowInformation(*this);
+    case CmdFullScreen:
+      SetFullScreen(Handle(), !IsFullScreen(Handle()));
+      return 0;
     default:
       return AppWindow::OnCommand(id);
   }
@@ -51,15 +54,23 @@ std::int32_t TableFrame::WindowProc(std::uint32_t message, WParam wParam, LParam
     if (info != nullptr) info->minTrackSize = Point{MinTrackWidth(), MinTrackHeight()};
     return 0;
   }
+  // Escape that nothing else took (the table takes it while cards are carried) leaves
+  // full screen.
+  if (message == WM_KEYDOWN && wParam == KeyEscape && IsFullScreen(Handle())) {
+    SetFullScreen(Handle(), false);
+    return 0;
+  }
   return AppWindow::WindowProc(message, wParam, lParam);
 }
 
 std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
-  if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) {
+  if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED || kind == SIZE_FULLSCREEN) {
     const TableWindow* table = TableWindowOf(MainHost());
     if (table != nullptr && table->Handle()) {
       MoveNativeWindow(table->Handle(), 0, 0, width, height, true);
     }
+    // However full screen began or ended (the key, the menu, the desktop).
+    CheckItem(GetMenuOf(*this), CmdFullScreen, kind == SIZE_FULLSCREEN);
   }
   return AppWindow::OnSize(kind, width, height);
 }
@@ -182,7 +193,7 @@ WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title) {
 }
 
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {
-  return !IsMaximized(frame) && useImage && image != nullptr;
+  return !IsMaximized(frame) && !IsFullScreen(frame) && useImage && image != nullptr;
 }
 
 void FitClientToImage(WindowHandle frame, const Bitmap& image) {

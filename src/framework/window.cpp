@@ -151,10 +151,16 @@ PlacedWindow::PlacedWindow()
   const std::int32_t storedMaximized =
       store != nullptr ? store->ReadInteger(PlacementSection, "Maximized", NotStored) : NotStored;
   const bool maximized = storedMaximized != NotStored && storedMaximized != 0;
+  const std::int32_t storedFullScreen =
+      store != nullptr ? store->ReadInteger(PlacementSection, "FullScreen", NotStored) : NotStored;
+  const bool fullScreen = storedFullScreen != NotStored && storedFullScreen != 0;
   stored_.rect = placement_;
   if (storedMaximized != NotStored) stored_.maximized = maximized;
+  if (storedFullScreen != NotStored) stored_.fullScreen = fullScreen;
   noted_ = stored_;
-  if (maximized) {
+  if (fullScreen) {
+    StartupShowState = SW_SHOWFULLSCREEN;
+  } else if (maximized) {
     StartupShowState = SW_SHOWMAXIMIZED;
   } else if (hasPlacement) {
     StartupShowState = SW_SHOWNORMAL;
@@ -178,7 +184,7 @@ std::int32_t PlacedWindow::WindowProc(std::uint32_t message, WParam wParam, LPar
 
 std::int32_t PlacedWindow::OnMove(std::int16_t, std::int16_t) {
   const WindowHandle handle = Handle();
-  if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle)) return 0;
+  if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle) || IsFullScreen(handle)) return 0;
   // The outer rectangle on the screen, not the message's client origin.
   noted_.rect.x = OuterLeft(handle);
   noted_.rect.y = OuterTop(handle);
@@ -192,8 +198,12 @@ std::int32_t PlacedWindow::OnSize(std::int32_t kind, std::int16_t, std::int16_t)
     noted_.rect.w = OuterWidth(handle);
     noted_.rect.h = OuterHeight(handle);
     noted_.maximized = false;
+    if (noted_.fullScreen) noted_.fullScreen = false;
   } else if (kind == SIZE_MAXIMIZED) {
     noted_.maximized = true;
+    if (noted_.fullScreen) noted_.fullScreen = false;
+  } else if (kind == SIZE_FULLSCREEN) {
+    noted_.fullScreen = true;
   }
   return 0;
 }
@@ -217,6 +227,10 @@ void PlacedWindow::StorePlacement() {
   if (noted_.maximized && noted_.maximized != stored_.maximized) {
     TheApplication->WriteBool(section, "Maximized", *noted_.maximized);
     stored_.maximized = noted_.maximized;
+  }
+  if (noted_.fullScreen && noted_.fullScreen != stored_.fullScreen) {
+    TheApplication->WriteBool(section, "FullScreen", *noted_.fullScreen);
+    stored_.fullScreen = noted_.fullScreen;
   }
 }
 

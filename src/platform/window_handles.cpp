@@ -120,6 +120,7 @@ namespace {
 std::int32_t SizeKindOf(NativeWindow& window) {
   if (!IsTopLevel(window)) return SIZE_RESTORED;
   if (window.outer->isMinimized()) return SIZE_MINIMIZED;
+  if (window.outer->isFullScreen()) return SIZE_FULLSCREEN;
   if (window.outer->isMaximized()) return SIZE_MAXIMIZED;
   return SIZE_RESTORED;
 }
@@ -142,8 +143,8 @@ void KeepAskedOuterSize(NativeWindow& window) {
   if (!window.pendingOuterSize.isValid() || !IsTopLevel(window)) return;
   QWidget* outer = window.outer;
   if (!outer->isVisible()) return;
-  // Shown maximized first: the size applies once the window is restored.
-  if (outer->isMaximized() || outer->isMinimized()) return;
+  // Shown maximized (or full screen) first: the size applies once the window is restored.
+  if (outer->isMaximized() || outer->isMinimized() || outer->isFullScreen()) return;
   const QRect frame = outer->frameGeometry();
   // No frame known yet: it may still come.
   if (frame.size() == outer->size()) return;
@@ -587,6 +588,12 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
     case SW_RESTORE:
       top ? outer->showNormal() : outer->show();
       break;
+    case SW_SHOWFULLSCREEN:
+      // Maximized underneath stays so: leaving full screen gives it back.
+      if (top) outer->setWindowState((outer->windowState() & ~Qt::WindowMinimized) |
+                                     Qt::WindowFullScreen);
+      outer->show();
+      break;
     default:
       outer->show();
       break;
@@ -606,6 +613,25 @@ bool IsMaximized(WindowHandle handle) {
   NativeWindow* window = FindNative(handle);
   return window != nullptr && window->outer && window->outer->isWindow() &&
          window->outer->isMaximized();
+}
+
+void SetFullScreen(WindowHandle handle, bool on) {
+  NativeWindow* window = FindNative(handle);
+  if (window == nullptr || !IsTopLevel(*window) || window->outer->isFullScreen() == on) return;
+  if (on) {
+    ShowNativeWindow(handle, SW_SHOWFULLSCREEN);
+    return;
+  }
+  QWidget* outer = window->outer;
+  outer->setWindowState(outer->windowState() & ~Qt::WindowFullScreen);
+  SettleTopLevel(*window);
+  EndGeometryChange(handle);
+}
+
+bool IsFullScreen(WindowHandle handle) {
+  NativeWindow* window = FindNative(handle);
+  return window != nullptr && window->outer && window->outer->isWindow() &&
+         window->outer->isFullScreen();
 }
 
 bool IsMinimized(WindowHandle handle) {

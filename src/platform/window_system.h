@@ -106,6 +106,11 @@ bool ShowNativeWindow(WindowHandle window, std::int32_t command);
 bool IsWindowVisible(WindowHandle window);
 bool IsMaximized(WindowHandle window);
 bool IsMinimized(WindowHandle window);
+// Full screen: a top-level window covering its whole screen, without the desktop's frame
+// (its menu bar stays); its WM_SIZE kind is SIZE_FULLSCREEN. Leaving it gives back the
+// state it had before, maximized or restored. Nothing for a child window.
+void SetFullScreen(WindowHandle window, bool on);
+bool IsFullScreen(WindowHandle window);
 // The creation style with WS_VISIBLE, WS_MAXIMIZE and WS_MINIMIZE as they are now.
 std::uint32_t WindowStyle(WindowHandle window);
 WindowHandle ParentWindow(WindowHandle window);

@@ -72,6 +72,10 @@ std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
     CancelDrag();
     return 0;
   }
+  // Escape with no cards carried is the frame's (it leaves full screen).
+  if (message == WM_KEYDOWN && wParam == KeyEscape && parent_) {
+    return static_cast<std::int32_t>(SendWindowMessage(parent_, message, wParam, lParam));
+  }
   if (message == WM_LBUTTONDBLCLK) {
     TheDragState().swallowRelease = false;
     const auto bits = static_cast<std::uintptr_t>(lParam);

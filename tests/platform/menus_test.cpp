@@ -29,13 +29,14 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   EXPECT_EQ(Texts(bar), (std::vector<std::string>{"Pro&duct", "&Table", "&Game"}));
   EXPECT_EQ(Texts(SubMenu(bar, 0)), (std::vector<std::string>{"&Home Page", "Make a &Donation", "-",
                                                               "&Information...", "-", "&Quit"}));
-  EXPECT_EQ(Texts(SubMenu(bar, 1)), (std::vector<std::string>{"&Background...", "&Animation"}));
+  EXPECT_EQ(Texts(SubMenu(bar, 1)),
+            (std::vector<std::string>{"&Background...", "&Animation", "&Full Screen\tF11"}));
   // Items that came later follow the first ones, which keep their places.
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects",
                                       "&Keep Game at Exit", "-", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y",
                                       "Re&start Deal", "Select &Deal..."}));
-  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 207, 208, 247,
+  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 207, 208, 209, 247,
                                           250, 205, 254, 251, 252, 253, 255};
   for (std::uint16_t id : ids) EXPECT_TRUE(FindMenuCommand(bar, id)) << id;
   DestroyMenu(bar);
