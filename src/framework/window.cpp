@@ -185,6 +185,9 @@ std::int32_t PlacedWindow::WindowProc(std::uint32_t message, WParam wParam, LPar
 std::int32_t PlacedWindow::OnMove(std::int16_t, std::int16_t) {
   const WindowHandle handle = Handle();
   if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle) || IsFullScreen(handle)) return 0;
+  // Where the desktop places windows itself, a position is neither known nor kept: the one
+  // stored (on another desktop) stays for that desktop.
+  if (DesktopPlacesWindows()) return 0;
   // The outer rectangle on the screen, not the message's client origin.
   noted_.rect.x = OuterLeft(handle);
   noted_.rect.y = OuterTop(handle);

@@ -117,10 +117,10 @@ struct WindowPlacement {
 };
 
 // A top-level window whose outer position and size (in the normal state), maximized state
-// and full screen ("FullScreen") are kept in the settings and read back when the next one is constructed. They are
-// written when a move or resize ends (WM_EXITSIZEMOVE) and when the object goes, not at
-// every step of a drag of the frame, and only what changed. Reads and writes go through
-// TheApplication.
+// and full screen ("FullScreen") are kept in the settings and read back when the next one is
+// constructed. They are written when a move or resize ends (WM_EXITSIZEMOVE) and when the object
+// goes, not at every step of a drag of the frame, and only what changed. Reads and writes go
+// through TheApplication.
 class PlacedWindow : public TopWindow {
  public:
   // Reads the placement from the section PlacementSection and sets StartupShowState.
@@ -131,7 +131,7 @@ class PlacedWindow : public TopWindow {
   // At the end of a move or resize, stores what changed.
   std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
   // Notes the outer left and top when the window is neither maximized, minimized nor full
-  // screen.
+  // screen, and the desktop lets programs place their windows.
   std::int32_t OnMove(std::int16_t x, std::int16_t y) override;
   // Restored: notes the outer width and height, Maximized false and FullScreen false;
   // maximized: notes Maximized true and FullScreen false; full screen: notes FullScreen

@@ -530,6 +530,11 @@ void SetWindowSize(WindowHandle handle, std::int32_t width, std::int32_t height)
   }
 }
 
+bool DesktopPlacesWindows() {
+  EnsurePlatform();
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 Point DesktopSize() {
   EnsurePlatform();
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -589,9 +594,17 @@ bool ShowNativeWindow(WindowHandle handle, std::int32_t command) {
       top ? outer->showNormal() : outer->show();
       break;
     case SW_SHOWFULLSCREEN:
+      // As for maximizing: the frame first, so that leaving full screen gives the asked
+      // outer size back.
+      if (top && wasVisible && !outer->isFullScreen()) {
+        AwaitAskedOuterSize(*window);
+        window = FindNative(handle);
+        if (window == nullptr || !window->outer) return wasVisible;
+        outer = window->outer;
+      }
       // Maximized underneath stays so: leaving full screen gives it back.
-      if (top) outer->setWindowState((outer->windowState() & ~Qt::WindowMinimized) |
-                                     Qt::WindowFullScreen);
+      if (top)
+        outer->setWindowState((outer->windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
       outer->show();
       break;
     default:

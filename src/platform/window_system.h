@@ -90,6 +90,9 @@ void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height)
 // Asks a top-level window for its minimum tracking size again (WM_GETMINMAXINFO), for when
 // what it answers has changed: a window now smaller than that grows to it.
 void UpdateMinimumSize(WindowHandle window);
+// The desktop places top-level windows itself, and tells a program neither where they are
+// nor lets it move them (Wayland): sizes hold, positions are the desktop's.
+bool DesktopPlacesWindows();
 // The size of the desktop (the primary screen).
 Point DesktopSize();
 // The work area (the screen less the desktop's panels and docks) of every screen, in
