@@ -268,28 +268,6 @@ void SetChecked(WindowHandle control, bool checked) {
 void EnableControl(WindowHandle control, bool on) {
   EnableNativeWindow(control, on);
 }
-void ShowControl(WindowHandle control, std::int32_t command) {
-  ShowNativeWindow(control, command);
-}
-void UpdateNow(const Window& window) {
-  UpdateWindowNow(window.Handle());
-}
-WindowHandle ParentOf(const Window& window) {
-  return ParentWindow(window.Handle());
-}
-std::uint32_t StyleOf(const Window& window) {
-  return WindowStyle(window.Handle());
-}
-Rect ClientRectOf(const Window& window) {
-  return ClientRect(window.Handle());
-}
-
-std::uint16_t ClientWidth(const Window& window) {
-  return static_cast<std::uint16_t>(RectWidth(ClientRect(window.Handle())));
-}
-std::uint16_t ClientHeight(const Window& window) {
-  return static_cast<std::uint16_t>(RectHeight(ClientRect(window.Handle())));
-}
 
 std::int32_t OuterLeft(WindowHandle handle) {
   return WindowRect(handle).left;
@@ -302,13 +280,6 @@ std::int32_t OuterWidth(WindowHandle handle) {
 }
 std::int32_t OuterHeight(WindowHandle handle) {
   return RectHeight(WindowRect(handle));
-}
-
-std::uint16_t WindowWidth16(const Window& window) {
-  return static_cast<std::uint16_t>(OuterWidth(window.Handle()));
-}
-std::uint16_t WindowHeight16(const Window& window) {
-  return static_cast<std::uint16_t>(OuterHeight(window.Handle()));
 }
 
 bool IsMaximized(const Window& window) {

@@ -24,10 +24,6 @@ bool IsVirtualClock() {
   return virtualOn;
 }
 
-void AdvanceVirtualClock(std::uint32_t ms) {
-  virtualNow += ms;
-}
-
 void ServeBusyWait(std::int32_t ms) {
   if (virtualOn && ms > 0) virtualNow += static_cast<std::uint32_t>(ms);
 }

@@ -12,8 +12,6 @@ std::uint32_t TickCount();
 // Switches the virtual clock on or off. While on, TickCount answers the virtual time.
 void SetVirtualClock(bool on, std::uint32_t start = 0);
 bool IsVirtualClock();
-// Moves the virtual time on by ms (wrapping); nothing happens on the real clock.
-void AdvanceVirtualClock(std::uint32_t ms);
 // Sleeps until the tick count reads tick (taken modulo 2^32, so a tick already passed
 // returns at once). Returns at once on the virtual clock. Meanwhile the windows are kept
 // painted, within a frame of being asked to (a window uncovered, resized, or with an area

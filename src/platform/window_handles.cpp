@@ -716,11 +716,6 @@ bool EnableNativeWindow(WindowHandle handle, bool on) {
   return wasDisabled;
 }
 
-bool IsWindowEnabled(WindowHandle handle) {
-  NativeWindow* window = FindNative(handle);
-  return window != nullptr && window->outer && window->outer->isEnabled();
-}
-
 // ---- Capture and focus ----
 
 WindowHandle SetMouseCapture(WindowHandle handle) {

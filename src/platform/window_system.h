@@ -134,7 +134,6 @@ double DevicePixelRatioOf(WindowHandle window);
 void SetWindowTitle(WindowHandle window, std::string_view text);
 std::string WindowTitle(WindowHandle window);
 bool EnableNativeWindow(WindowHandle window, bool on);
-bool IsWindowEnabled(WindowHandle window);
 
 // Painting. Invalidating adds area (the whole client area for none) to what the next
 // WM_PAINT is asked to paint; the loop makes that message when its queue is empty.
