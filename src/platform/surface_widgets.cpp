@@ -242,8 +242,7 @@ void TopLevelWidget::changeEvent(QEvent* event) {
   NativeWindow* window = FindNative(handle_);
   if (window == nullptr) return;
   SendSizeMessage(*window);
-  if (window->pendingOuterSize.isValid() && !isMaximized() && !isMinimized() &&
-      !isFullScreen()) {
+  if (window->pendingOuterSize.isValid() && !isMaximized() && !isMinimized() && !isFullScreen()) {
     // After the desktop has put back the normal geometry.
     const WindowHandle handle = handle_;
     QMetaObject::invokeMethod(
