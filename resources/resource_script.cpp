@@ -34,6 +34,7 @@ constexpr MenuItemTemplate TableItems[] = {
     {Kind::Command, "&Background...", CmdBackground, {}},
     {Kind::Command, "&Animation", CmdAnimation, {}},
     {Kind::Command, "&Status Bar", CmdStatusBar, {}},
+    {Kind::Command, "&Full Screen\tF11", CmdFullScreen, {}},
 };
 // The game names go in at position 3 and a separator before Sound Effects at run time;
 // what came later than the first items follows them, so that those keep their places.
@@ -72,6 +73,7 @@ constexpr AcceleratorEntry FrameKeys[] = {
     {'Z', AccelControl | AccelShift, CmdRedo},
     {'Q', AccelControl, CmdQuit},
     {KeyF1, 0, CmdHowToPlay},
+    {KeyF1 + 10, 0, CmdFullScreen},
     {'H', 0, CmdHint},
     {'F', 0, CmdFinish},
 };

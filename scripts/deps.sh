@@ -12,10 +12,12 @@ KELTO_PACKAGES=(
 
 # What ./test adds: a virtual X display with a window manager for the tests of the
 # program's windows (openbox, xprop to see it has started, xdotool for the keys a test
-# presses), screenshot tools for looking at the program, and clang with its libFuzzer
-# runtime for the fuzzing targets.
+# presses), a Wayland compositor that runs headless with Qt's Wayland platform for the
+# same tests under Wayland, screenshot tools for looking at the program, and clang with
+# its libFuzzer runtime for the fuzzing targets.
 KELTO_TEST_PACKAGES=(
   xvfb xauth x11-apps x11-utils openbox xdotool imagemagick
+  weston qt6-wayland
   clang-14 libclang-rt-14-dev
   dbus at-spi2-core python3-pyatspi
 )

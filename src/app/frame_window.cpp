@@ -40,17 +40,24 @@ std::int32_t TableFrame::OnCommand(std::uint16_t id) {
       return 0;
     case CmdInformation:
       return ShowInformation(*this);
+    case CmdFullScreen:
+      SetFullScreen(Handle(), !IsFullScreen(Handle()));
+      return 0;
     default:
       return AppWindow::OnCommand(id);
   }
 }
 
 std::int32_t TableFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message == WM_KEYDOWN) {
-    // The keys the frame gets that are no shortcut are the table's to play with.
+  if (message == WM_KEYDOWN && !keyWithTable_) {
+    // The keys the frame gets that are no shortcut are the table's to play with; what it
+    // does not take (Escape with nothing carried) it hands back.
     const TableWindow* table = TableWindowOf(MainHost());
     if (table != nullptr && table->Handle()) {
-      return static_cast<std::int32_t>(SendWindowMessage(table->Handle(), message, wParam, lParam));
+      keyWithTable_ = true;
+      const auto result = SendWindowMessage(table->Handle(), message, wParam, lParam);
+      keyWithTable_ = false;
+      return static_cast<std::int32_t>(result);
     }
   }
   if (message == WM_GETMINMAXINFO) {
@@ -58,11 +65,17 @@ std::int32_t TableFrame::WindowProc(std::uint32_t message, WParam wParam, LParam
     if (info != nullptr) info->minTrackSize = Point{MinTrackWidth(), MinTrackHeight()};
     return 0;
   }
+  // Escape that nothing else took (the table takes it while cards are carried) leaves
+  // full screen.
+  if (message == WM_KEYDOWN && wParam == KeyEscape && IsFullScreen(Handle())) {
+    SetFullScreen(Handle(), false);
+    return 0;
+  }
   return AppWindow::WindowProc(message, wParam, lParam);
 }
 
 std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) {
-  if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) {
+  if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED || kind == SIZE_FULLSCREEN) {
     const std::int16_t bar = static_cast<std::int16_t>(
         std::clamp<std::int32_t>(BottomBarHeight(), 0, std::max<std::int32_t>(height, 0)));
     const TableWindow* table = TableWindowOf(MainHost());
@@ -70,6 +83,8 @@ std::int32_t TableFrame::OnSize(std::int32_t kind, std::int16_t width, std::int1
       MoveNativeWindow(table->Handle(), 0, 0, width, height - bar, true);
     }
     if (bar > 0) PlaceBottomBar(width, height);
+    // However full screen began or ended (the key, the menu, the desktop).
+    CheckItem(GetMenuOf(*this), CmdFullScreen, kind == SIZE_FULLSCREEN);
   }
   return AppWindow::OnSize(kind, width, height);
 }
@@ -192,7 +207,7 @@ WindowHandle CreateFrameWindow(FrameWindow& frame, std::string_view title) {
 }
 
 bool CanFitToImage(WindowHandle frame, bool useImage, const Bitmap* image) {
-  return !IsMaximized(frame) && useImage && image != nullptr;
+  return !IsMaximized(frame) && !IsFullScreen(frame) && useImage && image != nullptr;
 }
 
 void FitClientToImage(WindowHandle frame, const Bitmap& image) {

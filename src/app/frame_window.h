@@ -43,6 +43,10 @@ class TableFrame : public AppWindow {
   virtual std::int32_t BottomBarHeight() const { return 0; }
   // Lays that bar across the bottom of a client area width x height.
   virtual void PlaceBottomBar(std::int16_t, std::int16_t) {}
+
+ private:
+  // Set while a key is with the table, so a key it hands back is the frame's own.
+  bool keyWithTable_ = false;
 };
 
 // The product's frame: Background, Animation, Home Page and Make a Donation. Its class

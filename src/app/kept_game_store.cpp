@@ -104,8 +104,4 @@ void KeptGameStore::Flush() {
   if (writer_) writer_->Flush();
 }
 
-std::size_t KeptGameStore::WritesDone() const {
-  return writer_ ? writer_->Done() : 0;
-}
-
 }  // namespace kelto

@@ -55,8 +55,6 @@ class KeptGameStore {
   void Forget();
   // Returns once what was asked for is on the disk (or has failed).
   void Flush();
-  // How many writes and removes the writer thread has done (for tests).
-  std::size_t WritesDone() const;
 
  private:
   std::string Marked() const { return name_ + "-resuming"; }

@@ -597,12 +597,6 @@ std::vector<Card> CardGame::PackOfDeal(std::uint32_t number) const {
   return cards;
 }
 
-RandomSource CardGame::RandomAfterPack() const {
-  RandomSource random(dealNumber_);
-  random.Skip(CardStack::ShuffleDraws(packs_ * 52));
-  return random;
-}
-
 void CardGame::RestartHistory() {
   if (!history_.Active() && !historyDue_) return;
   history_.Begin(Capture());

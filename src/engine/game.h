@@ -231,10 +231,6 @@ class CardGame : public TableGame {
   void DealByNumber(std::uint32_t number);
   // The pack deal number gives this game, bottom card first.
   std::vector<Card> PackOfDeal(std::uint32_t number) const;
-  // A fresh generator of the deal in play, positioned just after the draws its pack's
-  // shuffle took: whatever a game draws later in the deal (a redeal) comes from it, and
-  // so is the same each time for the same deal, however play went back and forth.
-  RandomSource RandomAfterPack() const;
   // Play begins again where the table lies now, with nothing to undo or redo: for a
   // position laid out by hand (the driver's setpile).
   void RestartHistory();

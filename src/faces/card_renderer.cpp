@@ -224,7 +224,7 @@ void DrawNarrowTen(DeviceContext& dc, const CardMeasures& m, bool red) {
 }  // namespace
 
 CardMeasures MeasureCard(int sizeIndex) {
-  const int i = LimitSizeIndex(sizeIndex);
+  const int i = std::clamp(sizeIndex, 1, EnlargedSizeCount);
   CardMeasures m;
   const std::int32_t w = StandardWidth(i);
   const std::int32_t h = StandardHeight(i);
@@ -434,7 +434,7 @@ int SizeIndexForWidth(std::uint16_t width) {
 }
 
 void SelectCardSize(int sizeIndex) {
-  const int i = LimitSizeIndex(sizeIndex);
+  const int i = std::clamp(sizeIndex, 1, EnlargedSizeCount);
   CurrentSize& current = Current();
   if (TheCardRenderer().CardWidthAt(i) == current.measures.width) return;
   current.measures = MeasureCard(i);
@@ -442,6 +442,14 @@ void SelectCardSize(int sizeIndex) {
   current.blankFace.reset();
   // The scratch bitmap of the new size is made when it is first asked for.
   current.scratch.reset();
+}
+
+int EnlargedSizeIndexForWidth(std::uint16_t width) {
+  const int sizes = std::max(TheCardRenderer().SizeCount(), EnlargedSizeCount);
+  for (int i = sizes; i > TheCardRenderer().SizeCount(); --i) {
+    if (TheCardRenderer().CardWidthAt(i) <= width) return i;
+  }
+  return SizeIndexForWidth(width);
 }
 
 void SelectCardSizeForWidth(std::uint16_t width) {

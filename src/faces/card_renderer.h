@@ -12,6 +12,11 @@
 namespace kelto {
 
 inline constexpr int CardSizeCount = 80;
+// Sizes beyond the renderer's own, for a table of many device pixels (on a screen that
+// scales): every measure of a size follows from its width, so size i above 80 is measured
+// as any other (2i + 53 wide); its pictures are those of size 80, enlarged once
+// (table/card_images). Selecting a size and measuring it take indices up to this.
+inline constexpr int EnlargedSizeCount = 400;
 
 // Every measure of a card face at one size, scaled from a 629 x 883 reference card by
 // integer arithmetic.
@@ -34,7 +39,8 @@ struct CardMeasures {
   friend bool operator==(const CardMeasures&, const CardMeasures&) = default;
 };
 
-// The measures of size index i (1..80; other values are limited to that range).
+// The measures of size index i (1..EnlargedSizeCount; other values are limited to that
+// range).
 CardMeasures MeasureCard(int sizeIndex);
 
 // Draws card faces, backs and masks; one of its kinds is the renderer of the program.
@@ -98,8 +104,10 @@ std::unique_ptr<Bitmap> FaceFor(int sizeIndex, int faceKey);
 
 // The largest size index whose card is at most width pixels wide; 1 when none is.
 int SizeIndexForWidth(std::uint16_t width);
-// Makes size i current, recomputing every measure and the scratch bitmap, unless its
-// width is already the current width.
+// The same among the enlarged sizes too (up to EnlargedSizeCount).
+int EnlargedSizeIndexForWidth(std::uint16_t width);
+// Makes size i (up to EnlargedSizeCount) current, recomputing every measure and the
+// scratch bitmap, unless its width is already the current width.
 void SelectCardSize(int sizeIndex);
 void SelectCardSizeForWidth(std::uint16_t width);
 

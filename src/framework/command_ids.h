@@ -15,6 +15,7 @@ inline constexpr std::uint16_t CmdReserved = 204;
 inline constexpr std::uint16_t CmdSoundEffects = 205;
 inline constexpr std::uint16_t CmdBackground = 207;
 inline constexpr std::uint16_t CmdAnimation = 208;
+inline constexpr std::uint16_t CmdFullScreen = 209;
 inline constexpr std::uint16_t CmdStatusBar = 210;
 inline constexpr std::uint16_t CmdQuit = 246;
 inline constexpr std::uint16_t CmdNewGame = 247;

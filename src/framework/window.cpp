@@ -151,10 +151,16 @@ PlacedWindow::PlacedWindow()
   const std::int32_t storedMaximized =
       store != nullptr ? store->ReadInteger(PlacementSection, "Maximized", NotStored) : NotStored;
   const bool maximized = storedMaximized != NotStored && storedMaximized != 0;
+  const std::int32_t storedFullScreen =
+      store != nullptr ? store->ReadInteger(PlacementSection, "FullScreen", NotStored) : NotStored;
+  const bool fullScreen = storedFullScreen != NotStored && storedFullScreen != 0;
   stored_.rect = placement_;
   if (storedMaximized != NotStored) stored_.maximized = maximized;
+  if (storedFullScreen != NotStored) stored_.fullScreen = fullScreen;
   noted_ = stored_;
-  if (maximized) {
+  if (fullScreen) {
+    StartupShowState = SW_SHOWFULLSCREEN;
+  } else if (maximized) {
     StartupShowState = SW_SHOWMAXIMIZED;
   } else if (hasPlacement) {
     StartupShowState = SW_SHOWNORMAL;
@@ -178,7 +184,10 @@ std::int32_t PlacedWindow::WindowProc(std::uint32_t message, WParam wParam, LPar
 
 std::int32_t PlacedWindow::OnMove(std::int16_t, std::int16_t) {
   const WindowHandle handle = Handle();
-  if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle)) return 0;
+  if (kelto::IsMaximized(handle) || kelto::IsMinimized(handle) || IsFullScreen(handle)) return 0;
+  // Where the desktop places windows itself, a position is neither known nor kept: the one
+  // stored (on another desktop) stays for that desktop.
+  if (DesktopPlacesWindows()) return 0;
   // The outer rectangle on the screen, not the message's client origin.
   noted_.rect.x = OuterLeft(handle);
   noted_.rect.y = OuterTop(handle);
@@ -192,8 +201,12 @@ std::int32_t PlacedWindow::OnSize(std::int32_t kind, std::int16_t, std::int16_t)
     noted_.rect.w = OuterWidth(handle);
     noted_.rect.h = OuterHeight(handle);
     noted_.maximized = false;
+    if (noted_.fullScreen) noted_.fullScreen = false;
   } else if (kind == SIZE_MAXIMIZED) {
     noted_.maximized = true;
+    if (noted_.fullScreen) noted_.fullScreen = false;
+  } else if (kind == SIZE_FULLSCREEN) {
+    noted_.fullScreen = true;
   }
   return 0;
 }
@@ -217,6 +230,10 @@ void PlacedWindow::StorePlacement() {
   if (noted_.maximized && noted_.maximized != stored_.maximized) {
     TheApplication->WriteBool(section, "Maximized", *noted_.maximized);
     stored_.maximized = noted_.maximized;
+  }
+  if (noted_.fullScreen && noted_.fullScreen != stored_.fullScreen) {
+    TheApplication->WriteBool(section, "FullScreen", *noted_.fullScreen);
+    stored_.fullScreen = noted_.fullScreen;
   }
 }
 
@@ -254,25 +271,6 @@ void EnableControl(WindowHandle control, bool on) {
 void ShowControl(WindowHandle control, std::int32_t command) {
   ShowNativeWindow(control, command);
 }
-void UpdateNow(const Window& window) {
-  UpdateWindowNow(window.Handle());
-}
-WindowHandle ParentOf(const Window& window) {
-  return ParentWindow(window.Handle());
-}
-std::uint32_t StyleOf(const Window& window) {
-  return WindowStyle(window.Handle());
-}
-Rect ClientRectOf(const Window& window) {
-  return ClientRect(window.Handle());
-}
-
-std::uint16_t ClientWidth(const Window& window) {
-  return static_cast<std::uint16_t>(RectWidth(ClientRect(window.Handle())));
-}
-std::uint16_t ClientHeight(const Window& window) {
-  return static_cast<std::uint16_t>(RectHeight(ClientRect(window.Handle())));
-}
 
 std::int32_t OuterLeft(WindowHandle handle) {
   return WindowRect(handle).left;
@@ -285,13 +283,6 @@ std::int32_t OuterWidth(WindowHandle handle) {
 }
 std::int32_t OuterHeight(WindowHandle handle) {
   return RectHeight(WindowRect(handle));
-}
-
-std::uint16_t WindowWidth16(const Window& window) {
-  return static_cast<std::uint16_t>(OuterWidth(window.Handle()));
-}
-std::uint16_t WindowHeight16(const Window& window) {
-  return static_cast<std::uint16_t>(OuterHeight(window.Handle()));
 }
 
 bool IsMaximized(const Window& window) {

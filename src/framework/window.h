@@ -116,11 +116,11 @@ struct WindowPlacement {
   std::int32_t h = NotStored;
 };
 
-// A top-level window whose outer position and size (in the normal state) and maximized
-// state are kept in the settings and read back when the next one is constructed. They are
-// written when a move or resize ends (WM_EXITSIZEMOVE) and when the object goes, not at
-// every step of a drag of the frame, and only what changed. Reads and writes go through
-// TheApplication.
+// A top-level window whose outer position and size (in the normal state), maximized state
+// and full screen ("FullScreen") are kept in the settings and read back when the next one is
+// constructed. They are written when a move or resize ends (WM_EXITSIZEMOVE) and when the object
+// goes, not at every step of a drag of the frame, and only what changed. Reads and writes go
+// through TheApplication.
 class PlacedWindow : public TopWindow {
  public:
   // Reads the placement from the section PlacementSection and sets StartupShowState.
@@ -130,10 +130,12 @@ class PlacedWindow : public TopWindow {
 
   // At the end of a move or resize, stores what changed.
   std::int32_t WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
-  // Notes the outer left and top when the window is neither maximized nor minimized.
+  // Notes the outer left and top when the window is neither maximized, minimized nor full
+  // screen, and the desktop lets programs place their windows.
   std::int32_t OnMove(std::int16_t x, std::int16_t y) override;
-  // Restored: notes the outer width and height and Maximized false; maximized: notes
-  // Maximized true; anything else notes nothing.
+  // Restored: notes the outer width and height, Maximized false and FullScreen false;
+  // maximized: notes Maximized true and FullScreen false; full screen: notes FullScreen
+  // true; anything else notes nothing.
   std::int32_t OnSize(std::int32_t kind, std::int16_t width, std::int16_t height) override;
 
   WindowPlacement& Placement() { return placement_; }
@@ -148,6 +150,7 @@ class PlacedWindow : public TopWindow {
   struct Kept {
     WindowPlacement rect;
     std::optional<bool> maximized;
+    std::optional<bool> fullScreen;
   };
 
   WindowPlacement placement_;
@@ -168,18 +171,10 @@ bool IsChecked(WindowHandle control);
 void SetChecked(WindowHandle control, bool checked);
 void EnableControl(WindowHandle control, bool on);
 void ShowControl(WindowHandle control, std::int32_t command);
-void UpdateNow(const Window& window);
-WindowHandle ParentOf(const Window& window);
-std::uint32_t StyleOf(const Window& window);
-Rect ClientRectOf(const Window& window);
-std::uint16_t ClientWidth(const Window& window);
-std::uint16_t ClientHeight(const Window& window);
 std::int32_t OuterLeft(WindowHandle handle);
 std::int32_t OuterTop(WindowHandle handle);
 std::int32_t OuterWidth(WindowHandle handle);
 std::int32_t OuterHeight(WindowHandle handle);
-std::uint16_t WindowWidth16(const Window& window);
-std::uint16_t WindowHeight16(const Window& window);
 bool IsMaximized(const Window& window);
 bool IsMinimized(const Window& window);
 // The menu bar of the object's window.

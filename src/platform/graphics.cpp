@@ -583,9 +583,6 @@ const Pen& DeviceContext::SelectedPen() const {
 const Brush& DeviceContext::SelectedBrush() const {
   return impl->brush;
 }
-const Font& DeviceContext::SelectedFont() const {
-  return impl->font;
-}
 
 void DeviceContext::FillRect(const Rect& r, const Brush& brush) {
   if (brush.hollow) return;

@@ -142,7 +142,6 @@ class DeviceContext {
   Colour SetTextColour(Colour colour);
   const Pen& SelectedPen() const;
   const Brush& SelectedBrush() const;
-  const Font& SelectedFont() const;
 
   // Fills r with brush (the selected pen and brush are not used).
   void FillRect(const Rect& r, const Brush& brush);

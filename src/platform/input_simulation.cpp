@@ -6,6 +6,7 @@
 
 #include "platform/resource_types.h"
 #include "platform/surface_widgets.h"
+#include "platform/window_handles.h"
 #include "platform/window_qt.h"
 
 namespace kelto {
@@ -62,7 +63,9 @@ bool SimulateMouse(WindowHandle window, MouseAction action, std::int32_t x, std:
   NativeWindow* native = FindNative(window);
   if (native == nullptr || !native->surface) return false;
   QWidget* target = native->surface;
-  const QPointF local(x, y);
+  // The window's own pixels, in its widget's units.
+  const double ratio = PixelRatio(*native);
+  const QPointF local(x / ratio, y / ratio);
   const QPointF global = target->mapToGlobal(local);
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton button = Qt::NoButton;

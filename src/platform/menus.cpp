@@ -294,16 +294,6 @@ bool AppendPopup(MenuHandle menu, MenuHandle popup, std::string_view text) {
   return InsertPopup(menu, -1, popup, text);
 }
 
-bool InsertCommandItemBefore(MenuHandle handle, std::uint16_t beforeId, std::uint16_t id,
-                             std::string_view text) {
-  NativeMenu* menu = Find(handle);
-  if (menu == nullptr) return false;
-  std::size_t position = 0;
-  NativeMenu* holder = FindHolder(*menu, beforeId, position);
-  if (holder == nullptr) return false;
-  return Insert(holder->handle, static_cast<std::int32_t>(position), CommandItem(id, text));
-}
-
 bool InsertSeparatorBefore(MenuHandle handle, std::uint16_t beforeId) {
   NativeMenu* menu = Find(handle);
   if (menu == nullptr) return false;

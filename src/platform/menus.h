@@ -44,9 +44,8 @@ bool InsertPopup(MenuHandle menu, std::int32_t position, MenuHandle popup, std::
 bool AppendCommandItem(MenuHandle menu, std::uint16_t id, std::string_view text);
 bool AppendSeparator(MenuHandle menu);
 bool AppendPopup(MenuHandle menu, MenuHandle popup, std::string_view text);
-// Inserts in front of the item with command id (searched in menu and its popups).
-bool InsertCommandItemBefore(MenuHandle menu, std::uint16_t beforeId, std::uint16_t id,
-                             std::string_view text);
+// Inserts a separator in front of the item with command id (searched in menu and its
+// popups).
 bool InsertSeparatorBefore(MenuHandle menu, std::uint16_t beforeId);
 // Removes the item at position (a popup item destroys its popup).
 bool RemoveMenuItemAt(MenuHandle menu, std::int32_t position);

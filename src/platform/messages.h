@@ -144,6 +144,8 @@ inline constexpr std::uint32_t KeyF1 = 112;  // F1..F12 are 112..123
 inline constexpr std::int32_t SIZE_RESTORED = 0;
 inline constexpr std::int32_t SIZE_MINIMIZED = 1;
 inline constexpr std::int32_t SIZE_MAXIMIZED = 2;
+// Our own: the window covers its whole screen, without the desktop's frame.
+inline constexpr std::int32_t SIZE_FULLSCREEN = 5;
 
 // Show commands.
 inline constexpr std::int32_t SW_HIDE = 0;
@@ -153,6 +155,8 @@ inline constexpr std::int32_t SW_SHOWMAXIMIZED = 3;
 inline constexpr std::int32_t SW_SHOW = 5;
 inline constexpr std::int32_t SW_MINIMIZE = 6;
 inline constexpr std::int32_t SW_RESTORE = 9;
+// Our own: shows a top-level window over its whole screen (SetFullScreen).
+inline constexpr std::int32_t SW_SHOWFULLSCREEN = 0x100;
 
 // Dialog results and the command ids of Enter and Escape.
 inline constexpr std::int32_t IDOK = 1;

@@ -14,10 +14,6 @@ void SetModalResponder(ModalResponder responder) {
   Installed() = std::move(responder);
 }
 
-bool HasModalResponder() {
-  return static_cast<bool>(Installed());
-}
-
 bool RespondToModal(ModalView& modal, const std::function<void()>& forceEnd) {
   if (!Installed()) return false;
   // A copy: the responder may install another while it runs, and modals nest.

@@ -76,6 +76,5 @@ using ModalResponder = std::function<void(ModalView& modal)>;
 
 // Installs responder (an empty one: modals wait for the user again).
 void SetModalResponder(ModalResponder responder);
-bool HasModalResponder();
 
 }  // namespace kelto

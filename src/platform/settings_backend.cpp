@@ -4,15 +4,6 @@
 
 #include "platform/user_files.h"
 
-#ifdef _WIN32
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStringList>
-#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,7 +20,6 @@
 #include <thread>
 
 #include "platform/settings_backend_ini.h"
-#endif
 
 namespace kelto {
 
@@ -40,98 +30,6 @@ std::string Key(std::string_view section, std::string_view name) {
   return std::string(section) + "/" + std::string(name);
 }
 
-#ifdef _WIN32
-// The registry key, or with a configuration folder given, an INI file below it.
-class DesktopSettings : public SettingsBackend {
- public:
-  explicit DesktopSettings(const std::string& configDir)
-      : configDir_(configDir),
-        stateHome_(configDir.empty()
-                       ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             .toStdString()
-                       : configDir) {}
-
-  std::optional<std::string> ReadUserFile(std::string_view name) override {
-    if (!IsUserFileName(name)) return std::nullopt;
-    QFile file(QString::fromStdString(DesktopUserFile(stateHome_, name)));
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() > static_cast<qint64>(LargestUserFile)) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(static_cast<qint64>(LargestUserFile) + 1);
-    if (bytes.size() > static_cast<qsizetype>(LargestUserFile)) return std::nullopt;
-    return bytes.toStdString();
-  }
-
-  bool WriteUserFile(std::string_view name, std::string_view text) override {
-    if (!IsUserFileName(name) || text.size() > LargestUserFile) return false;
-    const QString path = QString::fromStdString(DesktopUserFile(stateHome_, name));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) return false;
-    return file.commit();
-  }
-
-  void RemoveUserFile(std::string_view name) override {
-    if (IsUserFileName(name))
-      QFile::remove(QString::fromStdString(DesktopUserFile(stateHome_, name)));
-  }
-
-  std::string UserFilePath(std::string_view name) override {
-    return IsUserFileName(name) ? DesktopUserFile(stateHome_, name) : std::string();
-  }
-
-  bool RenameUserFile(std::string_view from, std::string_view to) override {
-    return IsUserFileName(from) && IsUserFileName(to) &&
-           MoveFileWithoutReplacing(UserFilePath(from), UserFilePath(to));
-  }
-
-  std::unique_ptr<FileLock> LockUserFile(std::string_view name) override {
-    if (!IsUserFileName(name)) return nullptr;
-    const QString path = QString::fromStdString(UserFilePath(name));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return nullptr;
-    return TryLockFile(path.toStdString());
-  }
-
-  std::optional<std::string> Get(std::string_view section, std::string_view name) override {
-    const QVariant value = Open()->value(QString::fromStdString(Key(section, name)));
-    if (!value.isValid()) return std::nullopt;
-    if (value.typeId() == QMetaType::QStringList) {
-      return value.toStringList().join(QStringLiteral(", ")).toStdString();
-    }
-    if (!value.canConvert<QString>()) return std::nullopt;
-    return value.toString().toStdString();
-  }
-
-  void Set(std::string_view section, std::string_view name, std::string_view value) override {
-    Open()->setValue(QString::fromStdString(Key(section, name)),
-                     QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-  }
-
-  std::vector<std::pair<std::string, std::string>> All() override {
-    std::vector<std::pair<std::string, std::string>> all;
-    for (const QString& key : Open()->allKeys()) {
-      if (auto value = Get("", key.toStdString())) all.emplace_back(key.toStdString(), *value);
-    }
-    std::sort(all.begin(), all.end());
-    return all;
-  }
-
- private:
-  std::unique_ptr<QSettings> Open() const {
-    if (configDir_.empty()) {
-      return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Orvane",
-                                         "Kelto Solitaire");
-    }
-    return std::make_unique<QSettings>(QString::fromStdString(DesktopSettingsFile(configDir_)),
-                                       QSettings::IniFormat);
-  }
-
-  std::string configDir_;
-  std::string stateHome_;
-};
-#else
 namespace fs = std::filesystem;
 
 // How long a write waits for another running copy to finish its own.
@@ -535,7 +433,6 @@ class DesktopSettings : public SettingsBackend {
   std::map<std::string, std::string> unstored_;
   std::unique_ptr<DesktopSettings> data_;
 };
-#endif
 }  // namespace
 
 std::optional<std::string> SettingsBackend::ReadUserFile(std::string_view) {

@@ -18,6 +18,7 @@ class SurfaceWidget : public QWidget {
   WindowHandle Handle() const { return handle_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

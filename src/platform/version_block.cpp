@@ -213,10 +213,6 @@ std::optional<std::uint64_t> OwnBlockOffset([[maybe_unused]] const std::string& 
 
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedVersionBlock() {
-  return kelto_version_block;
-}
-
 std::vector<std::uint8_t> ReadVersionData(const std::string& path) {
   // Only regular files: a device or a pipe could be read forever.
   std::error_code error;

@@ -22,9 +22,6 @@ struct VersionEntry {
   std::string value;
 };
 
-// The block compiled into this program, mark and header included.
-std::span<const std::uint8_t> EmbeddedVersionBlock();
-
 // The payload of the first well-formed block in the file at path; empty when the file
 // cannot be read or carries no block.
 std::vector<std::uint8_t> ReadVersionData(const std::string& path);

@@ -14,6 +14,7 @@
 
 #include "platform/menus.h"
 #include "platform/messages.h"
+#include "platform/modal_loop.h"
 #include "platform/resource_types.h"
 #include "platform/window_system.h"
 
@@ -73,6 +74,8 @@ struct NativeWindow {
   qsizetype storeStride = 0;
   QSize storeSize;
   QRect storeRect;
+  // The client area is measured, drawn and clicked in device pixels (UseDevicePixels).
+  bool devicePixels = false;
   // The outer size asked for at creation, until the window has shown with it.
   QSize pendingOuterSize;
   // The last WM_SIZE sent, so that one change is not reported twice.
@@ -117,27 +120,6 @@ void ShowControlText(NativeWindow& control);
 bool FirstWindowToPaint(Message& message);
 // The area a window waits to have painted.
 QRegion InvalidRegionOf(WindowHandle handle);
-
-// Marks a modal dialog, message box or file chooser waiting for the user. While one does,
-// windows that need painting are painted whenever the desktop has nothing else to deliver,
-// as the program's own loop would; posted messages wait for that loop. Neither the modal
-// nor the window it belongs to stays minimized meanwhile: some window managers offer to
-// minimize a dialog whatever it asks for, and take its owner along, which would leave the
-// program out of sight with the dialog still waiting.
-class ModalLoopScope {
- public:
-  explicit ModalLoopScope(QWidget* modal);
-  ~ModalLoopScope();
-  ModalLoopScope(const ModalLoopScope&) = delete;
-  ModalLoopScope& operator=(const ModalLoopScope&) = delete;
-
- private:
-  std::unique_ptr<QObject> keeper_;
-};
-
-// The program is on its way out (a termination signal): every modal waiting for the user
-// is cancelled, as Escape would, and so is each that opens while this holds.
-void CancelModalsFromNowOn(bool on);
 
 // Key-state flags (MK_) of Qt's buttons and modifiers.
 std::uint32_t KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

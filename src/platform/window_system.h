@@ -90,6 +90,9 @@ void SetWindowSize(WindowHandle window, std::int32_t width, std::int32_t height)
 // Asks a top-level window for its minimum tracking size again (WM_GETMINMAXINFO), for when
 // what it answers has changed: a window now smaller than that grows to it.
 void UpdateMinimumSize(WindowHandle window);
+// The desktop places top-level windows itself, and tells a program neither where they are
+// nor lets it move them (Wayland): sizes hold, positions are the desktop's.
+bool DesktopPlacesWindows();
 // The size of the desktop (the primary screen).
 Point DesktopSize();
 // The work area (the screen less the desktop's panels and docks) of every screen, in
@@ -106,15 +109,31 @@ bool ShowNativeWindow(WindowHandle window, std::int32_t command);
 bool IsWindowVisible(WindowHandle window);
 bool IsMaximized(WindowHandle window);
 bool IsMinimized(WindowHandle window);
+// Full screen: a top-level window covering its whole screen, without the desktop's frame
+// (its menu bar stays); its WM_SIZE kind is SIZE_FULLSCREEN. Leaving it gives back the
+// state it had before, maximized or restored. Nothing for a child window.
+void SetFullScreen(WindowHandle window, bool on);
+bool IsFullScreen(WindowHandle window);
 // The creation style with WS_VISIBLE, WS_MAXIMIZE and WS_MINIMIZE as they are now.
 std::uint32_t WindowStyle(WindowHandle window);
 WindowHandle ParentWindow(WindowHandle window);
 std::int32_t ControlIdOf(WindowHandle window);
 
+// Makes the window's client area one measured, drawn and clicked in the screen's device
+// pixels: on a screen that scales (by a ratio above 1) its client rectangle, WM_SIZE,
+// paint areas, device contexts and mouse positions are in device pixels, and what it draws
+// shows pixel for pixel, never scaled. Where it lies (in its parent, on the screen) stays
+// in the desktop's units, as for every window; at a ratio of 1 the two are the same. The
+// window is painted whole again, and told its size, whenever the ratio changes (it moved
+// to another screen).
+void UseDevicePixels(WindowHandle window);
+// The device pixels to a unit of the desktop where the window shows: 1 on a screen that
+// does not scale, and for no window.
+double DevicePixelRatioOf(WindowHandle window);
+
 void SetWindowTitle(WindowHandle window, std::string_view text);
 std::string WindowTitle(WindowHandle window);
 bool EnableNativeWindow(WindowHandle window, bool on);
-bool IsWindowEnabled(WindowHandle window);
 
 // Painting. Invalidating adds area (the whole client area for none) to what the next
 // WM_PAINT is asked to paint; the loop makes that message when its queue is empty.

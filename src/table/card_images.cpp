@@ -25,12 +25,48 @@ struct CardCaches {
 
 CardCaches& Caches() {
   static CardCaches caches;
-  const int size = SizeIndexForWidth(CardWidth());
+  const int size = EnlargedSizeIndexForWidth(CardWidth());
   if (caches.sizeIndex != size) {
     caches = CardCaches{};
     caches.sizeIndex = size;
   }
   return caches;
+}
+
+// A size beyond the largest the renderer draws (for a table of many device pixels).
+bool IsEnlarged(int sizeIndex) {
+  return sizeIndex > TheCardRenderer().SizeCount();
+}
+
+// The card's figure at the current size, black, with white corners: as the renderer's
+// mask is at its own sizes.
+std::unique_ptr<Bitmap> MaskOfCurrentSize() {
+  const std::int32_t w = CardWidth();
+  const std::int32_t h = CardHeight();
+  auto mask = std::make_unique<Bitmap>(w, h);
+  DeviceContext dc(*mask);
+  dc.FillRect(Rect{0, 0, w, h}, WhiteBrush());
+  DrawRoundedCard(dc, BlackPen(), BlackBrush(), h, w);
+  return mask;
+}
+
+// A picture of the largest size drawn, enlarged smoothly to the current size: black
+// outside the card's figure as every picture is (the table ORs it over a cleared figure),
+// with the outline drawn again as crisply as at every size drawn.
+std::unique_ptr<Bitmap> Enlarged(const Bitmap& largest) {
+  const std::int32_t w = CardWidth();
+  const std::int32_t h = CardHeight();
+  auto picture = std::make_unique<Bitmap>(w, h);
+  DeviceContext dc(*picture);
+  dc.StretchBitmap(Rect{0, 0, w, h}, largest);
+  Bitmap figure(w, h);
+  {
+    DeviceContext inside(figure);
+    DrawRoundedCard(inside, SolidPen(Rgb(255, 255, 255)), WhiteBrush(), h, w);
+  }
+  dc.CopyBitmap(0, 0, figure, RasterOp::And);
+  DrawRoundedCard(dc, OutlinePen(), HollowBrush(), h, w);
+  return picture;
 }
 
 const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, int sizeIndex,
@@ -39,16 +75,39 @@ const Bitmap& Filled(std::unique_ptr<Bitmap>& slot, int sizeIndex,
   return *slot;
 }
 
+std::unique_ptr<Bitmap> BackOfSize(int sizeIndex) {
+  if (!IsEnlarged(sizeIndex)) return BackFor(sizeIndex);
+  // A back's corners are rounded as the current size's: drawn with the largest size
+  // current, which the enlarged size then is again.
+  const int largestSize = TheCardRenderer().SizeCount();
+  SelectCardSize(largestSize);
+  const std::unique_ptr<Bitmap> largest = BackFor(largestSize);
+  SelectCardSize(sizeIndex);
+  return Enlarged(*largest);
+}
+
+std::unique_ptr<Bitmap> MaskOfSize(int sizeIndex) {
+  return IsEnlarged(sizeIndex) ? MaskOfCurrentSize() : MaskFor(sizeIndex);
+}
+
+std::unique_ptr<Bitmap> FaceOfSize(int sizeIndex, int faceKey) {
+  if (!IsEnlarged(sizeIndex)) return FaceFor(sizeIndex, faceKey);
+  // Drawing a face makes its size current: the enlarged size is made current again.
+  const std::unique_ptr<Bitmap> largest = FaceFor(TheCardRenderer().SizeCount(), faceKey);
+  SelectCardSize(sizeIndex);
+  return Enlarged(*largest);
+}
+
 }  // namespace
 
 const Bitmap& CachedBack() {
   CardCaches& caches = Caches();
-  return Filled(caches.back, caches.sizeIndex, BackFor);
+  return Filled(caches.back, caches.sizeIndex, BackOfSize);
 }
 
 const Bitmap& CachedMask() {
   CardCaches& caches = Caches();
-  return Filled(caches.mask, caches.sizeIndex, MaskFor);
+  return Filled(caches.mask, caches.sizeIndex, MaskOfSize);
 }
 
 std::int32_t CardCornerRows() {
@@ -78,7 +137,7 @@ const Bitmap& CachedFace(Card card) {
   if (IsNoCard(card) || RankOf(card) > King) return CachedBack();
   CardCaches& caches = Caches();
   auto& slot = caches.faces[static_cast<std::size_t>(RankOf(card) * 4 + SuitOf(card))];
-  if (!slot) slot = FaceFor(caches.sizeIndex, FaceKeyOf(card));
+  if (!slot) slot = FaceOfSize(caches.sizeIndex, FaceKeyOf(card));
   return *slot;
 }
 
@@ -90,7 +149,7 @@ int CachedPictureCount() {
 }
 
 std::unique_ptr<Bitmap> NewCardMask() {
-  return MaskFor(SizeIndexForWidth(CardWidth()));
+  return MaskOfSize(EnlargedSizeIndexForWidth(CardWidth()));
 }
 
 void DrawCardImage(DeviceContext& dc, Card card, std::int32_t x, std::int32_t y) {

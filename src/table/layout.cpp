@@ -1,5 +1,6 @@
 #include "table/layout.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "faces/card_renderer.h"
@@ -13,9 +14,9 @@ namespace {
 
 // The largest size index whose cards, count of them in a row with gap between, fit into
 // available; 1 when none does.
-int FitOne(const CardRenderer& renderer, std::uint16_t count, std::uint16_t gap,
+int FitOne(const CardRenderer& renderer, int largest, std::uint16_t count, std::uint16_t gap,
            bool measureHeights, std::int32_t available) {
-  int n = renderer.SizeCount();
+  int n = largest;
   while (n > 1) {
     const std::int64_t measure =
         measureHeights ? renderer.CardHeightAt(n) : renderer.CardWidthAt(n);
@@ -72,8 +73,10 @@ CardGrid CardGrid::Centred(const TableGame& game, int columns, int rows, std::in
 std::uint16_t CardMetrics::FitCardWidth(std::uint16_t columns, std::uint16_t rows,
                                         std::uint16_t gap, std::int32_t width, std::int32_t height,
                                         std::int32_t margin) const {
-  const int across = FitOne(renderer_, columns, gap, false, width - 2 * margin);
-  const int down = FitOne(renderer_, rows, gap, true, height - 2 * margin);
+  const int largest =
+      enlarged_ ? std::max(renderer_.SizeCount(), EnlargedSizeCount) : renderer_.SizeCount();
+  const int across = FitOne(renderer_, largest, columns, gap, false, width - 2 * margin);
+  const int down = FitOne(renderer_, largest, rows, gap, true, height - 2 * margin);
   return MinWord(renderer_.CardWidthAt(across), renderer_.CardWidthAt(down));
 }
 
@@ -84,7 +87,11 @@ std::uint16_t CardMetrics::CardHeight() const {
   return kelto::CardHeight();
 }
 void CardMetrics::SelectCardWidth(std::uint16_t width) {
-  SelectCardSizeForWidth(width);
+  if (width > renderer_.CardWidthAt(renderer_.SizeCount())) {
+    SelectCardSize(EnlargedSizeIndexForWidth(width));
+  } else {
+    SelectCardSizeForWidth(width);
+  }
 }
 
 CardMetrics& TheCardMetrics() {
@@ -127,6 +134,9 @@ std::int32_t CardSizer::Relayout(std::int32_t tableWidth, std::int32_t tableHeig
   const std::uint16_t rows = game != nullptr ? game->LayoutRows() : DefaultLayoutRows;
   const std::uint16_t gap = game != nullptr ? game->CardGap() : DefaultCardGap;
   CardMetrics& metrics = TheCardMetrics();
+  // A table in the device pixels of a screen that scales may want cards larger than the
+  // largest drawn: they are enlarged from it rather than left small.
+  metrics.AllowEnlargedSizes(Table() != nullptr && Table()->EnlargesCards());
   const std::uint16_t width =
       metrics.FitCardWidth(columns, rows, gap, tableWidth, tableHeight, TableMargin);
   if (width != metrics.CardWidth()) metrics.SelectCardWidth(width);

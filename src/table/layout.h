@@ -58,9 +58,13 @@ class CardMetrics {
   virtual std::uint16_t CardWidth() const;
   virtual std::uint16_t CardHeight() const;
   virtual void SelectCardWidth(std::uint16_t width);
+  // Whether FitCardWidth may answer the enlarged sizes beyond the renderer's own (for a
+  // table drawn in the device pixels of a screen that scales); off at first.
+  void AllowEnlargedSizes(bool on) { enlarged_ = on; }
 
  private:
   CardRenderer& renderer_;
+  bool enlarged_ = false;
 };
 
 // The module's card metrics; made (with the largest card size selected) on first use.

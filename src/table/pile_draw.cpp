@@ -5,30 +5,47 @@
 #include "table/pile.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kelto {
 
 void Pile::Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) {
   if (!IsEmpty()) {
     const int count = Count();
+    // Each card's place is asked of the pile once: the fan's step follows the pile's count
+    // and room, and asking it again for every pair of cards compared would cost more than
+    // the cards' drawing on a large table. Kept between paints, as the piles are small.
+    static thread_local std::vector<Point> places;
+    static thread_local std::vector<char> shown;
+    places.resize(static_cast<std::size_t>(count) + 2);
+    shown.assign(static_cast<std::size_t>(count) + 2, 0);
+    for (int i = 1; i <= count; ++i) {
+      places[i] = Point{CardOffsetX(i), CardOffsetY(i)};
+      // A card drawn: there, and not covered exactly by a later card.
+      if (IsNoCard(CardAt(i))) continue;
+      shown[i] = 1;
+      for (int j = 1; j < i; ++j) {
+        if (shown[j] && places[j] == places[i]) shown[j] = 0;
+      }
+    }
     // A card that the next one drawn lies over lower down in the same column shows only
     // above it (and where its rounded corners leave it): the rows below are not drawn
     // only to be drawn over.
     const std::int32_t corners = CardCornerRows();
+    const std::int32_t height = TheCardMetrics().CardHeight();
     int next = 1;
     for (int i = 1; i <= count; ++i) {
-      const Card card = CardAt(i);
-      if (IsNoCard(card) || IsCoveredExactly(i)) continue;
+      if (!shown[i]) continue;
       next = std::max(next, i + 1);
-      while (next <= count && (IsNoCard(CardAt(next)) || IsCoveredExactly(next))) ++next;
-      const std::int32_t left = CardOffsetX(i);
-      const std::int32_t top = CardOffsetY(i);
-      std::int32_t rows = TheCardMetrics().CardHeight();
-      if (next <= count && CardOffsetX(next) == left) {
-        const std::int32_t step = CardOffsetY(next) - top;
+      while (next <= count && !shown[next]) ++next;
+      const std::int32_t left = places[i].x;
+      const std::int32_t top = places[i].y;
+      std::int32_t rows = height;
+      if (next <= count && places[next].x == left) {
+        const std::int32_t step = places[next].y - top;
         if (step >= corners) rows = std::min(rows, step + corners);
       }
-      DrawCardTop(dc, card, x + left, y + top, rows);
+      DrawCardTop(dc, CardAt(i), x + left, y + top, rows);
     }
     return;
   }

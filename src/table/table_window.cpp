@@ -138,6 +138,10 @@ std::int32_t TableWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
       return 0;
     }
   }
+  // Escape with no cards carried is the frame's (it leaves full screen).
+  if (message == WM_KEYDOWN && wParam == KeyEscape && parent_) {
+    return static_cast<std::int32_t>(SendWindowMessage(parent_, message, wParam, lParam));
+  }
   if (message == WM_LBUTTONDBLCLK) {
     TheDragState().swallowRelease = false;
     const auto bits = static_cast<std::uintptr_t>(lParam);
@@ -282,9 +286,15 @@ WindowHandle TableWindow::Create(WindowHandle parent, std::int16_t width, std::i
   const WindowHandle handle =
       CreateHandle(*this, "Tabletop", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
                    parent, MenuHandle{}, ControlId);
+  // Cards are drawn at their own size in the screen's pixels, never scaled by the desktop.
+  UseDevicePixels(handle);
   tableWindowHandle = handle;
   if (handle) SetAccessibleContent(handle, access_.get());
   return handle;
+}
+
+bool TableWindow::EnlargesCards() const {
+  return Handle() && DevicePixelRatioOf(Handle()) > 1.0;
 }
 
 bool TableWindow::OnDoubleClick(std::int32_t, std::int32_t) {

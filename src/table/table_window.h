@@ -83,6 +83,9 @@ class TableWindow : public Window {
   void Paint(DeviceContext& dc, const PaintInfo& info) override;
 
   // Makes the child window "Tabletop" over the whole client area of parent.
+  // The table is drawn in the device pixels of a screen that scales: cards larger than the
+  // largest size drawn are enlarged from it.
+  bool EnlargesCards() const;
   virtual WindowHandle Create(WindowHandle parent, std::int16_t width, std::int16_t height);
   virtual bool OnDoubleClick(std::int32_t x, std::int32_t y);
   // Answers 0 when OnDoubleClick handled the click, 1 otherwise.

@@ -341,6 +341,50 @@ TEST_F(ProgramTest, EscapeSendsTheCarriedCardsBackAtOnce) {
   EXPECT_EQ(waste.Count(), 3);
 }
 
+// F11 and Table > Full Screen toggle full screen, with the table over the whole screen
+// below the menu bar; Escape leaves it, but not while it sends carried cards back.
+TEST_F(ProgramTest, F11TogglesFullScreenAndEscapeLeavesItWhenNoCardsAreCarried) {
+  Start(std::make_unique<MemorySettings>());
+  const WindowHandle frame = Frame();
+  const WindowHandle table = Table().Handle();
+  const Rect before = WindowRect(frame);
+  const auto checked = [frame] {
+    const auto item = FindMenuCommand(WindowMenu(frame), CmdFullScreen);
+    return item && item->checked;
+  };
+  ASSERT_TRUE(SimulateKey(table, KeyF1 + 10));
+  Run();
+  ASSERT_TRUE(IsFullScreen(frame));
+  EXPECT_TRUE(checked());
+  EXPECT_EQ(RectWidth(ClientRect(table)), DesktopSize().x) << "the table fills the screen";
+  ExpectEveryPileInside("full screen");
+
+  Pile& source = PileNamed("Tableau", 7);
+  const Point card = Middle(source.CardRect(source.Count()));
+  SimulateMouse(table, MouseAction::LeftDown, card.x, card.y);
+  SimulateMouse(table, MouseAction::Move, card.x + 40, card.y + 40, MK_LBUTTON);
+  Run();
+  ASSERT_TRUE(IsDragging());
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_FALSE(IsDragging());
+  EXPECT_TRUE(IsFullScreen(frame)) << "that Escape sent the cards back";
+  SimulateMouse(table, MouseAction::LeftUp, card.x + 40, card.y + 40);
+  Run();
+
+  ASSERT_TRUE(SimulateKey(table, KeyEscape));
+  Run();
+  EXPECT_FALSE(IsFullScreen(frame));
+  EXPECT_FALSE(checked());
+  EXPECT_EQ(WindowRect(frame), before);
+  ASSERT_TRUE(ChooseMenuCommand(frame, CmdFullScreen));
+  Run();
+  EXPECT_TRUE(IsFullScreen(frame));
+  ASSERT_TRUE(ChooseMenuCommand(frame, CmdFullScreen));
+  Run();
+  EXPECT_FALSE(IsFullScreen(frame));
+}
+
 TEST_F(ProgramTest, AWindowResizedWhileCardsGlideShowsTheTableAsItNowIs) {
   // The desktop gives the frame a new size just as cards start to glide (the size reaches
   // the program during the first pause of the move): the table is laid out and painted

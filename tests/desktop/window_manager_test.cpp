@@ -111,19 +111,26 @@ double DesktopScale() {
   return ok ? scale : 1.0;
 }
 
+// Whether the desktop lets a program read the screen's pixels (Wayland does not).
+bool ScreenCanBeRead() {
+  return !DesktopPlacesWindows();
+}
+
 // The share of a window's pixels that the screen shows as they are, each at the device
-// pixel that Qt's scaling takes it to. Only pixels of the colour of all eight around them
-// are looked at: where exactly a scaled edge falls does not matter. Where the window lies
-// on the screen in device pixels is looked for a pixel or two around its scaled place: the
-// program knows it only rounded to whole pixels of its own.
-double ShownShare(const QWidget& widget, const QImage& pixels) {
+// pixel that Qt's scaling takes it to (none for a window in device pixels). Unless every
+// pixel is asked for, only pixels of the colour of all eight around them are looked at:
+// where exactly a scaled edge falls does not matter. Where the window lies on the screen
+// in device pixels is looked for a pixel or two around its scaled place: the program
+// knows it only rounded to whole pixels of its own.
+double ShownShare(const QWidget& widget, const QImage& pixels, bool everyPixel = false) {
   const QImage screen = widget.screen()->grabWindow(0).toImage();
-  const double scale = widget.devicePixelRatioF();
-  const QPointF at = QPointF(widget.mapToGlobal(QPoint(0, 0))) * scale;
+  const double scale = widget.width() * widget.devicePixelRatioF() / pixels.width();
+  const QPointF at = QPointF(widget.mapToGlobal(QPoint(0, 0))) * widget.devicePixelRatioF();
   const auto colour = [](const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFF;
   };
   const auto plain = [&](int x, int y) {
+    if (everyPixel) return true;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (!pixels.valid(x + dx, y + dy) ||
@@ -218,11 +225,13 @@ class WindowManagerTest : public ::testing::Test {
     }
   }
 
-  // The share of the table's pixels the screen shows as the table window has them.
-  double TableShown() const {
+  // The share of the table's pixels the screen shows as the table window has them (of
+  // every pixel, edges and glyphs included, when asked). 1 where the screen cannot be read.
+  double TableShown(bool everyPixel = false) const {
+    if (!ScreenCanBeRead()) return 1.0;
     const TableWindow& table = *TableWindowOf(MainHost());
     const std::unique_ptr<Bitmap> pixels = WindowPixels(table.Handle());
-    return ShownShare(*FindNative(table.Handle())->outer, ImageOf(*pixels));
+    return ShownShare(*FindNative(table.Handle())->outer, ImageOf(*pixels), everyPixel);
   }
 
   std::filesystem::path folder;
@@ -462,6 +471,12 @@ TEST_F(WindowManagerTest, TheProgramStartsPaintsAndPlaysAtTheDesktopsScale) {
   EXPECT_DOUBLE_EQ(frame->devicePixelRatioF(), DesktopScale());
   TableWindow& table = *TableWindowOf(MainHost());
   EXPECT_GT(TableShown(), 0.999) << "the dealt table on the screen";
+  // Drawn in the screen's pixels: each pixel of the table shows as it is, the cards' edges
+  // and glyphs as sharp as at a scale of 1, nothing scaled up.
+  EXPECT_EQ(RectWidth(ClientRect(table.Handle())),
+            static_cast<int>(
+                std::ceil(FindNative(table.Handle())->outer->width() * DesktopScale() - 1e-6)));
+  EXPECT_GT(TableShown(true), 0.999) << "every pixel of the table, pixel for pixel";
 
   // A click on the Hand turns cards onto the waste, each gliding there.
   Pile* hand = nullptr;
@@ -480,6 +495,87 @@ TEST_F(WindowManagerTest, TheProgramStartsPaintsAndPlaysAtTheDesktopsScale) {
   Settle();
   EXPECT_GT(waste->Count(), turned);
   EXPECT_GT(TableShown(), 0.999) << "the table after the move";
+  CloseProgram();
+}
+
+// F11 lays the frame over the whole screen and Escape gives back the window as it was,
+// which is what the next start shows; a full screen frame starts full screen.
+TEST_F(WindowManagerTest, FullScreenCoversTheScreenAndEscapeGivesTheWindowBack) {
+  StartProgram();
+  const WindowHandle table = TableWindowOf(MainHost())->Handle();
+  const Rect placed = WindowRect(Frame());
+  ASSERT_TRUE(SimulateKey(table, KeyF1 + 10));
+  Message message;
+  while (PeekNextMessage(message)) {
+    if (!TranslateAccelerator(Frame(), app->Accelerators(), message)) {
+      DispatchWindowMessage(message);
+    }
+  }
+  Settle();
+  ASSERT_TRUE(IsFullScreen(Frame()));
+  QWidget* frame = FindNative(Frame())->outer;
+  EXPECT_EQ(frame->geometry(), frame->screen()->geometry()) << "no frame, the whole screen";
+  EXPECT_GT(TableShown(), 0.999) << "the table laid out anew and painted over the screen";
+  CloseProgram();
+  EXPECT_EQ(Stored("FullScreen"), "1");
+
+  StartProgram();
+  EXPECT_TRUE(IsFullScreen(Frame())) << "started full screen";
+  ASSERT_TRUE(SimulateKey(TableWindowOf(MainHost())->Handle(), KeyEscape));
+  while (PeekNextMessage(message)) DispatchWindowMessage(message);
+  Settle();
+  EXPECT_FALSE(IsFullScreen(Frame()));
+  EXPECT_EQ(RectWidth(WindowRect(Frame())), RectWidth(placed));
+  EXPECT_EQ(RectHeight(WindowRect(Frame())), RectHeight(placed));
+  if (!DesktopPlacesWindows()) {
+    EXPECT_EQ(WindowRect(Frame()), placed);
+  }
+  EXPECT_GT(TableShown(), 0.999);
+  CloseProgram();
+  EXPECT_EQ(Stored("FullScreen"), "0");
+}
+
+// Every dialog and message box is the frame's: the desktop keeps it over the frame (a
+// Wayland compositor too, which lets no program place its windows).
+TEST_F(WindowManagerTest, DialogsAndMessageBoxesStayOverTheFrame) {
+  StartProgram();
+  QWindow* frame = FindNative(Frame())->outer->windowHandle();
+  ASSERT_NE(frame, nullptr);
+  const std::pair<const char*, std::function<void()>> modals[] = {
+      {"the variation dialog", [this] { app->ChooseVariation(); }},
+      {"a message box",
+       [this] { ShowMessageBox(Frame(), "Play is blocked.", "Blocked!", MessageIcon::Error); }},
+      {"the pile's information",
+       [this] {
+         TableWindow& table = *TableWindowOf(MainHost());
+         table.Items().ForEach([&](TableItem& item) {
+           if (item.Kind() == PileKind && item.Name() == "Hand") {
+             const Rect& r = item.Bounds();
+             SimulateMouse(table.Handle(), MouseAction::RightDown, r.left + 5, r.top + 5);
+           }
+         });
+         Message message;
+         while (PeekNextMessage(message)) DispatchWindowMessage(message);
+       }},
+  };
+  for (const auto& [name, run] : modals) {
+    QWindow* owner = nullptr;
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || modal->windowHandle() == nullptr) return;
+      poll.stop();
+      Pump(200);
+      shown = modal->isVisible();
+      owner = modal->windowHandle()->transientParent();
+      modal->close();
+    });
+    poll.start(50);
+    run();
+    EXPECT_TRUE(shown) << name;
+    EXPECT_EQ(owner, frame) << name << " belongs to the frame";
+  }
   CloseProgram();
 }
 

@@ -41,6 +41,16 @@ TEST_F(PlacementTest, TheNextWindowStartsFromWhatIsStored) {
        {NotStored, NotStored, 700, 500},
        SW_SHOWMAXIMIZED},
       {"a size alone", {{"W", "700"}}, true, {NotStored, NotStored, 700, NotStored}, SW_SHOWNORMAL},
+      {"full screen, maximized or not",
+       {{"W", "700"}, {"H", "500"}, {"Maximized", "1"}, {"FullScreen", "1"}},
+       false,
+       {NotStored, NotStored, 700, 500},
+       SW_SHOWFULLSCREEN},
+      {"full screen no more",
+       {{"FullScreen", "0"}},
+       true,
+       {NotStored, NotStored, NotStored, NotStored},
+       SW_SHOWMAXIMIZED},
   };
   for (const Case& c : cases) {
     Reset();
@@ -170,6 +180,45 @@ TEST_F(PlacementTest, APlacementSurvivesToTheNextRunMaximizedOrNot) {
     EXPECT_FALSE(third.ReadBool("Frame", "Maximized", true));
     EXPECT_EQ(third.ReadInteger("Frame", "W", 0), 500) << "restored to the stored size";
     EXPECT_EQ(third.ReadInteger("Frame", "H", 0), 400);
+  }
+}
+
+// Full screen is kept as Maximized is, and leaves the restored rectangle as it was: a full
+// screen frame stores no move or size, and comes back full screen at the next start.
+TEST_F(PlacementTest, FullScreenSurvivesToTheNextRunAndKeepsTheRestoredRectangle) {
+  std::unique_ptr<SettingsBackend> settings;
+  {
+    TestApplication first;
+    first.Start();
+    Settle();
+    MoveNativeWindow(first.Frame(), 33, 44, 500, 400);
+    Settle();
+    EXPECT_FALSE(first.ReadBool("Frame", "FullScreen", false));
+    EXPECT_EQ(first.ReadInteger("Frame", "FullScreen", -1), -1) << "written once it was used";
+    SetFullScreen(first.Frame(), true);
+    Settle();
+    ASSERT_TRUE(IsFullScreen(first.Frame()));
+    SendWindowMessage(first.Frame(), WM_MOVE, 0, 0);
+    SendWindowMessage(first.Frame(), WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_TRUE(first.ReadBool("Frame", "FullScreen", false));
+    EXPECT_FALSE(first.ReadBool("Frame", "Maximized", true));
+    EXPECT_EQ(first.ReadInteger("Frame", "X", 0), 33);
+    EXPECT_EQ(first.ReadInteger("Frame", "W", 0), 500);
+    settings = CopyOfSettings(first);
+  }
+  Reset();
+  {
+    TestApplication second(std::move(settings));
+    second.Start();
+    Settle();
+    EXPECT_EQ(StartupShowState, SW_SHOWFULLSCREEN);
+    EXPECT_TRUE(IsFullScreen(second.Frame()));
+    SetFullScreen(second.Frame(), false);
+    Settle();
+    EXPECT_FALSE(IsFullScreen(second.Frame()));
+    EXPECT_FALSE(second.ReadBool("Frame", "FullScreen", true));
+    EXPECT_EQ(WindowRect(second.Frame()), (Rect{33, 44, 533, 444}))
+        << "restored to the stored rectangle";
   }
 }
 

@@ -31,7 +31,8 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
             (std::vector<std::string>{"&Home Page", "Make a &Donation", "-", "&Information...", "-",
                                       "&Quit\tCtrl+Q", "-", "How to &Play...\tF1"}));
   EXPECT_EQ(Texts(SubMenu(bar, 1)),
-            (std::vector<std::string>{"&Background...", "&Animation", "&Status Bar"}));
+            (std::vector<std::string>{"&Background...", "&Animation", "&Status Bar",
+                                      "&Full Screen\tF11"}));
   // Items that came later follow the first ones, which keep their places.
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects",

@@ -26,6 +26,8 @@ class TimerTest : public PlatformTest {
         if (message.message == WM_TIMER && message.window == window && message.wParam == id) {
           ++ticks;
         }
+        // A window's paint comes back until it is painted.
+        if (message.message == WM_PAINT) DispatchWindowMessage(message);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

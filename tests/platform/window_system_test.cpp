@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/direct_pixels.h"
 #include "platform/input_simulation.h"
 #include "platform/menus.h"
 #include "platform/surface_widgets.h"
@@ -164,14 +165,60 @@ TEST_F(DrawingTest, AShownChildDrawsWhereTheDesktopShowsItAndKeepsItsPixelsWhenH
   EXPECT_EQ(shownAt(50, 50), qRgb(4, 5, 6));
 
   // The top-level grows: the desktop's pixels are made anew, and the context made before
-  // draws apart from then on. The child is painted whole again before it shows.
+  // draws apart from then on. The child is painted whole again before it shows. A child
+  // with pixels of its own keeps them, and the context goes on drawing into them.
   SetWindowSize(top, 400, 300);
   Settle();
   Drain();
   dc->FillRect(Rect{0, 0, 120, 80}, SolidBrush(Rgb(9, 9, 9)));
   dc.reset();
-  EXPECT_EQ(shownAt(5, 5), qRgb(200, 10, 30));
-  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), ClassColour);
+  const bool direct = DirectPixelsAllowed();
+  EXPECT_EQ(shownAt(5, 5), direct ? qRgb(200, 10, 30) : qRgb(9, 9, 9));
+  EXPECT_EQ(WindowPixels(child)->PixelAt(5, 5), direct ? ClassColour : Rgb(9, 9, 9));
+  DestroyNativeWindow(child);
+}
+
+TEST_F(DrawingTest, WithDirectPixelsOffAShownChildKeepsPixelsOfItsOwnAndShowsThemTheSame) {
+  // Switched off while a child draws into the desktop's pixels: it takes what it shows
+  // along into pixels of its own, and goes on showing and drawing; switched on again, it
+  // draws into the desktop's pixels once more.
+  const bool before = DirectPixelsAllowed();
+  AllowDirectPixels(true);
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child = Child(top, Rect{20, 10, 140, 90});
+  Settle();
+  Drain();
+  NativeWindow* native = FindNative(child);
+  ASSERT_NE(native, nullptr);
+  QWidget* surface = native->surface;
+  const auto shownAt = [&](int x, int y) {
+    return surface->window()->grab().toImage().pixel(
+        surface->mapTo(surface->window(), QPoint(x, y)));
+  };
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(1, 2, 3)));
+  const bool directWhereItHolds = native->inStore;
+
+  AllowDirectPixels(false);
+  dc->FillRect(Rect{40, 40, 60, 60}, SolidBrush(Rgb(4, 5, 6)));
+  EXPECT_FALSE(native->inStore);
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3)) << "what it showed is kept";
+  EXPECT_EQ(shownAt(50, 50), qRgb(4, 5, 6));
+  EXPECT_EQ(shownAt(100, 70), qRgb(200, 10, 30));
+  SetWindowSize(top, 400, 300);
+  Settle();
+  Drain();
+  EXPECT_FALSE(FindNative(child)->inStore);
+  EXPECT_EQ(shownAt(5, 5), qRgb(1, 2, 3)) << "its own pixels outlast the top-level's resize";
+
+  AllowDirectPixels(true);
+  dc.reset();
+  dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{0, 0, 30, 30}, SolidBrush(Rgb(7, 8, 9)));
+  EXPECT_EQ(FindNative(child)->inStore, directWhereItHolds);
+  EXPECT_EQ(shownAt(5, 5), qRgb(7, 8, 9));
+  dc.reset();
+  AllowDirectPixels(before);
   DestroyNativeWindow(child);
 }
 
@@ -197,6 +244,63 @@ TEST_F(DrawingTest, AChildPaintedWholeAsItShowsIsNotPaintedAgainAfterwards) {
   EXPECT_EQ(QColor(surface->window()->grab().toImage().pixel(
                 surface->mapTo(surface->window(), QPoint(60, 40)))),
             QColor(200, 10, 30));
+  DestroyNativeWindow(child);
+}
+
+// Run with QT_SCALE_FACTOR=2 (platform.device_pixels); at a ratio of 1 there is nothing to
+// tell apart.
+using DevicePixelsTest = PlatformTest;
+
+TEST_F(DevicePixelsTest, AWindowInDevicePixelsIsSizedDrawnShownAndClickedInThem) {
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child = Child(top, Rect{20, 10, 140, 90});
+  Settle();
+  Drain();
+  const double ratio = DevicePixelRatioOf(child);
+  if (ratio != 2.0) GTEST_SKIP() << "needs a screen scaled by 2, not " << ratio;
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 120, 80})) << "in the desktop's units until asked";
+  Log().clear();
+  UseDevicePixels(child);
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 240, 160}));
+  ASSERT_EQ(CountOf(WM_SIZE, child), 1u);
+  EXPECT_EQ(LowWord(static_cast<std::uintptr_t>(Log().back().lParam)), 240u);
+  EXPECT_EQ(HighWord(static_cast<std::uintptr_t>(Log().back().lParam)), 160u);
+  Drain();
+  EXPECT_TRUE(UpdateArea(child).IsEmpty()) << "painted whole in its new units";
+
+  // One device pixel wide, shown as exactly that one pixel: no scaling blurs or widens it.
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{7, 0, 8, 160}, SolidBrush(Rgb(1, 2, 3)));
+  dc.reset();
+  QWidget* surface = FindNative(child)->surface;
+  const QImage shown = surface->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(240, 160));
+  for (int x = 5; x <= 9; ++x) {
+    EXPECT_EQ(QColor(shown.pixel(x, 50)), x == 7 ? QColor(1, 2, 3) : QColor(200, 10, 30))
+        << "device pixel " << x;
+  }
+  EXPECT_EQ(WindowPixels(child)->Width(), 240);
+
+  // The mouse comes in device pixels: the program's own and the desktop's alike.
+  Log().clear();
+  SimulateMouse(child, MouseAction::LeftDown, 7, 9, 0);
+  QMouseEvent real(QEvent::MouseMove, QPointF(101.5, 40.5),
+                   surface->mapToGlobal(QPointF(101.5, 40.5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(surface, &real);
+  const std::vector<Message> got = Drain();
+  std::vector<std::pair<int, int>> points;
+  for (const Message& m : got) {
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_MOUSEMOVE) {
+      const auto bits = static_cast<std::uintptr_t>(m.lParam);
+      points.emplace_back(LowWord(bits), HighWord(bits));
+    }
+  }
+  EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{7, 9}, {203, 81}}));
+  // Where it lies stays in the desktop's units.
+  MoveNativeWindow(child, 10, 10, 100, 50);
+  Settle();
+  EXPECT_EQ(ClientRect(child), (Rect{0, 0, 200, 100}));
   DestroyNativeWindow(child);
 }
 

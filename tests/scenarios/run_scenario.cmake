@@ -5,7 +5,11 @@
 # review (git diff) and commit; one whose driver did not end normally still fails.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SCRIPT} option_lines REGEX "^# driver:")
+# DRIVER_OPTIONS: more options for this run (--show, to play on the real display).
 set(options "")
+if(DEFINED DRIVER_OPTIONS)
+  separate_arguments(options UNIX_COMMAND "${DRIVER_OPTIONS}")
+endif()
 foreach(line ${option_lines})
   string(REGEX REPLACE "^# driver:[ \t]*" "" line "${line}")
   separate_arguments(line UNIX_COMMAND "${line}")

@@ -90,7 +90,10 @@ class TableTest : public HeadlessTableTest {
     CreateHandle(host, "Host", WS_OVERLAPPEDWINDOW, 0, 0, static_cast<std::int16_t>(outer.x),
                  static_cast<std::int16_t>(outer.y), WindowHandle{}, MenuHandle{});
     ShowNativeWindow(host.Handle(), SW_SHOWNORMAL);
-    table.Create(host.Handle(), Width, Height);
+    // Width x Height of the table's own pixels, also on a screen that scales.
+    const double ratio = DevicePixelRatioOf(host.Handle());
+    table.Create(host.Handle(), static_cast<std::int16_t>(Width / ratio),
+                 static_cast<std::int16_t>(Height / ratio));
     table.SetTableColour(Rgb(0, 128, 0));
     table.SetGame(&game);
     table.AddItem(sizer);

@@ -40,6 +40,20 @@ TEST_F(TableLayoutTest, CardSizeFollowsTheGameGrid) {
   EXPECT_EQ(CardWidth(), 55) << "nothing fits: the smallest size";
 }
 
+// A table in device pixels on a screen that scales (run at QT_SCALE_FACTOR=2 by
+// table.device_pixels) takes cards past the largest size drawn where they fit; elsewhere
+// the largest size drawn is the largest there is.
+TEST_F(TableLayoutTest, CardsGrowPastTheLargestSizeDrawnOnlyOnAScreenThatScales) {
+  const bool scales = DevicePixelRatioOf(table.Handle()) > 1.0;
+  table.OnSize(SIZE_RESTORED, 3000, 2200);
+  // Across: 6 x W + 25 <= 2990; down: 4 x H + 15 <= 2190, H = odd(W x 883 div 629), so
+  // W = 2 x 167 + 53 = 387 (H 543).
+  EXPECT_EQ(CardWidth(), scales ? 387 : 213);
+  EXPECT_EQ(CardHeight(), scales ? 543 : 299);
+  table.OnSize(SIZE_RESTORED, 800, 600);
+  EXPECT_EQ(CardWidth(), 101) << "below the largest size drawn nothing changes";
+}
+
 TEST_F(TableLayoutTest, BottomCentreModePlacesAnItemAboveTheBottomMargin) {
   TableItem item(71, 97);
   MoveNativeWindow(table.Handle(), 0, 0, 500, 400);

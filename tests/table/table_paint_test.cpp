@@ -315,6 +315,47 @@ TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   }
 }
 
+// Past the largest size drawn, a card's pictures are the largest ones enlarged: of the
+// current size, black outside the card's figure, outlined crisply, and making them leaves
+// the enlarged size current.
+TEST_F(TablePaintTest, ACardLargerThanTheLargestDrawnIsItEnlargedAndShowsTheTableAtItsCorners) {
+  const int enlarged = CardSizeCount + 60;
+  SelectCardSize(enlarged);
+  const std::int32_t w = 2 * enlarged + 53;
+  ASSERT_EQ(W(), w);
+  const std::int32_t h = H();
+  for (const Card card : {Up(12, 2), Up(0, 3), Down(0, 0)}) {
+    const Bitmap& picture = IsFaceUp(card) ? CachedFace(card) : CachedBack();
+    EXPECT_EQ(W(), w) << "still current after drawing a picture";
+    ASSERT_EQ(picture.Width(), w);
+    ASSERT_EQ(picture.Height(), h);
+    EXPECT_EQ(picture.PixelAt(0, 0), Rgb(0, 0, 0));
+    EXPECT_EQ(picture.PixelAt(w - 1, h - 1), Rgb(0, 0, 0));
+    EXPECT_EQ(picture.PixelAt(w / 2, 0), OutlinePen().colour);
+  }
+  EXPECT_EQ(CachedMask().Width(), w);
+  EXPECT_EQ(CachedMask().PixelAt(0, 0), Rgb(255, 255, 255));
+  EXPECT_EQ(CachedMask().PixelAt(w / 2, h / 2), Rgb(0, 0, 0));
+  EXPECT_EQ(NewCardMask()->Height(), h);
+
+  Bitmap surface(w + 20, h + 20);
+  DeviceContext dc(surface);
+  const Colour table = Rgb(10, 20, 30);
+  dc.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, SolidBrush(table));
+  DrawCardImage(dc, Down(0, 0), 10, 10);
+  for (const Point corner : {Point{10, 10}, Point{10 + w - 1, 10}, Point{10, 10 + h - 1},
+                             Point{10 + w - 1, 10 + h - 1}}) {
+    EXPECT_EQ(surface.PixelAt(corner.x, corner.y), table) << corner.x << "," << corner.y;
+  }
+  EXPECT_EQ(surface.PixelAt(10 + w / 2, 10 + h / 2), Rgb(255, 128, 128)) << "the back";
+  // The band round the back's pink field, enlarged, stays red between white.
+  bool red = false;
+  for (std::int32_t x = 10; x < 10 + w / 4; ++x)
+    red = red || surface.PixelAt(x, 10 + h / 2) == Rgb(255, 0, 0);
+  EXPECT_TRUE(red);
+  SelectCardSize(SizeIndexForWidth(static_cast<std::uint16_t>(Width / 8)));
+}
+
 TEST_F(TablePaintTest, TheCachesHoldOnlyTheCurrentSizesPicturesAndMakeThemAgainExactly) {
   AddPile(40, 40, {Down(3, 0), Up(7, 1), Up(7, 2)}, 25);
   PaintAll();

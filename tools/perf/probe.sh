@@ -4,10 +4,20 @@
 # runs the programs in turn (game, bare window, game with animation off; again and again),
 # and prints the medians and ranges.
 #
-#   tools/perf/probe.sh [-n RUNS] [--display N] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']...
+#   tools/perf/probe.sh [-n RUNS] [--display N] [--screen WxH] [--sizes WxH,WxH] [--scale F]
+#                       [--game ID] [--game-env NAME=VALUE] [--build DIR] [--program PATH]
+#                       [--peer 'NAME=COMMAND']...
 #
 # -n RUNS        rounds of runs (default 7)
 # --display N    start the private Xvfb as display :N (default: a free number Xvfb picks)
+# --screen WxH   the size of the private Xvfb's screen (default 1280x1024)
+# --sizes LIST   the window sizes each program is resized to in turn, after the deal
+#                (default: the screen's size, then 1024x768 or, on a larger screen, four
+#                fifths of it across and three quarters down)
+# --scale F      every program runs with QT_SCALE_FACTOR=F
+# --game ID      the game dealt at the first start (0 Solitaire ... 6 Yukon; default 0)
+# --game-env NAME=VALUE  the game runs with this in its environment (KELTO_DIRECT_PIXELS=0);
+#                may be given more than once
 # --build DIR    build folder (default build-perf); the game, probe and bare window are built there
 # --program PATH measure this game binary instead of the one built (e.g. an older build)
 # --peer 'NAME=COMMAND'  also measure another program (start-up, memory, resizes), in turn
@@ -18,6 +28,11 @@ root=$PWD
 
 runs=7
 display=
+screen=1280x1024
+sizes=
+scale=
+game_id=
+game_env=()
 build=build-perf
 program=
 peers=()
@@ -25,13 +40,35 @@ while [ $# -gt 0 ]; do
   case $1 in
     -n) runs=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    --sizes) sizes=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    --game) game_id=$2; shift 2 ;;
+    --game-env) game_env+=("$2"); shift 2 ;;
     --build) build=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --peer) peers+=("$2"); shift 2 ;;
-    *) echo "usage: $0 [-n RUNS] [--display N] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']..." >&2
+    *) echo "usage: $0 [-n RUNS] [--display N] [--screen WxH] [--sizes WxH,WxH] [--scale F] [--game ID] [--game-env NAME=VALUE] [--build DIR] [--program PATH] [--peer 'NAME=COMMAND']..." >&2
        exit 2 ;;
   esac
 done
+if ! [[ $screen =~ ^([0-9]+)x([0-9]+)$ ]]; then
+  echo "--screen wants WIDTHxHEIGHT, not $screen" >&2
+  exit 2
+fi
+screen_w=${BASH_REMATCH[1]}
+screen_h=${BASH_REMATCH[2]}
+if [ -z "$sizes" ]; then
+  if [ "$screen" = 1280x1024 ]; then
+    sizes=1280x1024,1024x768
+  else
+    sizes=${screen},$((screen_w * 4 / 5))x$((screen_h * 3 / 4))
+  fi
+fi
+if [ -n "$game_id" ] && ! [[ $game_id =~ ^[0-6]$ ]]; then
+  echo "--game wants a game id from 0 to 6, not $game_id" >&2
+  exit 2
+fi
 
 source scripts/deps.sh
 kelto_install_missing "${KELTO_PACKAGES[@]}" "${KELTO_PROBE_PACKAGES[@]}"
@@ -61,9 +98,9 @@ trap cleanup EXIT
 
 # A display of our own: the number asked for, or a free one that Xvfb picks and writes.
 if [ -n "$display" ]; then
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 fi
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -79,7 +116,8 @@ export DISPLAY=:$number
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+if [ -n "$scale" ]; then export QT_SCALE_FACTOR=$scale; fi
 
 # Each game run starts from no settings and no kept game (the first start: Solitaire,
 # 800 x 600, a fresh deal, animation on) or from settings with animation off.
@@ -88,12 +126,15 @@ run_game() {
   local config=$work/config
   rm -rf "$config"
   mkdir -p "$config/Orvane"
+  local conf="$config/Orvane/Kelto Solitaire.conf"
+  if [ -n "$game_id" ]; then printf 'GameId=%s\n' "$game_id" >>"$conf"; fi
   if [ "$animation" = off ]; then
-    printf '[Tabletop]\nAnimation=0\n' >"$config/Orvane/Kelto Solitaire.conf"
+    printf '[Tabletop]\nAnimation=0\n' >>"$conf"
   fi
-  local sizes=1280x1024,1024x768
-  [ "$animation" = off ] && sizes=
-  XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config/state "$probe" --escape --sizes "$sizes" -- "$game" 2>>"$work/stderr"
+  local resizes=$sizes
+  [ "$animation" = off ] && resizes=
+  env "${game_env[@]}" XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config/state" \
+    "$probe" --escape --sizes "$resizes" -- "$game" 2>>"$work/stderr"
 }
 
 results=$work/results
@@ -101,25 +142,26 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((i = 1; i <= runs; i++)); do
   printf 'round %d of %d\r' "$i" "$runs" >&2
   echo "kelto $(run_game on)" >>"$results"
-  echo "bare $("$probe" -- "$bare" 2>>"$work/stderr")" >>"$results"
+  echo "bare $("$probe" --sizes "$sizes" -- "$bare" 2>>"$work/stderr")" >>"$results"
   echo "kelto-anim-off $(run_game off)" >>"$results"
   for peer in "${peers[@]}"; do
     # shellcheck disable=SC2086 # the peer's command is split into words on purpose
-    echo "${peer%%=*} $(XDG_CONFIG_HOME=$work/peer-config "$probe" -- ${peer#*=} 2>>"$work/stderr")" \
+    echo "${peer%%=*} $(XDG_CONFIG_HOME=$work/peer-config "$probe" --sizes "$sizes" -- ${peer#*=} 2>>"$work/stderr")" \
       >>"$results"
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo >&2
 
-echo "Kelto Solitaire against a bare Qt window (tools/perf/bare_window.cpp), Xvfb 1280 x 1024, no window manager"
+echo "Kelto Solitaire against a bare Qt window (tools/perf/bare_window.cpp), Xvfb ${screen/x/ x }, no window manager${scale:+, QT_SCALE_FACTOR=$scale}"
+echo "game id ${game_id:-0} at the first start${game_env[*]:+, the game with ${game_env[*]}}"
 echo "$runs interleaved rounds; median (min..max) of each figure"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "load average (1, 5, 15 min): $load_before before, $load_after after"
 echo "game: $game"
 echo
 
-awk -v peers="$(for p in "${peers[@]}"; do printf '%s ' "${p%%=*}"; done)" '
+awk -v peers="$(for p in "${peers[@]}"; do printf '%s ' "${p%%=*}"; done)" -v sizes="$sizes" '
 function median(list, n,    a, i, j, t) {
   n = split(list, a, " ")
   for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -139,13 +181,23 @@ function hi(list, n, a, i, m) { n = split(list, a, " "); m = a[1]; for (i = 2; i
   }
 }
 END {
-  split("mapped_ms shown_ms start_cpu_ms closed_ms cards_after_close_ms dealt_ms deal_cpu_ms rss_mib idle_cpu_ms_per_s resize_1280x1024_ms resize_1280x1024_cpu_ms resize_1024x768_ms resize_1024x768_cpu_ms rss_resized_mib", names, " ")
-  split("exec -> first window mapped (ms)|exec -> all shown at start painted (ms)|CPU until then (ms)|Escape -> box closed (ms)|box closed -> first frame with cards (ms)|Escape -> deal done (ms)|CPU from Escape to deal done (ms)|resident memory after start / deal (MiB)|CPU while idle (ms per s)|resize to 1280 x 1024 -> repaint done (ms)|CPU of that resize (ms)|resize to 1024 x 768 -> repaint done (ms)|CPU of that resize (ms)|resident memory after the two resizes (MiB)", labels, "|")
+  namelist = "mapped_ms shown_ms start_cpu_ms closed_ms cards_after_close_ms dealt_ms deal_cpu_ms rss_mib idle_cpu_ms_per_s"
+  labellist = "exec -> first window mapped (ms)|exec -> all shown at start painted (ms)|CPU until then (ms)|Escape -> box closed (ms)|box closed -> first frame with cards (ms)|Escape -> deal done (ms)|CPU from Escape to deal done (ms)|resident memory after start / deal (MiB)|CPU while idle (ms per s)"
+  count = split(sizes, resized, ",")
+  for (s = 1; s <= count; s++) {
+    namelist = namelist " resize_" resized[s] "_ms resize_" resized[s] "_cpu_ms"
+    shown = resized[s]; sub("x", " x ", shown)
+    labellist = labellist "|resize to " shown " -> repaint done (ms)|CPU of that resize (ms)"
+  }
+  namelist = namelist " rss_resized_mib"
+  labellist = labellist "|resident memory after the resizes (MiB)"
+  total = split(namelist, names, " ")
+  split(labellist, labels, "|")
   n = split("kelto kelto-anim-off bare " peers, progs, " ")
   printf "%-46s", "figure"
   for (p = 1; p <= n; p++) printf " %-24s", progs[p]
   printf " %s\n", "kelto / bare"
-  for (k = 1; k <= 14; k++) {
+  for (k = 1; k <= total; k++) {
     printf "%-46s", labels[k]
     for (p = 1; p <= n; p++) {
       l = values[progs[p], names[k]]
