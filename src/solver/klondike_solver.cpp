@@ -638,7 +638,7 @@ class Klondike {
     for (int k = 0; k < looseCount; ++k)
       sorted[static_cast<std::size_t>(k)] =
           packed[static_cast<std::size_t>(loose[static_cast<std::size_t>(k)])];
-    std::sort(sorted.begin(), sorted.begin() + looseCount, [](const Packed& a, const Packed& b) {
+    SortFew(sorted.begin(), sorted.begin() + looseCount, [](const Packed& a, const Packed& b) {
       return a.head != b.head ? a.head < b.head : a.suits < b.suits;
     });
     int next = 0;

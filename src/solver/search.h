@@ -56,6 +56,14 @@ class Budget {
   Cutoff cutoff_ = Cutoff::None;
 };
 
+// Sorts a few values in place (the columns of a key): for so few, insertion is quickest.
+template <typename It, typename Less>
+void SortFew(It first, It last, Less less) {
+  for (It i = first; i != last; ++i) {
+    for (It j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+  }
+}
+
 // Bytes held by a vector's storage, as a budget counts them.
 template <typename T>
 std::uint64_t BytesOf(const std::vector<T>& v) {
@@ -189,7 +197,10 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
   };
   path.clear();
   if (game.Won(root)) return true;
-  if (seen.Insert(game.KeyOf(root)) == PositionTable<Game::KeyWords>::Result::Full) return false;
+  if (game.KeyOf(root).IsZero() ||
+      seen.Insert(game.KeyOf(root)) == PositionTable<Game::KeyWords>::Result::Full) {
+    return false;
+  }
   if (!budget.Visit()) return false;
   std::vector<Frame> frames;
   std::vector<Step> steps;
@@ -238,7 +249,14 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
       won = true;
       break;
     }
-    const auto added = seen.Insert(game.KeyOf(child));
+    const Key<Game::KeyWords> key = game.KeyOf(child);
+    // A position too large for its key (none a deal reaches) cannot be kept: the search
+    // stops undecided rather than lose track.
+    if (key.IsZero()) {
+      budget.OutOfMemory();
+      break;
+    }
+    const auto added = seen.Insert(key);
     if (added == PositionTable<Game::KeyWords>::Result::Known) continue;
     if (added == PositionTable<Game::KeyWords>::Result::Full || !budget.Visit()) break;
     const std::size_t first = steps.size();

@@ -47,6 +47,8 @@ Outcome SearchGame(int gameId, std::int32_t variation, const Position& position,
       return SearchGolf(position, budget);
     case PyramidGameId:
       return SearchPyramid(position, budget);
+    case YukonGameId:
+      return SearchYukon(position, budget);
     default:
       break;
   }
@@ -67,6 +69,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
       return GolfModelSteps(position, pruned);
     case PyramidGameId:
       return PyramidModelSteps(position, pruned);
+    case YukonGameId:
+      return YukonModelSteps(position, pruned);
     default:
       break;
   }
@@ -75,7 +79,7 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
 
 bool Solves(int gameId) {
   return gameId == SolitaireGameId || gameId == KlondikeGameId || gameId == GolfGameId ||
-         gameId == PyramidGameId;
+         gameId == PyramidGameId || gameId == YukonGameId;
 }
 
 bool ReplaysToWin(int gameId, std::int32_t variation, const Position& position,

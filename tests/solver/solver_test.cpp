@@ -151,6 +151,14 @@ Position SmallPyramid(std::mt19937& random) {
 // and the hand with one face-up card on each column, some face up on the waste.
 Position SmallKlondike(const Variant& v, std::mt19937& random) {
   using K = KlondikeFamilyRules;
+  // Yukon has the same columns and foundations, at other places, and no talon.
+  const bool yukon = v.game == YukonId;
+  const auto tableau = [yukon](int c) {
+    return yukon ? YukonRules::TableauIndex(c) : K::TableauIndex(c);
+  };
+  const auto foundationPile = [yukon](int n) {
+    return yukon ? YukonRules::FoundationIndex(n) : K::FoundationIndex(n);
+  };
   const auto below = [&random](int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(random);
   };
@@ -194,15 +202,16 @@ Position SmallKlondike(const Variant& v, std::mt19937& random) {
         out.push_back(card);
       }
     }
-    p.SetCards(K::FoundationIndex(foundation[static_cast<std::size_t>(suit)]), home);
+    p.SetCards(foundationPile(foundation[static_cast<std::size_t>(suit)]), home);
   }
   const int stuckAt = below(7) + 1;
-  if (stuck) p.SetCards(K::TableauIndex(stuckAt), stuckColumn);
+  if (stuck) p.SetCards(tableau(stuckAt), stuckColumn);
   std::shuffle(out.begin(), out.end(), random);
   for (const Card card : out) {
-    const int where = below(9);
+    int where = below(yukon ? 7 : 9);
+    while (stuck && where + 1 == stuckAt) where = below(yukon ? 7 : 9);
     if (where < 7 && !(stuck && where + 1 == stuckAt)) {
-      p.Push(K::TableauIndex(where + 1), FaceDown(card));
+      p.Push(tableau(where + 1), FaceDown(card));
     } else if (where == 7) {
       p.Push(K::WasteIndex, FaceUp(card));
     } else {
@@ -211,7 +220,7 @@ Position SmallKlondike(const Variant& v, std::mt19937& random) {
   }
   const bool klondike = v.game == KlondikeId;
   for (int column = 1; column <= 7; ++column) {
-    const int pile = K::TableauIndex(column);
+    const int pile = tableau(column);
     if (p.IsEmpty(pile)) continue;
     if (IsFaceDown(p.Top(pile))) p.FlipTop(pile);
     if (klondike) p.SetRunStart(pile, p.Count(pile), true);
@@ -246,17 +255,19 @@ Position SmallPosition(const Variant& v, std::mt19937& random) {
     p.SetCards(GolfRules::FoundationIndex, home);
   }
   if (v.game == PyramidId) p = SmallPyramid(random);
-  if (v.game == SolitaireId || v.game == KlondikeId) p = SmallKlondike(v, random);
+  if (v.game == SolitaireId || v.game == KlondikeId || v.game == YukonId) {
+    p = SmallKlondike(v, random);
+  }
   return p;
 }
 
 // Whether card, on top of its foundation, would go home at once: the foundations of the
 // other colour hold its rank less one, the other of its colour its rank less two.
-bool SafeHome(const Position& p, Card card) {
-  using K = KlondikeFamilyRules;
+bool SafeHome(const Position& p, Card card, bool yukon) {
   int home[4] = {0, 0, 0, 0};
   for (int f = 1; f <= 4; ++f) {
-    const int pile = K::FoundationIndex(f);
+    const int pile =
+        yukon ? YukonRules::FoundationIndex(f) : KlondikeFamilyRules::FoundationIndex(f);
     if (!p.IsEmpty(pile)) home[SuitOf(p.At(pile, 1))] = p.Count(pile);
   }
   const int rank = RankOf(card);  // the rank less one, counting the Ace as 1
@@ -281,19 +292,24 @@ bool SameAsAnother(const Variant& v, const Position& p, const Move& move) {
         move.pile == PyramidRules::HandIndex && move.target == PyramidRules::WasteIndex;
     return layoutPair || handOnWaste;
   }
-  if (v.game == SolitaireId || v.game == KlondikeId) {
+  if (v.game == SolitaireId || v.game == KlondikeId || v.game == YukonId) {
+    const bool yukon = v.game == YukonId;
     using K = KlondikeFamilyRules;
-    const auto foundation = [](int pile) {
-      return pile >= K::FoundationIndex(1) && pile <= K::FoundationIndex(4);
+    const auto foundation = [yukon](int pile) {
+      return yukon
+                 ? pile >= YukonRules::FoundationIndex(1) && pile <= YukonRules::FoundationIndex(4)
+                 : pile >= K::FoundationIndex(1) && pile <= K::FoundationIndex(4);
     };
-    const auto column = [](int pile) {
-      return pile >= K::TableauIndex(1) && pile <= K::TableauIndex(7);
+    const auto column = [yukon](int pile) {
+      return yukon ? pile >= YukonRules::TableauIndex(1) && pile <= YukonRules::TableauIndex(7)
+                   : pile >= K::TableauIndex(1) && pile <= K::TableauIndex(7);
     };
     if (move.IsClick()) {
       // A click on a face-up card sends it home as a carry home does. Solitaire's hand is
       // turned only on the way to a card the turning shows, which is then played: turning
       // it for nothing never helps.
-      return move.pile == K::WasteIndex || (column(move.pile) && IsFaceUp(p.Top(move.pile))) ||
+      return (!yukon && move.pile == K::WasteIndex) ||
+             (column(move.pile) && IsFaceUp(p.Top(move.pile))) ||
              (v.game == SolitaireId && move.pile == K::HandIndex);
     }
     // An Ace goes onto any empty foundation alike: the search takes the last one, as a
@@ -305,12 +321,12 @@ bool SameAsAnother(const Variant& v, const Position& p, const Move& move) {
       return true;
     }
     // Klondike's hand card carried onto the waste lands as a click on the hand lays it.
-    if (move.pile == K::HandIndex && move.target == K::WasteIndex) return true;
+    if (!yukon && move.pile == K::HandIndex && move.target == K::WasteIndex) return true;
     // A card back out of its foundation that never helps there (an Ace, a Two, or one that
     // would go home again at once) is left home: the search without pruning checks that.
     if (foundation(move.pile) && column(move.target)) {
       const Card card = p.Top(move.pile);
-      return RankOf(card) <= 1 || SafeHome(p, card);
+      return RankOf(card) <= 1 || SafeHome(p, card, yukon);
     }
     return false;
   }
@@ -332,6 +348,15 @@ std::string PositionText(const Position& p) {
 
 // The piles of a game that play alike wherever they lie.
 std::vector<testing::PileGroup> GroupsOf(const Variant& v) {
+  if (v.game == YukonId) {
+    using Y = YukonRules;
+    return {{{Y::FoundationIndex(1), Y::FoundationIndex(2), Y::FoundationIndex(3),
+              Y::FoundationIndex(4)},
+             false},
+            {{Y::TableauIndex(1), Y::TableauIndex(2), Y::TableauIndex(3), Y::TableauIndex(4),
+              Y::TableauIndex(5), Y::TableauIndex(6), Y::TableauIndex(7)},
+             true}};
+  }
   if (v.game == SolitaireId || v.game == KlondikeId) {
     using K = KlondikeFamilyRules;
     return {{{K::FoundationIndex(1), K::FoundationIndex(2), K::FoundationIndex(3),
@@ -433,7 +458,7 @@ TEST_P(SolverTest, VerdictsAgreeWithASearchWithoutPruning) {
   std::mt19937 random(5);
   for (int tries = 0; tries < 2000; ++tries) {
     const Position p = SmallPosition(v, random);
-    ASSERT_TRUE(rules.IsPossible(p));
+    ASSERT_TRUE(rules.IsPossible(p)) << PositionText(p);
     if (rules.Judge(p) == Judgement::Won) continue;
     const std::optional<bool> truth = testing::WinnableByBruteForce(rules, p, 20000, GroupsOf(v));
     if (!truth) continue;
