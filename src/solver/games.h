@@ -54,6 +54,8 @@ std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,
 void BreakSafeMovesForTesting(bool on);
 Outcome SearchYukon(const Position& position, Budget& budget);
 std::vector<ModelStep> YukonModelSteps(const Position& position, bool pruned);
+Outcome SearchGaps(const Position& position, Budget& budget);
+std::vector<ModelStep> GapsModelSteps(const Position& position, bool pruned);
 Outcome SearchPyramid(const Position& position, Budget& budget);
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
 

@@ -49,6 +49,8 @@ Outcome SearchGame(int gameId, std::int32_t variation, const Position& position,
       return SearchPyramid(position, budget);
     case YukonGameId:
       return SearchYukon(position, budget);
+    case GapsGameId:
+      return SearchGaps(position, budget);
     default:
       break;
   }
@@ -71,6 +73,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
       return PyramidModelSteps(position, pruned);
     case YukonGameId:
       return YukonModelSteps(position, pruned);
+    case GapsGameId:
+      return GapsModelSteps(position, pruned);
     default:
       break;
   }
@@ -79,7 +83,7 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
 
 bool Solves(int gameId) {
   return gameId == SolitaireGameId || gameId == KlondikeGameId || gameId == GolfGameId ||
-         gameId == PyramidGameId || gameId == YukonGameId;
+         gameId == PyramidGameId || gameId == YukonGameId || gameId == GapsGameId;
 }
 
 bool ReplaysToWin(int gameId, std::int32_t variation, const Position& position,
