@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <thread>
 
 namespace kelto::solver {
 
@@ -35,6 +36,10 @@ bool Budget::TryTake(std::uint64_t bytes) {
 
 bool Budget::Check() {
   if (cutoff_ != Cutoff::None) return false;
+  while (limits_.hold != nullptr && limits_.hold->load(std::memory_order_relaxed) &&
+         !(stop_ != nullptr && stop_->load(std::memory_order_relaxed))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
     cutoff_ = Cutoff::Stopped;
   } else if (limits_.positions != 0 && positions_ >= limits_.positions) {

@@ -45,6 +45,10 @@ struct Limits {
   std::uint64_t milliseconds = 0;
   std::uint64_t positions = 0;
   std::uint64_t bytes = std::uint64_t{256} << 20;
+  // While *hold is set the search waits, taking no processor time, until it is clear again
+  // or the search is stopped: for a search beside a program that is busy with what its
+  // user watches.
+  const std::atomic<bool>* hold = nullptr;
 };
 
 // What a search spent.
