@@ -45,6 +45,17 @@ struct ModelStep {
 std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Position& position,
                                   bool pruned);
 std::vector<ModelStep> GolfModelSteps(const Position& position, bool pruned);
+Outcome SearchKlondike(int gameId, std::int32_t variation, const Position& position,
+                       Budget& budget);
+std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,
+                                          const Position& position, bool pruned);
+// For a test that the checks catch a search that prunes what it must not: every card that
+// can go home is sent there at once, as if it could never hurt.
+void BreakSafeMovesForTesting(bool on);
+Outcome SearchYukon(const Position& position, Budget& budget);
+std::vector<ModelStep> YukonModelSteps(const Position& position, bool pruned);
+Outcome SearchGaps(const Position& position, Budget& budget);
+std::vector<ModelStep> GapsModelSteps(const Position& position, bool pruned);
 Outcome SearchPyramid(const Position& position, Budget& budget);
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
 

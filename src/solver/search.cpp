@@ -22,10 +22,13 @@ Budget::Budget(const Limits& limits, const std::atomic<bool>* stop)
     : limits_(limits), stop_(stop), start_(ThreadMilliseconds()) {}
 
 bool Budget::Take(std::uint64_t bytes) {
-  if (limits_.bytes != 0 && held_ + bytes > limits_.bytes) {
-    cutoff_ = Cutoff::Memory;
-    return false;
-  }
+  if (TryTake(bytes)) return true;
+  cutoff_ = Cutoff::Memory;
+  return false;
+}
+
+bool Budget::TryTake(std::uint64_t bytes) {
+  if (limits_.bytes != 0 && held_ + bytes > limits_.bytes) return false;
   held_ += bytes;
   if (held_ > peak_) peak_ = held_;
   return true;

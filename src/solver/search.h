@@ -2,6 +2,7 @@
 // and answers whether the search may go on, and the table of positions already reached.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -31,8 +32,12 @@ class Budget {
     if ((positions_ & 1023) != 0) return cutoff_ == Cutoff::None;
     return Check();
   }
-  // Whether bytes more may be held; they are counted when they may.
+  // Whether bytes more may be held; they are counted when they may. Take ends the search
+  // when they may not; TryTake leaves that to the caller.
   bool Take(std::uint64_t bytes);
+  bool TryTake(std::uint64_t bytes);
+  // Ends the search for want of memory.
+  void OutOfMemory() { cutoff_ = Cutoff::Memory; }
   void Give(std::uint64_t bytes) { held_ -= bytes; }
 
   bool Exhausted() const { return cutoff_ != Cutoff::None; }
@@ -50,6 +55,14 @@ class Budget {
   std::uint64_t peak_ = 0;
   Cutoff cutoff_ = Cutoff::None;
 };
+
+// Sorts a few values in place (the columns of a key): for so few, insertion is quickest.
+template <typename It, typename Less>
+void SortFew(It first, It last, Less less) {
+  for (It i = first; i != last; ++i) {
+    for (It j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+  }
+}
 
 // Bytes held by a vector's storage, as a budget counts them.
 template <typename T>
@@ -82,64 +95,83 @@ struct Key {
 };
 
 // The positions a search has reached, by their exact keys. The all-zero key is never a
-// position's (each game sets a bit in every key). It grows by doubling while the budget
-// lets it; when it cannot, Insert answers Full.
+// position's (each game sets a bit in every key). The table is split into shards by the
+// keys' hashes, each doubling on its own while the budget lets it, so that growing never
+// holds two copies of much; a shard that may not grow fills further, and when it is full
+// Insert answers Full.
 template <std::size_t Words>
 class PositionTable {
  public:
   enum class Result { Added, Known, Full };
 
   explicit PositionTable(Budget& budget) : budget_(budget) {}
-  ~PositionTable() { budget_.Give(BytesOf(slots_)); }
+  ~PositionTable() {
+    for (const Shard& shard : shards_) budget_.Give(BytesOf(shard.slots));
+  }
   PositionTable(const PositionTable&) = delete;
   PositionTable& operator=(const PositionTable&) = delete;
 
   Result Insert(const Key<Words>& key) {
-    if ((count_ + 1) * 4 > slots_.size() * 3 && !Grow()) {
-      // Full: a key already there is still known.
-      return Contains(key) ? Result::Known : Result::Full;
+    const std::uint64_t hash = key.Hash();
+    Shard& shard = shards_[hash >> (64 - ShardBits)];
+    const std::size_t size = shard.slots.size();
+    if ((shard.count + 1) * 4 > size * 3 && !Grow(shard)) {
+      // A shard that may not grow fills up to nine tenths.
+      if ((shard.count + 1) * 10 > size * 9) {
+        if (Contains(shard, hash, key)) return Result::Known;
+        budget_.OutOfMemory();
+        return Result::Full;
+      }
     }
-    std::size_t i = key.Hash() & mask_;
-    while (!slots_[i].IsZero()) {
-      if (slots_[i] == key) return Result::Known;
-      i = (i + 1) & mask_;
+    const std::size_t mask = shard.slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (!shard.slots[i].IsZero()) {
+      if (shard.slots[i] == key) return Result::Known;
+      i = (i + 1) & mask;
     }
-    slots_[i] = key;
+    shard.slots[i] = key;
+    ++shard.count;
     ++count_;
     return Result::Added;
-  }
-  bool Contains(const Key<Words>& key) const {
-    if (slots_.empty()) return false;
-    std::size_t i = key.Hash() & mask_;
-    while (!slots_[i].IsZero()) {
-      if (slots_[i] == key) return true;
-      i = (i + 1) & mask_;
-    }
-    return false;
   }
   std::size_t Count() const { return count_; }
 
  private:
-  bool Grow() {
-    const std::size_t size = slots_.empty() ? 1u << 12 : slots_.size() * 2;
-    if (!budget_.Take(size * sizeof(Key<Words>))) return false;
+  static constexpr int ShardBits = 6;
+  struct Shard {
+    std::vector<Key<Words>> slots;
+    std::size_t count = 0;
+  };
+
+  static bool Contains(const Shard& shard, std::uint64_t hash, const Key<Words>& key) {
+    if (shard.slots.empty()) return false;
+    const std::size_t mask = shard.slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (!shard.slots[i].IsZero()) {
+      if (shard.slots[i] == key) return true;
+      i = (i + 1) & mask;
+    }
+    return false;
+  }
+  bool Grow(Shard& shard) {
+    const std::size_t size = shard.slots.empty() ? 64 : shard.slots.size() * 2;
+    if (!budget_.TryTake(size * sizeof(Key<Words>))) return false;
     std::vector<Key<Words>> old;
-    old.swap(slots_);
-    slots_.assign(size, Key<Words>{});
-    mask_ = size - 1;
+    old.swap(shard.slots);
+    shard.slots.assign(size, Key<Words>{});
+    const std::size_t mask = size - 1;
     for (const Key<Words>& key : old) {
       if (key.IsZero()) continue;
-      std::size_t i = key.Hash() & mask_;
-      while (!slots_[i].IsZero()) i = (i + 1) & mask_;
-      slots_[i] = key;
+      std::size_t i = key.Hash() & mask;
+      while (!shard.slots[i].IsZero()) i = (i + 1) & mask;
+      shard.slots[i] = key;
     }
     budget_.Give(old.size() * sizeof(Key<Words>));
     return true;
   }
 
   Budget& budget_;
-  std::vector<Key<Words>> slots_;
-  std::size_t mask_ = 0;
+  std::array<Shard, std::size_t{1} << ShardBits> shards_;
   std::size_t count_ = 0;
 };
 
@@ -165,7 +197,10 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
   };
   path.clear();
   if (game.Won(root)) return true;
-  if (seen.Insert(game.KeyOf(root)) == PositionTable<Game::KeyWords>::Result::Full) return false;
+  if (game.KeyOf(root).IsZero() ||
+      seen.Insert(game.KeyOf(root)) == PositionTable<Game::KeyWords>::Result::Full) {
+    return false;
+  }
   if (!budget.Visit()) return false;
   std::vector<Frame> frames;
   std::vector<Step> steps;
@@ -180,8 +215,24 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
     held = now;
     return true;
   };
+  // Games that can tell which positions look best have their moves tried best first.
+  std::vector<std::pair<int, Step>> scored;
+  const auto order = [&](const State& state, std::size_t from) {
+    if constexpr (requires { game.Score(state); }) {
+      scored.clear();
+      for (std::size_t k = from; k < steps.size(); ++k) {
+        State next = state;
+        game.Play(next, steps[k]);
+        scored.emplace_back(-game.Score(next), steps[k]);
+      }
+      std::stable_sort(scored.begin(), scored.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t k = from; k < steps.size(); ++k) steps[k] = scored[k - from].second;
+    }
+  };
   frames.push_back(Frame{root, 0, 0, 0});
   game.Steps(root, steps);
+  order(root, 0);
   frames.back().end = steps.size();
   bool won = false;
   while (!frames.empty() && account()) {
@@ -198,12 +249,20 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
       won = true;
       break;
     }
-    const auto added = seen.Insert(game.KeyOf(child));
+    const Key<Game::KeyWords> key = game.KeyOf(child);
+    // A position too large for its key (none a deal reaches) cannot be kept: the search
+    // stops undecided rather than lose track.
+    if (key.IsZero()) {
+      budget.OutOfMemory();
+      break;
+    }
+    const auto added = seen.Insert(key);
     if (added == PositionTable<Game::KeyWords>::Result::Known) continue;
     if (added == PositionTable<Game::KeyWords>::Result::Full || !budget.Visit()) break;
     const std::size_t first = steps.size();
     frames.push_back(Frame{std::move(child), first, first, first});
     game.Steps(frames.back().state, steps);
+    order(frames.back().state, first);
     frames.back().end = steps.size();
   }
   if (won) {

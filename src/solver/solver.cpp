@@ -38,12 +38,19 @@ std::string_view CutoffName(Cutoff cutoff) {
 
 namespace {
 
-Outcome SearchGame(int gameId, std::int32_t, const Position& position, Budget& budget) {
+Outcome SearchGame(int gameId, std::int32_t variation, const Position& position, Budget& budget) {
   switch (gameId) {
+    case SolitaireGameId:
+    case KlondikeGameId:
+      return SearchKlondike(gameId, variation, position, budget);
     case GolfGameId:
       return SearchGolf(position, budget);
     case PyramidGameId:
       return SearchPyramid(position, budget);
+    case YukonGameId:
+      return SearchYukon(position, budget);
+    case GapsGameId:
+      return SearchGaps(position, budget);
     default:
       break;
   }
@@ -54,12 +61,20 @@ Outcome SearchGame(int gameId, std::int32_t, const Position& position, Budget& b
 
 }  // namespace
 
-std::vector<ModelStep> ModelSteps(int gameId, std::int32_t, const Position& position, bool pruned) {
+std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Position& position,
+                                  bool pruned) {
   switch (gameId) {
+    case SolitaireGameId:
+    case KlondikeGameId:
+      return KlondikeModelSteps(gameId, variation, position, pruned);
     case GolfGameId:
       return GolfModelSteps(position, pruned);
     case PyramidGameId:
       return PyramidModelSteps(position, pruned);
+    case YukonGameId:
+      return YukonModelSteps(position, pruned);
+    case GapsGameId:
+      return GapsModelSteps(position, pruned);
     default:
       break;
   }
@@ -67,7 +82,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t, const Position& posi
 }
 
 bool Solves(int gameId) {
-  return gameId == GolfGameId || gameId == PyramidGameId;
+  return gameId == SolitaireGameId || gameId == KlondikeGameId || gameId == GolfGameId ||
+         gameId == PyramidGameId || gameId == YukonGameId || gameId == GapsGameId;
 }
 
 bool ReplaysToWin(int gameId, std::int32_t variation, const Position& position,
