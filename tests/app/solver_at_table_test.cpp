@@ -3,7 +3,9 @@
 // proves winnable; and after random moves into a lost position, Back to Last Winnable
 // Position goes back to a winnable position whose next move lost, which Redo brings back.
 //
-// A few deals a game by default; KELTO_SOLVER_TABLE_DEALS=N plays N a game (the long pass).
+// By default a few deals of the games whose searches take well under a second (Pyramid and
+// Golf); KELTO_SOLVER_TABLE_DEALS=N plays N deals of every game (the long pass), and
+// KELTO_SOLVER_TABLE_GAME=ID only game ID (so that a script can run the games side by side).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,21 +37,27 @@ struct Variant {
   std::int32_t variation = 0;
 };
 
-// Every game the solver answers for, and Solitaire's Deal Singles too.
+int DealsPerGame(int byDefault) {
+  const char* given = std::getenv("KELTO_SOLVER_TABLE_DEALS");
+  const int n = given != nullptr ? std::atoi(given) : 0;
+  return n > 0 ? n : byDefault;
+}
+
+// The games played: every game the solver answers for, and Solitaire's Deal Singles too, in
+// the long pass; else only those whose deals it decides in well under a second.
 std::vector<Variant> SolvedVariants() {
+  const bool longPass = DealsPerGame(0) > 0;
+  const char* only = std::getenv("KELTO_SOLVER_TABLE_GAME");
   std::vector<Variant> variants;
   for (const GameRow& row : GameRegistry()) {
+    if (only != nullptr && *only != '\0' && std::atoi(only) != row.id) continue;
+    const std::string_view name = CatalogueName(row.id);
+    if (!longPass && name != "Pyramid" && name != "Golf") continue;
     for (std::int32_t v = 0; v <= (row.id == SolitaireId ? 1 : 0); ++v) {
       if (SolverService::Solves(SolverGame{row.id, v})) variants.push_back(Variant{row.id, v});
     }
   }
   return variants;
-}
-
-int DealsPerGame(int byDefault) {
-  const char* given = std::getenv("KELTO_SOLVER_TABLE_DEALS");
-  const int n = given != nullptr ? std::atoi(given) : 0;
-  return n > 0 ? n : byDefault;
 }
 
 // The first count deals from first on that the solver proves winnable (within a limit a
@@ -61,7 +69,8 @@ std::vector<std::uint32_t> WinnableDeals(const Variant& v, std::uint32_t first, 
   std::vector<std::uint32_t> deals;
   for (std::uint32_t deal = first; static_cast<int>(deals.size()) < count && deal < first + 2000;
        ++deal) {
-    if (solver::Solve(v.game, v.variation, rules.Dealt(deal), limits).verdict == Verdict::Winnable) {
+    if (solver::Solve(v.game, v.variation, rules.Dealt(deal), limits).verdict ==
+        Verdict::Winnable) {
       deals.push_back(deal);
     }
   }
@@ -81,10 +90,10 @@ class SolverAtTable : public ::testing::Test {
 
   // The driver with the Information box closed, in variant v (its variation stored first).
   std::vector<std::string> Opening(const Variant& v) const {
-    std::vector<std::string> lines = {"store " + GameSectionName(static_cast<std::int16_t>(v.game)) +
-                                          "/Variation " + std::to_string(v.variation),
-                                      "start", "solver on",
-                                      "command " + std::to_string(FirstGameCommand + v.game)};
+    std::vector<std::string> lines = {
+        "store " + GameSectionName(static_cast<std::int16_t>(v.game)) + "/Variation " +
+            std::to_string(v.variation),
+        "start", "solver on", "command " + std::to_string(FirstGameCommand + v.game)};
     return lines;
   }
 
@@ -102,7 +111,8 @@ TEST_F(SolverAtTable, FollowingTheHintWinsEveryDealProvedWinnable) {
   const int count = DealsPerGame(3);
   for (const Variant& v : SolvedVariants()) {
     SCOPED_TRACE(std::string(CatalogueName(v.game)) + " variation " + std::to_string(v.variation));
-    DriverProcess driver(folder_ / ("hint-" + std::to_string(v.game) + "-" + std::to_string(v.variation)));
+    DriverProcess driver(folder_ /
+                         ("hint-" + std::to_string(v.game) + "-" + std::to_string(v.variation)));
     driver.Run(Opening(v));
     for (const std::uint32_t deal : WinnableDeals(v, 1, count)) {
       SCOPED_TRACE("deal " + std::to_string(deal));
@@ -128,7 +138,8 @@ TEST_F(SolverAtTable, BackToLastWinnableGoesToAWinnablePositionWhoseNextMoveLost
   std::mt19937 random(7);
   for (const Variant& v : SolvedVariants()) {
     SCOPED_TRACE(std::string(CatalogueName(v.game)) + " variation " + std::to_string(v.variation));
-    DriverProcess driver(folder_ / ("back-" + std::to_string(v.game) + "-" + std::to_string(v.variation)));
+    DriverProcess driver(folder_ /
+                         ("back-" + std::to_string(v.game) + "-" + std::to_string(v.variation)));
     driver.Run(Opening(v));
     int tried = 0;
     for (std::uint32_t first = 1; tried < count && first < 400; first += 5) {
