@@ -426,7 +426,8 @@ bool SolitaireFrame::Finish() {
     return false;
   }
   game->SettleHistory();
-  const std::optional<std::vector<Move>> moves = solver::FinishingMoves(*game->Rules(), game->Capture());
+  const std::optional<std::vector<Move>> moves =
+      solver::FinishingMoves(*game->Rules(), game->Capture());
   if (!moves) return false;
   for (const Move& move : *moves) {
     if (!game->Play(move)) return false;
@@ -620,8 +621,9 @@ void SolitaireApplication::WaitStep(std::uint64_t startedMs) {
     busy_ = std::make_unique<BusyCursor>();
     busy_->Show();
   }
-  // The windows are served meanwhile; the player's input waits.
-  SleepUntilTick(TickCount() + 1);
+  // The windows are served meanwhile; the player's input waits. Not as an animation's
+  // sleep, which would hold the very search waited for.
+  WaitUntilTick(TickCount() + 1);
 }
 
 std::optional<std::uint32_t> SolitaireApplication::ChooseDeal(const CardGame& game) {
@@ -677,10 +679,11 @@ void SolitaireApplication::Start() {
                                             StatusBarSetting, false);
   winnableDeals_ = std::make_unique<MenuToggle>(*this, CmdWinnableDeals, WindowMenu(frame), "",
                                                 WinnableDealsSetting, false);
-  solver_ = std::make_unique<SolverService>(frame, SolverAnswersMessage, SearchNowMs,
-                                            SearchOtherMs, SearchBytes);
+  solver_ = std::make_unique<SolverService>(frame, SolverAnswersMessage, SearchNowMs, SearchOtherMs,
+                                            SearchBytes);
   // KELTO_SOLVER=off runs the program without its solver, to measure what it costs.
-  if (const char* solver = std::getenv("KELTO_SOLVER"); solver != nullptr && std::string_view(solver) == "off") {
+  if (const char* solver = std::getenv("KELTO_SOLVER");
+      solver != nullptr && std::string_view(solver) == "off") {
     solver_->SetEnabled(false);
   }
   adviser_ = std::make_unique<PlayAdviser>(*solver_);

@@ -100,10 +100,9 @@ void ServeWindows() {
 
 }  // namespace
 
-void SleepUntilTick(std::uint32_t tick) {
-  if (IsVirtualClock()) return;
-  // Busy with what the user watches until the loop next waits for input.
-  SetAnimating(true);
+namespace {
+
+void SleepServingWindows(std::uint32_t tick) {
   using namespace std::chrono;
   const bool serve = PlatformStarted() && !servingWait;
   std::optional<InputHold> hold;
@@ -125,6 +124,22 @@ void SleepUntilTick(std::uint32_t tick) {
     }
     std::this_thread::sleep_until(now + milliseconds(ahead));
   }
+}
+
+}  // namespace
+
+void SleepUntilTick(std::uint32_t tick) {
+  if (IsVirtualClock()) return;
+  // Busy with what the user watches until the loop next waits for input.
+  SetAnimating(true);
+  SleepServingWindows(tick);
+}
+
+void WaitUntilTick(std::uint32_t tick) {
+  if (IsVirtualClock()) return;
+  // Whatever moved before has stopped: the program waits now.
+  SetAnimating(false);
+  SleepServingWindows(tick);
 }
 
 void EnqueueInput(const Message& message) {

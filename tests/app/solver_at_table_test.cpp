@@ -21,6 +21,7 @@
 #include "engine/game_rules.h"
 #include "framework/command_ids.h"
 #include "framework/settings_store.h"
+#include "games/golf.h"
 #include "games/solitaire.h"
 #include "solver/solver.h"
 #include "tests/support/driver_process.h"
@@ -178,6 +179,30 @@ TEST_F(SolverAtTable, BackToLastWinnableGoesToAWinnablePositionWhoseNextMoveLost
     EXPECT_EQ(tried, count) << "too few deals were lost by random moves";
     EXPECT_EQ(driver.Finish(), 0);
   }
+}
+
+}  // namespace
+}  // namespace kelto
+
+namespace kelto {
+namespace {
+
+// On the real clock, where the deal's cards glide and the program sleeps between frames:
+// the wait for a proved deal must not hold the very search it waits for, so each New deals
+// a deal proved winnable, and none ends in the notice of a deal dealt undecided.
+TEST_F(SolverAtTable, OnTheRealClockWinnableDealsOnlyDealsProvedDeals) {
+  DriverProcess driver(folder_ / "real-clock", {}, true);
+  driver.Run(Opening(Variant{GolfId, 0}));
+  driver.Run({"command " + std::to_string(CmdWinnableDeals)});
+  for (int deal = 0; deal < 3; ++deal) {
+    SCOPED_TRACE("deal " + std::to_string(deal));
+    const std::vector<std::string> printed =
+        driver.Run({"command " + std::to_string(CmdNewGame), "wait-solver", "winnable"});
+    EXPECT_FALSE(Has(printed, "may not be winnable"));
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back(), "winnable");
+  }
+  EXPECT_EQ(driver.Finish(), 0);
 }
 
 }  // namespace
