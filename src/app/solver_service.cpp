@@ -31,7 +31,8 @@ std::vector<std::pair<Position, std::vector<Move>>> PositionsAlong(const SolverG
   if (rules == nullptr) return along;
   Position p = position;
   for (std::size_t i = 0; i <= moves.size(); ++i) {
-    along.emplace_back(p, std::vector<Move>(moves.begin() + static_cast<std::ptrdiff_t>(i), moves.end()));
+    along.emplace_back(
+        p, std::vector<Move>(moves.begin() + static_cast<std::ptrdiff_t>(i), moves.end()));
     if (i == moves.size() || !rules->Apply(p, moves[i])) break;
   }
   return along;
@@ -71,7 +72,8 @@ const SolverAnswer* SolverService::Known(const SolverGame& game, const Position&
 }
 
 bool SolverService::IsAsked(const SolverGame& game, const Position& position) const {
-  if (running_ && !running_->withdrawn && running_->game == game && running_->position == position) {
+  if (running_ && !running_->withdrawn && running_->game == game &&
+      running_->position == position) {
     return true;
   }
   for (const auto& questions : waiting_) {
@@ -166,9 +168,8 @@ void SolverService::Run() {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     wake_.wait(hold, [this] {
-      return quit_ || (!paused_ && std::any_of(waiting_.begin(), waiting_.end(), [](const auto& q) {
-                         return !q.empty();
-                       }));
+      return quit_ || (!paused_ && std::any_of(waiting_.begin(), waiting_.end(),
+                                               [](const auto& q) { return !q.empty(); }));
     });
     if (quit_) return;
     running_ = TakeNext();
@@ -215,10 +216,23 @@ void SolverService::Remember(Found found) {
     along.emplace_back(std::move(found.position), std::vector<Move>{});
   }
   for (auto& [position, moves] : along) {
-    if (Known(found.game, position) != nullptr) continue;
     SolverAnswer answer = found.answer;
     answer.moves = std::move(moves);
     const std::size_t key = KeyOf(found.game, position);
+    if (auto& entries = known_[key]; !entries.empty()) {
+      const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return entry.game == found.game && entry.position == position;
+      });
+      if (it != entries.end()) {
+        // A position along the newest win follows that win: wins found at different times
+        // may pass the same positions in different orders, and following one here and
+        // another there could go round in circles (a card moved to and fro between two
+        // piles). Taking the newest along its whole length, one is only ever left for a
+        // newer one, and each is followed forward.
+        if (found.answer.verdict == solver::Verdict::Winnable) it->answer = std::move(answer);
+        continue;
+      }
+    }
     known_[key].push_back(Entry{found.game, position, std::move(answer)});
     order_.emplace_back(key, std::move(position));
     ++knownCount_;
@@ -254,8 +268,9 @@ int SolverService::Collect() {
 
 bool SolverService::Busy() const {
   const std::lock_guard<std::mutex> hold(lock_);
-  return running_.has_value() || std::any_of(waiting_.begin(), waiting_.end(),
-                                             [](const auto& questions) { return !questions.empty(); });
+  return running_.has_value() ||
+         std::any_of(waiting_.begin(), waiting_.end(),
+                     [](const auto& questions) { return !questions.empty(); });
 }
 
 bool SolverService::Wait(std::uint32_t milliseconds) {

@@ -22,6 +22,7 @@
 #include "framework/command_ids.h"
 #include "framework/settings_store.h"
 #include "games/golf.h"
+#include "games/klondike.h"
 #include "games/solitaire.h"
 #include "solver/solver.h"
 #include "tests/support/driver_process.h"
@@ -186,6 +187,24 @@ TEST_F(SolverAtTable, BackToLastWinnableGoesToAWinnablePositionWhoseNextMoveLost
 
 namespace kelto {
 namespace {
+
+// Klondike's deal 30: the win found from the deal and the wins found later from positions
+// off it pass the same positions in different orders (a Nine moved between two Tens), and
+// a hint taken from one here and from another there went to and fro for ever.
+TEST_F(SolverAtTable, FollowingTheHintNeverGoesRoundInCircles) {
+  DriverProcess driver(folder_ / "circles");
+  driver.Run(Opening(Variant{KlondikeId, 0}));
+  driver.Run({"deal 30"});
+  bool won = false;
+  for (int move = 0; move < 400 && !won; ++move) {
+    const std::vector<std::string> printed = driver.Run({"wait-solver", "hint apply"});
+    ASSERT_FALSE(printed.empty());
+    ASSERT_NE(printed.back(), "none") << "no hint at move " << move;
+    won = Has(printed, "You won this game!");
+  }
+  EXPECT_TRUE(won);
+  EXPECT_EQ(driver.Finish(), 0);
+}
 
 // On the real clock, where the deal's cards glide and the program sleeps between frames:
 // the wait for a proved deal must not hold the very search it waits for, so each New deals
