@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/game.h"
 #include "engine/catalogue.h"
+#include "engine/game.h"
 #include "solver/hints.h"
 #include "table/drag.h"
 
@@ -48,7 +48,8 @@ std::string MoveDescription(const Position& before, const Move& move, const Posi
   };
   if (move.pile >= before.PileCount()) return "That move";
   if (move.IsCarry()) {
-    if (move.index < 1 || move.index > before.Count(move.pile) || move.target >= before.PileCount()) {
+    if (move.index < 1 || move.index > before.Count(move.pile) ||
+        move.target >= before.PileCount()) {
       return "That move";
     }
     std::string text = "Moving the " + CardSign(before.At(move.pile, move.index));
@@ -68,18 +69,19 @@ std::string MoveDescription(const Position& before, const Move& move, const Posi
   return "Playing the " + CardSign(top);
 }
 
-std::string WentBackText(int steps, const std::string& lostBy) {
+std::string WentBackText(int steps, const std::string& lostBy, bool proved) {
   std::string text = steps == 1 ? std::string("1 move was taken back.")
                                 : std::to_string(steps) + " moves were taken back.";
-  if (!lostBy.empty()) text += " " + lostBy + " lost the game.";
+  if (!lostBy.empty())
+    text += " " + lostBy + (proved ? " lost the game." : " may have lost the game.");
   return text;
 }
 
 PlayAdviser::PlayAdviser(SolverService& solver) : solver_(solver) {}
 
 void PlayAdviser::Follow(const CardGame* game) {
-  const SolverGame key = game != nullptr ? SolverGame{game->GameIdOf(), game->CurrentVariation()}
-                                         : SolverGame{};
+  const SolverGame key =
+      game != nullptr ? SolverGame{game->GameIdOf(), game->CurrentVariation()} : SolverGame{};
   if (game == nullptr || game->Rules() == nullptr || game->Pack() == nullptr) {
     if (followed_) {
       solver_.Withdraw(SolverService::Priority::Now);
@@ -96,8 +98,8 @@ void PlayAdviser::Follow(const CardGame* game) {
   // missing from it), nor while the cards are being dealt. Until then what was known is
   // not the table's any more.
   if (changed && (MoveUnderWay() || game->JudgementPending() || !game->History().Active())) {
-    standing_ = SolverService::Solves(key) && solver_.Enabled() ? Standing::Thinking
-                                                                : Standing::None;
+    standing_ =
+        SolverService::Solves(key) && solver_.Enabled() ? Standing::Thinking : Standing::None;
     stale_ = true;
     return;
   }
@@ -275,6 +277,11 @@ std::optional<int> PlayAdviser::FindLastWinnable(const CardGame& game,
   }
   Review();
   return std::nullopt;
+}
+
+bool PlayAdviser::ProvedLost(const Position& position) const {
+  const SolverAnswer* answer = solver_.Known(game_, position);
+  return answer != nullptr && answer->verdict == Verdict::NotWinnable;
 }
 
 void PlayAdviser::SetWinnableDealsOnly(bool on) {

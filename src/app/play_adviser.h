@@ -44,8 +44,10 @@ std::string MoveDescription(const Position& before, const Move& move, const Posi
 // A card by rank and suit sign: "7♥", "10♠".
 std::string CardSign(Card card);
 // What Back to Last Winnable Position says when it took steps moves back and the move
-// lost was made from the position it went back to.
-std::string WentBackText(int steps, const std::string& lostBy);
+// lost was made from the position it went back to: lost for certain where the position
+// that move led to is proved not winnable, else only perhaps (no win from it was found
+// within the search's limits).
+std::string WentBackText(int steps, const std::string& lostBy, bool proved = true);
 
 class PlayAdviser {
  public:
@@ -93,6 +95,8 @@ class PlayAdviser {
   // caller serves the windows and shows a busy cursor). None when no position of the
   // history is proved winnable.
   std::optional<int> FindLastWinnable(const CardGame& game, const std::function<void()>& waitStep);
+  // Whether position of the game followed is proved not winnable.
+  bool ProvedLost(const Position& position) const;
 
   // Winnable Deals Only: while on, numbered deals of the game followed are tried ahead.
   void SetWinnableDealsOnly(bool on);

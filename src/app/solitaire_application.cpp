@@ -476,7 +476,8 @@ void SolitaireFrame::BackToLastWinnable() {
   if (!game->Undo(*steps)) return;
   UpdateWindowNow(TableWindowOf(MainHost()) != nullptr ? TableWindowOf(MainHost())->Handle()
                                                        : WindowHandle{});
-  ShowMessageBox(Handle(), WentBackText(*steps, lostBy), BackCaption, MessageIcon::Information);
+  ShowMessageBox(Handle(), WentBackText(*steps, lostBy, adviser->ProvedLost(to)), BackCaption,
+                 MessageIcon::Information);
 }
 
 void SolitaireFrame::CompleteStartUp() {

@@ -172,10 +172,12 @@ TEST_F(SolverAtTable, BackToLastWinnableGoesToAWinnablePositionWhoseNextMoveLost
       EXPECT_TRUE(Has(back, "taken back."));
       ASSERT_FALSE(back.empty());
       EXPECT_EQ(back.back(), "winnable");
-      // One move on, the position is lost again, as the bar said.
+      // One move on, the position is lost again, as the box said: for certain, or only
+      // perhaps where the search from there ended undecided.
+      const bool perhaps = Has(back, "may have lost the game.");
       const std::vector<std::string> again = driver.Run({"key CTRL+Y", "wait-solver", "winnable"});
       ASSERT_FALSE(again.empty());
-      EXPECT_EQ(again.back(), "not winnable");
+      EXPECT_EQ(again.back(), perhaps ? "undecided" : "not winnable");
     }
     EXPECT_EQ(tried, count) << "too few deals were lost by random moves";
     EXPECT_EQ(driver.Finish(), 0);
