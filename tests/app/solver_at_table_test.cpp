@@ -5,7 +5,8 @@
 //
 // By default a few deals of the games whose searches take well under a second (Pyramid and
 // Golf); KELTO_SOLVER_TABLE_DEALS=N plays N deals of every game (the long pass), and
-// KELTO_SOLVER_TABLE_GAME=ID only game ID (so that a script can run the games side by side).
+// KELTO_SOLVER_TABLE_GAME=ID only game ID (so that a script can run the games side by side);
+// KELTO_SOLVER_TABLE_BACK=N sets the deals of going back apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,7 +137,9 @@ TEST_F(SolverAtTable, FollowingTheHintWinsEveryDealProvedWinnable) {
 }
 
 TEST_F(SolverAtTable, BackToLastWinnableGoesToAWinnablePositionWhoseNextMoveLost) {
-  const int count = DealsPerGame(2);
+  // KELTO_SOLVER_TABLE_BACK=N: N deals a game here (else as many as the hint plays).
+  const char* back = std::getenv("KELTO_SOLVER_TABLE_BACK");
+  const int count = back != nullptr && std::atoi(back) > 0 ? std::atoi(back) : DealsPerGame(2);
   std::mt19937 random(7);
   for (const Variant& v : SolvedVariants()) {
     SCOPED_TRACE(std::string(CatalogueName(v.game)) + " variation " + std::to_string(v.variation));
