@@ -56,6 +56,8 @@ Outcome SearchYukon(const Position& position, Budget& budget);
 std::vector<ModelStep> YukonModelSteps(const Position& position, bool pruned);
 Outcome SearchGaps(const Position& position, Budget& budget);
 std::vector<ModelStep> GapsModelSteps(const Position& position, bool pruned);
+Outcome SearchSpider(const Position& position, Budget& budget);
+std::vector<ModelStep> SpiderModelSteps(const Position& position, bool pruned);
 Outcome SearchPyramid(const Position& position, Budget& budget);
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
 

@@ -42,13 +42,23 @@ bool Budget::Check() {
   }
   if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
     cutoff_ = Cutoff::Stopped;
-  } else if (limits_.positions != 0 && positions_ >= limits_.positions) {
+  } else if ((limits_.positions != 0 && positions_ >= limits_.positions) ||
+             (stageEnd_ != 0 && positions_ >= stageEnd_)) {
     cutoff_ = Cutoff::Positions;
   } else if (limits_.milliseconds != 0 &&
              ThreadMilliseconds() - start_ >= static_cast<double>(limits_.milliseconds)) {
     cutoff_ = Cutoff::Time;
   }
   return cutoff_ == Cutoff::None;
+}
+
+bool Budget::NextStage() {
+  stageEnd_ = 0;
+  if (cutoff_ == Cutoff::Memory || (cutoff_ == Cutoff::Positions &&
+                                    (limits_.positions == 0 || positions_ < limits_.positions))) {
+    cutoff_ = Cutoff::None;
+  }
+  return Check();
 }
 
 Figures Budget::FiguresSoFar() const {

@@ -41,6 +41,13 @@ class Budget {
   void Give(std::uint64_t bytes) { held_ -= bytes; }
 
   bool Exhausted() const { return cutoff_ != Cutoff::None; }
+  // For a search in stages: a stage ends once cap more positions are reached (0: no cap of
+  // its own), as if the positions' limit were reached.
+  void CapStage(std::uint64_t cap) { stageEnd_ = cap == 0 ? 0 : positions_ + cap; }
+  // Lets the next stage go on after one that ended at its own cap or for want of memory
+  // (what it held is given back by then); false when a limit of the whole search is
+  // reached, or it was stopped.
+  bool NextStage();
   Cutoff cutoff() const { return cutoff_; }
   Figures FiguresSoFar() const;
 
@@ -53,6 +60,7 @@ class Budget {
   std::uint64_t positions_ = 0;
   std::uint64_t held_ = 0;
   std::uint64_t peak_ = 0;
+  std::uint64_t stageEnd_ = 0;
   Cutoff cutoff_ = Cutoff::None;
 };
 
@@ -175,18 +183,131 @@ class PositionTable {
   std::size_t count_ = 0;
 };
 
+// A key of up to Most words, of which a position uses as many as it needs.
+template <std::size_t Most>
+struct VarKey {
+  std::array<std::uint64_t, Most> w{};
+  std::uint32_t words = 0;
+
+  bool IsZero() const { return words == 0; }
+  std::uint64_t Hash() const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ words;
+    for (std::uint32_t k = 0; k < words; ++k) {
+      h ^= w[k] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+};
+
+// The positions a search has reached, by exact keys of differing lengths: each key's
+// words are kept once in blocks, and the table holds its hash and where its words lie.
+template <std::size_t Most>
+class VarPositionTable {
+ public:
+  enum class Result { Added, Known, Full };
+
+  explicit VarPositionTable(Budget& budget) : budget_(budget) {}
+  ~VarPositionTable() { budget_.Give(held_); }
+  VarPositionTable(const VarPositionTable&) = delete;
+  VarPositionTable& operator=(const VarPositionTable&) = delete;
+
+  Result Insert(const VarKey<Most>& key) {
+    const std::uint64_t hash = key.Hash() | 1;
+    if ((count_ + 1) * 4 > slots_.size() * 3 && !Grow()) {
+      if ((count_ + 1) * 10 > slots_.size() * 9) return Full(hash, key);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].hash != 0) {
+      if (slots_[i].hash == hash && Same(slots_[i], key)) return Result::Known;
+      i = (i + 1) & mask;
+    }
+    if (!Store(key, slots_[i])) return Full(hash, key);
+    slots_[i].hash = hash;
+    ++count_;
+    return Result::Added;
+  }
+
+ private:
+  static constexpr std::size_t BlockWords = std::size_t{1} << 17;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t block = 0;
+    std::uint32_t at = 0;
+  };
+
+  Result Full(std::uint64_t hash, const VarKey<Most>& key) {
+    if (!slots_.empty()) {
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = hash & mask; slots_[i].hash != 0; i = (i + 1) & mask) {
+        if (slots_[i].hash == hash && Same(slots_[i], key)) return Result::Known;
+      }
+    }
+    budget_.OutOfMemory();
+    return Result::Full;
+  }
+  bool Same(const Slot& slot, const VarKey<Most>& key) const {
+    const std::uint64_t* words = blocks_[slot.block].data() + slot.at;
+    if (words[0] != key.words) return false;
+    return std::equal(key.w.begin(), key.w.begin() + key.words, words + 1);
+  }
+  bool Store(const VarKey<Most>& key, Slot& slot) {
+    const std::size_t need = key.words + 1u;
+    if (blocks_.empty() || used_ + need > BlockWords) {
+      if (!budget_.TryTake(BlockWords * sizeof(std::uint64_t))) return false;
+      held_ += BlockWords * sizeof(std::uint64_t);
+      blocks_.emplace_back(BlockWords);
+      used_ = 0;
+    }
+    std::vector<std::uint64_t>& block = blocks_.back();
+    block[used_] = key.words;
+    std::copy(key.w.begin(), key.w.begin() + key.words,
+              block.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
+    slot.block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    slot.at = static_cast<std::uint32_t>(used_);
+    used_ += need;
+    return true;
+  }
+  bool Grow() {
+    const std::size_t size = slots_.empty() ? 1u << 12 : slots_.size() * 2;
+    if (!budget_.TryTake(size * sizeof(Slot))) return false;
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(size, Slot{});
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : old) {
+      if (slot.hash == 0) continue;
+      std::size_t i = slot.hash & mask;
+      while (slots_[i].hash != 0) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+    budget_.Give(old.size() * sizeof(Slot));
+    held_ += (size - old.size()) * sizeof(Slot);
+    return true;
+  }
+
+  Budget& budget_;
+  std::vector<Slot> slots_;
+  std::vector<std::vector<std::uint64_t>> blocks_;
+  std::size_t used_ = 0;
+  std::size_t count_ = 0;
+  std::uint64_t held_ = 0;
+};
+
 // A depth-first search over a game's positions, each reached once: from root, it tries
 // the moves Game lists, best first, and stops at the first won position. Game gives:
 //   State, Step (one move), KeyWords;
 //   void Steps(const State&, std::vector<Step>&) const: appends the moves to try;
 //   void Play(State&, const Step&) const: makes one, with what follows it by itself;
 //   bool Won(const State&) const;
-//   Key<KeyWords> KeyOf(const State&) const.
+//   a key KeyOf(const State&) const, of the kind Table keeps.
 // Answers whether a win was found; path then holds its moves from root. The stacks are
 // iterative, so a deep search needs no deep call stack.
-template <typename Game>
+template <typename Game, typename Table>
 bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget& budget,
-                      PositionTable<Game::KeyWords>& seen, std::vector<typename Game::Step>& path) {
+                      Table& seen, std::vector<typename Game::Step>& path) {
   using State = typename Game::State;
   using Step = typename Game::Step;
   struct Frame {
@@ -197,8 +318,7 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
   };
   path.clear();
   if (game.Won(root)) return true;
-  if (game.KeyOf(root).IsZero() ||
-      seen.Insert(game.KeyOf(root)) == PositionTable<Game::KeyWords>::Result::Full) {
+  if (game.KeyOf(root).IsZero() || seen.Insert(game.KeyOf(root)) == Table::Result::Full) {
     return false;
   }
   if (!budget.Visit()) return false;
@@ -249,7 +369,7 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
       won = true;
       break;
     }
-    const Key<Game::KeyWords> key = game.KeyOf(child);
+    const auto key = game.KeyOf(child);
     // A position too large for its key (none a deal reaches) cannot be kept: the search
     // stops undecided rather than lose track.
     if (key.IsZero()) {
@@ -257,8 +377,8 @@ bool SearchDepthFirst(const Game& game, const typename Game::State& root, Budget
       break;
     }
     const auto added = seen.Insert(key);
-    if (added == PositionTable<Game::KeyWords>::Result::Known) continue;
-    if (added == PositionTable<Game::KeyWords>::Result::Full || !budget.Visit()) break;
+    if (added == Table::Result::Known) continue;
+    if (added == Table::Result::Full || !budget.Visit()) break;
     const std::size_t first = steps.size();
     frames.push_back(Frame{std::move(child), first, first, first});
     game.Steps(frames.back().state, steps);

@@ -51,6 +51,8 @@ Outcome SearchGame(int gameId, std::int32_t variation, const Position& position,
       return SearchYukon(position, budget);
     case GapsGameId:
       return SearchGaps(position, budget);
+    case SpiderGameId:
+      return SearchSpider(position, budget);
     default:
       break;
   }
@@ -75,6 +77,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
       return YukonModelSteps(position, pruned);
     case GapsGameId:
       return GapsModelSteps(position, pruned);
+    case SpiderGameId:
+      return SpiderModelSteps(position, pruned);
     default:
       break;
   }
@@ -83,7 +87,8 @@ std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Posi
 
 bool Solves(int gameId) {
   return gameId == SolitaireGameId || gameId == KlondikeGameId || gameId == GolfGameId ||
-         gameId == PyramidGameId || gameId == YukonGameId || gameId == GapsGameId;
+         gameId == PyramidGameId || gameId == YukonGameId || gameId == GapsGameId ||
+         gameId == SpiderGameId;
 }
 
 bool ReplaysToWin(int gameId, std::int32_t variation, const Position& position,

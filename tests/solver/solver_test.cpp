@@ -263,6 +263,78 @@ Position SmallGaps(std::mt19937& random) {
   return p;
 }
 
+// A Spider with one or two whole suits left in play (the others discarded), laid at
+// random over the columns with some cards face down under each top card, and sometimes a
+// last row of ten in the hand. A third of them have two suits and every column's top of a
+// King, Jack, Nine, Seven or Five, all else face down under them, which leaves few moves
+// or none: some are lost.
+Position SmallSpider(std::mt19937& random) {
+  using S = SpiderRules;
+  const auto below = [&random](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+  };
+  Position p = TheSpiderRules().Dealt(1);
+  for (int pile = 0; pile < p.PileCount(); ++pile) p.SetCards(pile, {});
+  const bool blocked = below(3) == 0;
+  const int left = blocked ? 2 : 1 + below(2);
+  std::vector<int> suits = {Clubs, Clubs, Diamonds, Diamonds, Hearts, Hearts, Spades, Spades};
+  std::shuffle(suits.begin(), suits.end(), random);
+  std::vector<Card> play;
+  for (int k = 0; k < 8; ++k) {
+    const int suit = suits[static_cast<std::size_t>(k)];
+    if (k < left) {
+      for (int rank = Ace; rank <= King; ++rank) play.push_back(MakeCard(rank, suit));
+      continue;
+    }
+    for (int rank = King; rank >= Ace; --rank) {
+      p.Push(S::DiscardIndex(k - left + 1), FaceUp(MakeCard(rank, suit)));
+    }
+  }
+  std::shuffle(play.begin(), play.end(), random);
+  std::array<std::vector<Card>, SpiderGame::TableauCount> columns;
+  if (blocked) {
+    // The tops first, then the rest at random under them; now and then one top swapped.
+    std::vector<Card> rest;
+    const std::array<int, 5> wanted = {King, King - 2, King - 4, King - 6, King - 8};
+    std::vector<Card> tops;
+    for (const Card card : play) {
+      const bool top = std::find(wanted.begin(), wanted.end(), RankOf(card)) != wanted.end();
+      (top ? tops : rest).push_back(card);
+    }
+    if (below(2) == 0) std::swap(tops[static_cast<std::size_t>(below(10))], rest.back());
+    std::shuffle(rest.begin(), rest.end(), random);
+    for (const Card card : rest) {
+      columns[static_cast<std::size_t>(below(SpiderGame::TableauCount))].push_back(FaceDown(card));
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) columns[c].push_back(FaceUp(tops[c]));
+  } else {
+    std::size_t next = 0;
+    if (left == 2 && below(2) == 0) {
+      for (; next < 10; ++next) p.Push(S::HandIndex, FaceDown(play[next]));
+    }
+    // Each column gets a card first while there are cards enough, so that a row can be
+    // dealt.
+    for (std::size_t c = 0; c < columns.size() && next < play.size(); ++c) {
+      columns[c].push_back(play[next++]);
+    }
+    for (; next < play.size(); ++next) {
+      columns[static_cast<std::size_t>(below(SpiderGame::TableauCount))].push_back(play[next]);
+    }
+    for (std::vector<Card>& cards : columns) {
+      if (cards.empty()) continue;
+      const int down = below(static_cast<int>(cards.size()));
+      for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+        Card& card = cards[static_cast<std::size_t>(i)];
+        card = i < down ? FaceDown(card) : FaceUp(card);
+      }
+    }
+  }
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    p.SetCards(S::TableauIndex(static_cast<int>(c) + 1), columns[c]);
+  }
+  return p;
+}
+
 // A position of the game with few cards left to play, made from a deal: cards taken off
 // the tops of its piles are laid home.
 Position SmallPosition(const Variant& v, std::mt19937& random) {
@@ -287,6 +359,7 @@ Position SmallPosition(const Variant& v, std::mt19937& random) {
   }
   if (v.game == PyramidId) p = SmallPyramid(random);
   if (v.game == GapsId) p = SmallGaps(random);
+  if (v.game == SpiderId) p = SmallSpider(random);
   if (v.game == SolitaireId || v.game == KlondikeId || v.game == YukonId) {
     p = SmallKlondike(v, random);
   }
@@ -362,7 +435,11 @@ bool SameAsAnother(const Variant& v, const Position& p, const Move& move) {
     }
     return false;
   }
-  (void)p;
+  if (v.game == SpiderId && move.IsCarry()) {
+    // A whole column with nothing face down, moved into an empty one, only swaps the two.
+    return move.index == 1 && p.IsEmpty(move.target) && move.target != move.pile &&
+           std::all_of(p.Cards(move.pile).begin(), p.Cards(move.pile).end(), IsFaceUp);
+  }
   return false;
 }
 
@@ -388,6 +465,15 @@ std::vector<testing::PileGroup> GroupsOf(const Variant& v) {
             {{Y::TableauIndex(1), Y::TableauIndex(2), Y::TableauIndex(3), Y::TableauIndex(4),
               Y::TableauIndex(5), Y::TableauIndex(6), Y::TableauIndex(7)},
              true}};
+  }
+  if (v.game == SpiderId) {
+    using S = SpiderRules;
+    testing::PileGroup columns{{}, true};
+    for (int c = 1; c <= SpiderGame::TableauCount; ++c) columns.piles.push_back(S::TableauIndex(c));
+    testing::PileGroup discards{{}, false};
+    for (int d = 1; d <= SpiderGame::DiscardCount; ++d)
+      discards.piles.push_back(S::DiscardIndex(d));
+    return {columns, discards};
   }
   if (v.game == SolitaireId || v.game == KlondikeId) {
     using K = KlondikeFamilyRules;
@@ -453,6 +539,10 @@ TEST_P(SolverTest, ItsOwnMovesAreTheRulesMoves) {
 // left undecided within a few hundred thousand positions each.
 TEST_P(SolverTest, DecidesDealsAndEveryWinReplays) {
   const Variant v = GetParam();
+  if (v.game == SpiderId) {
+    GTEST_SKIP() << "Spider's deals of four suits are beyond these limits: its wins are "
+                    "checked on positions with few suits left";
+  }
   const GameRules& rules = RulesOf(v);
   int won = 0;
   int lost = 0;
@@ -501,7 +591,9 @@ TEST_P(SolverTest, VerdictsAgreeWithASearchWithoutPruning) {
     ASSERT_NE(s.verdict, Verdict::Undecided);
     EXPECT_EQ(s.verdict == Verdict::Winnable, *truth);
     (*truth ? winnable : notWinnable) += 1;
-    if (winnable >= 60 && notWinnable >= 60) break;
+    // Spider's every move is dear to list without pruning: fewer of its positions will do.
+    const int enough = v.game == SpiderId ? 15 : 60;
+    if (winnable >= enough && notWinnable >= enough) break;
   }
   EXPECT_GT(winnable, 10);
   EXPECT_GT(notWinnable, 10);
