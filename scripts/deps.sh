@@ -2,9 +2,10 @@
 # missing, and no others. Needs root or sudo only when something is missing.
 
 # What building and running need (the build configures the tests and benchmarks too).
+# qt6-base-private-dev: the header of the platform's store of a window's pixels.
 KELTO_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2

@@ -2,6 +2,7 @@
 // pixels Qt keeps for its top-level window, where Qt keeps them in place.
 #include "platform/direct_pixels.h"
 
+#include <qpa/qplatformbackingstore.h>
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPainter>
@@ -44,14 +45,9 @@ bool StoreStaysInPlace() {
 }
 
 // Qt scales the windows of some screen: a scale factor set for the program or for a
-// screen, or a screen whose resolution asks for one. QBackingStore's paintDevice() holds
-// only between the beginning and the end of a paint; unscaled, it hands out the pixels Qt
-// keeps in place anyway, which are what a view is taken of. Scaled, it hands out an image
-// of its own over them, made only as a paint begins: before the first paint it reads
-// pixels not yet made (on X11 a null device, and the program crashed making its table),
-// and once the pixels are made anew the image goes on pointing at the old ones until the
-// next paint. So nothing is asked of the store while Qt scales, and the windows keep
-// pixels of their own. Qt, once it has scaled, goes on doing so; so does this.
+// screen, or a screen whose resolution asks for one. Its pixels are then device pixels,
+// which only a window drawn in device pixels can stand for. Qt, once it has scaled, goes
+// on doing so; so does this.
 bool QtScales() {
   static bool scales = [] {
     bool ok = false;
@@ -68,12 +64,17 @@ bool QtScales() {
   return scales;
 }
 
+// The pixels are asked of the platform's store itself. QBackingStore's paintDevice()
+// answers them only while Qt does not scale; scaled, it answers an image of its own over
+// them, made only as a paint begins: before the first paint there is none (the program
+// crashed making its table), and once the pixels are made anew it goes on pointing at the
+// old ones until the next paint. The platform's store answers its pixels as they are,
+// and none before it has made them.
 std::optional<StorePixels> StoreOf(const SurfaceWidget& surface) {
-  // Asked before the store: with Qt scaling, asking the store for its pixels may crash.
-  if (!StoreStaysInPlace() || QtScales()) return std::nullopt;
+  if (!StoreStaysInPlace()) return std::nullopt;
   QBackingStore* store = surface.backingStore();
-  if (store == nullptr) return std::nullopt;
-  QPaintDevice* device = store->paintDevice();
+  if (store == nullptr || store->handle() == nullptr) return std::nullopt;
+  QPaintDevice* device = store->handle()->paintDevice();
   if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
   const auto* image = static_cast<const QImage*>(device);
   // Qt on X11 keeps the pixels of a window without alpha as premultiplied ARGB, all of them
@@ -85,6 +86,23 @@ std::optional<StorePixels> StoreOf(const SurfaceWidget& surface) {
                        top->windowHandle() != nullptr && !top->windowHandle()->format().hasAlpha());
   if (image->isNull() || !opaque || image->devicePixelRatio() != 1.0) return std::nullopt;
   return StorePixels{image->constBits(), image->bytesPerLine(), image->size()};
+}
+
+// Where the window lies in Qt's pixels, when it can stand for that part of them: at one
+// pixel to a pixel, its place; where Qt scales, its place in device pixels, for a window
+// drawn in them whose every edge falls on a whole device pixel (a whole ratio). None
+// otherwise.
+std::optional<QRect> PlaceInStore(const NativeWindow& window) {
+  const QRect place(window.surface->mapTo(window.surface->window(), QPoint(0, 0)),
+                    window.surface->size());
+  if (!QtScales()) return place;
+  if (!window.devicePixels) return std::nullopt;
+  const double ratio = window.surface->window()->devicePixelRatioF();
+  const int whole = static_cast<int>(ratio);
+  if (whole < 1 || ratio != whole || PixelRatio(window) != ratio) return std::nullopt;
+  const QRect pixels(place.topLeft() * whole, place.size() * whole);
+  if (pixels.size() != ClientPixels(window)) return std::nullopt;
+  return pixels;
 }
 
 bool SameStore(const NativeWindow& window, const StorePixels& store) {
@@ -206,12 +224,12 @@ void RefreshStore(NativeWindow& window) {
   if (!allowed && !window.inStore) return;
   const std::optional<StorePixels> store = StoreOf(*window.surface);
   const bool same = store && SameStore(window, *store);
-  if (!store || !allowed || !StoreIsOwn(window)) {
+  const std::optional<QRect> place = PlaceInStore(window);
+  if (!store || !place || !allowed || !StoreIsOwn(window)) {
     if (window.inStore) LeaveStore(window, same);
     return;
   }
-  const QRect rect(window.surface->mapTo(window.surface->window(), QPoint(0, 0)),
-                   window.surface->size());
+  const QRect rect = *place;
   if (same && rect == window.storeRect) return;
   if (rect.isEmpty() || !QRect(QPoint(0, 0), store->size).contains(rect)) {
     // Qt has not yet made its pixels for the top-level's new size: the view stays on the

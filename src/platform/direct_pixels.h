@@ -1,8 +1,9 @@
 // Drawing straight into the pixels Qt shows. Where Qt keeps one set of pixels for a
-// top-level window in place from one frame to the next (xcb, offscreen, at one device
-// pixel to a pixel), a shown window that nothing else of the program draws over has its
-// framebuffer as a view of its part of them: drawing lands where the desktop shows it from,
-// and presenting needs no copy. Everywhere else windows keep pixels of their own, which
+// top-level window in place from one frame to the next (xcb, offscreen), a shown window
+// that nothing else of the program draws over has its framebuffer as a view of its part of
+// them: drawing lands where the desktop shows it from, and presenting needs no copy. Where
+// Qt scales, its pixels are device pixels: a window drawn in them (the table) does the
+// same where the ratio is whole. Everywhere else windows keep pixels of their own, which
 // their widget copies when Qt paints it.
 #pragma once
 

@@ -15,6 +15,9 @@ constexpr int FacesPerSize = 52;
 // replaces them all: a window that changes size keeps nothing of the sizes it left, and
 // the few pictures a table shows at once are quickly made again.
 struct CardCaches {
+  // The card width the size index was found for: every card drawn asks for the caches,
+  // and finding the index of a width walks the sizes one by one.
+  std::uint16_t width = 0;
   int sizeIndex = 0;
   std::unique_ptr<Bitmap> back;
   std::unique_ptr<Bitmap> mask;
@@ -25,11 +28,14 @@ struct CardCaches {
 
 CardCaches& Caches() {
   static CardCaches caches;
-  const int size = EnlargedSizeIndexForWidth(CardWidth());
+  const std::uint16_t width = CardWidth();
+  if (caches.width == width) return caches;
+  const int size = EnlargedSizeIndexForWidth(width);
   if (caches.sizeIndex != size) {
     caches = CardCaches{};
     caches.sizeIndex = size;
   }
+  caches.width = width;
   return caches;
 }
 

@@ -37,6 +37,19 @@ struct PileState {
 
 class Pile;
 
+// A paint of the table in bands, from start to end: nothing on the table changes while it
+// lasts, so each pile works out where its cards lie and which of them show once for all
+// the bands it is drawn in. Outside one, a pile works them out at every draw.
+class PilePaintPass {
+ public:
+  PilePaintPass();
+  ~PilePaintPass();
+  PilePaintPass(const PilePaintPass&) = delete;
+  PilePaintPass& operator=(const PilePaintPass&) = delete;
+  // The pass under way; 0 when none is.
+  static std::uint64_t Current();
+};
+
 // Cards on their way to a pile: lifted by the mouse, or moved by the game itself. The
 // pile they come from (none when they come from nowhere on the table), the place on it
 // the bottom card was taken from, and the cards, bottom first.
@@ -238,6 +251,11 @@ class Pile : public TableItem {
   std::int32_t fanBottom_ = std::numeric_limits<std::int32_t>::max();
   // Cards of the landing in progress that are not on the stack yet.
   int arriving_ = 0;
+  // Where each card lies (from the anchor) and whether it shows, by position, as worked
+  // out for the paint pass placesPass_ (0: for none).
+  std::uint64_t placesPass_ = 0;
+  std::vector<Point> places_;
+  std::vector<char> shown_;
 };
 
 // Marks the constructor that fills a pile with whole packs.

@@ -9,23 +9,46 @@
 
 namespace kelto {
 
+namespace {
+
+std::uint64_t currentPass = 0;
+std::uint64_t lastPass = 0;
+
+}  // namespace
+
+PilePaintPass::PilePaintPass() {
+  currentPass = ++lastPass;
+}
+
+PilePaintPass::~PilePaintPass() {
+  currentPass = 0;
+}
+
+std::uint64_t PilePaintPass::Current() {
+  return currentPass;
+}
+
 void Pile::Draw(DeviceContext& dc, std::int32_t x, std::int32_t y) {
   if (!IsEmpty()) {
     const int count = Count();
-    // Each card's place is asked of the pile once: the fan's step follows the pile's count
-    // and room, and asking it again for every pair of cards compared would cost more than
-    // the cards' drawing on a large table. Kept between paints, as the piles are small.
-    static thread_local std::vector<Point> places;
-    static thread_local std::vector<char> shown;
-    places.resize(static_cast<std::size_t>(count) + 2);
-    shown.assign(static_cast<std::size_t>(count) + 2, 0);
-    for (int i = 1; i <= count; ++i) {
-      places[i] = Point{CardOffsetX(i), CardOffsetY(i)};
-      // A card drawn: there, and not covered exactly by a later card.
-      if (IsNoCard(CardAt(i))) continue;
-      shown[i] = 1;
-      for (int j = 1; j < i; ++j) {
-        if (shown[j] && places[j] == places[i]) shown[j] = 0;
+    // Each card's place is asked of the pile once a paint: the fan's step follows the
+    // pile's count and room, and asking it again for every pair of cards compared, or in
+    // every band of a large table, would cost more than the cards' drawing.
+    std::vector<Point>& places = places_;
+    std::vector<char>& shown = shown_;
+    const std::uint64_t pass = PilePaintPass::Current();
+    if (pass == 0 || pass != placesPass_ || places.size() != static_cast<std::size_t>(count) + 2) {
+      placesPass_ = pass;
+      places.resize(static_cast<std::size_t>(count) + 2);
+      shown.assign(static_cast<std::size_t>(count) + 2, 0);
+      for (int i = 1; i <= count; ++i) {
+        places[i] = Point{CardOffsetX(i), CardOffsetY(i)};
+        // A card drawn: there, and not covered exactly by a later card.
+        if (IsNoCard(CardAt(i))) continue;
+        shown[i] = 1;
+        for (int j = 1; j < i; ++j) {
+          if (shown[j] && places[j] == places[i]) shown[j] = 0;
+        }
       }
     }
     // A card that the next one drawn lies over lower down in the same column shows only

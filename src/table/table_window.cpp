@@ -271,6 +271,7 @@ void TableWindow::PaintArea(DeviceContext& dc, const Rect& asked) {
   // whole window those would have left the cache. Every pixel goes through the same steps
   // in the same order as in one pass, so the pixels are the same.
   const std::int32_t width = RectWidth(r);
+  const PilePaintPass pass;
   const std::int32_t bandRows = std::max<std::int32_t>(16, PaintBandBytes / (4 * width));
   for (std::int32_t top = r.top; top < r.bottom; top += bandRows) {
     const Rect band{r.left, top, r.right, std::min(top + bandRows, r.bottom)};

@@ -304,6 +304,42 @@ TEST_F(DevicePixelsTest, AWindowInDevicePixelsIsSizedDrawnShownAndClickedInThem)
   DestroyNativeWindow(child);
 }
 
+// At a whole ratio, a window in device pixels draws straight into Qt's pixels, as every
+// window does at one pixel to a pixel: Qt copies nothing of its own when it paints. One in
+// the desktop's units cannot stand for device pixels and keeps pixels of its own.
+TEST_F(DevicePixelsTest, AtAWholeRatioAWindowInDevicePixelsDrawsStraightIntoQtsPixels) {
+  const WindowHandle top = TopLevel(300, 200);
+  const WindowHandle child = Child(top, Rect{20, 10, 140, 90});
+  const WindowHandle plain = Child(top, Rect{150, 10, 250, 90});
+  Settle();
+  Drain();
+  const double ratio = DevicePixelRatioOf(child);
+  if (ratio != 2.0) GTEST_SKIP() << "needs a screen scaled by 2, not " << ratio;
+  if (!DirectPixelsAllowed()) GTEST_SKIP() << "drawing straight into Qt's pixels is off";
+  UseDevicePixels(child);
+  Settle();
+  Drain();
+  EXPECT_TRUE(FindNative(child)->inStore);
+  EXPECT_FALSE(FindNative(plain)->inStore);
+  auto dc = WindowDeviceContext(child);
+  dc->FillRect(Rect{7, 3, 8, 4}, SolidBrush(Rgb(1, 2, 3)));
+  dc.reset();
+  QWidget* surface = FindNative(child)->surface;
+  const QImage shown = surface->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(240, 160));
+  EXPECT_EQ(QColor(shown.pixel(7, 3)), QColor(1, 2, 3));
+  EXPECT_EQ(QColor(shown.pixel(8, 3)), QColor(200, 10, 30));
+  // Moved by a pixel of the desktop's, it lies two device pixels further on in them.
+  MoveNativeWindow(child, 21, 10, 120, 80);
+  Settle();
+  Drain();
+  EXPECT_TRUE(FindNative(child)->inStore);
+  EXPECT_EQ(FindNative(child)->storeRect,
+            QRect(surface->mapTo(surface->window(), QPoint(0, 0)) * 2, QSize(240, 160)));
+  DestroyNativeWindow(plain);
+  DestroyNativeWindow(child);
+}
+
 using InputTest = PlatformTest;
 
 TEST_F(InputTest, MouseInputIsQueuedWithKeysAndClientCoordinates) {

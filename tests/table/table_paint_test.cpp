@@ -280,6 +280,68 @@ TEST_F(TablePaintTest, AFannedPileShowsWhatItsCardsDrawnWholeOneOverAnotherShow)
   }
 }
 
+// A pile works out where its cards lie once a paint, for all the bands it is drawn in: a
+// later paint shows it as it lies then, after its fan closed up, a card went or one
+// turned, at the same count of cards as before.
+TEST_F(TablePaintTest, APileDrawnInALaterPaintShowsItsCardsWhereTheyLieThen) {
+  ProbePile pile;
+  pile.SetStepY(25);
+  pile.Load({Down(0, 0), Down(5, 1), Up(12, 2), Up(11, 1), Up(0, 3)});
+  const std::int32_t width = W() + 20;
+  const std::int32_t height = H() + 4 * 25 + 20;
+  const auto shows = [&](const char* what) {
+    Bitmap drawn(width, height);
+    Bitmap whole(width, height);
+    for (Bitmap* b : {&drawn, &whole}) {
+      DeviceContext(*b).FillRect(Rect{0, 0, width, height}, SolidBrush(Green));
+    }
+    {
+      const PilePaintPass pass;
+      DeviceContext dc(drawn);
+      // Twice in one paint, as in two bands of it.
+      pile.Draw(dc, 10, 10);
+      pile.Draw(dc, 10, 10);
+    }
+    {
+      DeviceContext dc(whole);
+      for (int i = 1; i <= pile.Count(); ++i) {
+        DrawCardImage(dc, pile.CardAt(i), 10 + pile.CardOffsetX(i), 10 + pile.CardOffsetY(i));
+      }
+    }
+    EXPECT_EQ(DifferentPixels(drawn, whole, Rect{}, true), 0) << what;
+  };
+  shows("as dealt");
+  pile.SetFanBottom(pile.AnchorY() + H() + 4 * 6);
+  ASSERT_EQ(pile.FanStepY(pile.Count()), 6);
+  shows("its fan closed up");
+  pile.PutCardAt(3, NoCard);
+  shows("a card gone from the middle");
+  pile.PutCardAt(3, Up(4, 0));
+  pile.FlipCard(2, 0);
+  shows("a card turned");
+  {
+    // Drawn outside a paint, it works its places out again.
+    const PilePaintPass pass;
+    Bitmap scratch(width, height);
+    DeviceContext dc(scratch);
+    pile.Draw(dc, 10, 10);
+  }
+  pile.SetStepY(12);
+  Bitmap drawn(width, height);
+  Bitmap whole(width, height);
+  {
+    DeviceContext dc(drawn);
+    pile.Draw(dc, 10, 10);
+  }
+  {
+    DeviceContext dc(whole);
+    for (int i = 1; i <= pile.Count(); ++i) {
+      DrawCardImage(dc, pile.CardAt(i), 10 + pile.CardOffsetX(i), 10 + pile.CardOffsetY(i));
+    }
+  }
+  EXPECT_EQ(DifferentPixels(drawn, whole, Rect{}, true), 0) << "outside a paint";
+}
+
 TEST_F(TablePaintTest, AnEmptyPileShowsItsOutlineAndALitMarker) {
   struct Case {
     bool outlined, marker, lit;
