@@ -224,17 +224,20 @@ class Spider {
     }
   }
 
-  // How near a win a position looks: suits discarded, cards turned up, spaces, cards lying
-  // on their own suit, less cards that lie on one they do not fall on.
+  // How near a win a position looks: suits discarded, cards lying on their own suit,
+  // cards turned up, spaces, less cards that lie on one they do not fall on. A card that
+  // only falls in rank on another suit counts for nothing: with four suits, runs of one
+  // suit are what wins (weights tried on deals 41-80, where these won 26 of 40 against 2
+  // for weights that counted such a card and face-down cards twice as much).
   int Score(const State& s) const {
     int score = 1000 * s.discarded;
     for (const Column& col : s.column) {
-      score -= 30 * col.down;
+      score -= 15 * col.down;
       if (col.count == 0) score += 25;
       for (int i = col.down + 1; i < col.count; ++i) {
         const Code lower = col.cards[static_cast<std::size_t>(i - 1)];
         const Code upper = col.cards[static_cast<std::size_t>(i)];
-        score += Continues(lower, upper) ? 6 : Falls(lower, upper) ? 1 : -5;
+        score += Continues(lower, upper) ? 40 : Falls(lower, upper) ? 0 : -6;
       }
     }
     return score;

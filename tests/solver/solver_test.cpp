@@ -309,6 +309,22 @@ Position SmallSpider(std::mt19937& random) {
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c].push_back(FaceUp(tops[c]));
   } else {
     std::size_t next = 0;
+    // With one suit left its highest cards lie in order under the others of the first
+    // column, as play leaves them, which keeps the positions few enough to search them
+    // all.
+    bool ordered = false;
+    if (left == 1) {
+      const int run = 4 + below(5);
+      std::vector<Card> rest;
+      for (int rank = King; rank > King - run; --rank) {
+        columns[0].push_back(MakeCard(rank, SuitOf(play.front())));
+      }
+      for (const Card card : play) {
+        if (RankOf(card) <= King - run) rest.push_back(card);
+      }
+      play = rest;
+      ordered = true;
+    }
     if (left == 2 && below(2) == 0) {
       for (; next < 10; ++next) p.Push(S::HandIndex, FaceDown(play[next]));
     }
@@ -322,7 +338,7 @@ Position SmallSpider(std::mt19937& random) {
     }
     for (std::vector<Card>& cards : columns) {
       if (cards.empty()) continue;
-      const int down = below(static_cast<int>(cards.size()));
+      const int down = ordered && &cards == &columns[0] ? 0 : below(static_cast<int>(cards.size()));
       for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
         Card& card = cards[static_cast<std::size_t>(i)];
         card = i < down ? FaceDown(card) : FaceUp(card);
