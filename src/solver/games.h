@@ -58,6 +58,8 @@ Outcome SearchGaps(const Position& position, Budget& budget);
 std::vector<ModelStep> GapsModelSteps(const Position& position, bool pruned);
 Outcome SearchSpider(const Position& position, Budget& budget);
 std::vector<ModelStep> SpiderModelSteps(const Position& position, bool pruned);
+// Whether Spider's search keeps two positions as one.
+bool SpiderKeysAlikeForTesting(const Position& a, const Position& b);
 Outcome SearchPyramid(const Position& position, Budget& budget);
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
 

@@ -1,7 +1,8 @@
 // Spider's search. Two packs hold every card twice, and the two copies play alike, so a
 // position is its ten columns by the cards' faces, how many cards are left in the hand
-// and (following from those) how many suits are discarded. The key sorts the columns
-// without face-down cards, which play alike wherever they lie, and packs each card above
+// and (following from those) how many suits are discarded. Once the hand is empty the key
+// sorts the columns without face-down cards, which then play alike wherever they lie
+// (before, each column has its own cards of the rows to come); it packs each card above
 // a column's lowest face-up card in two bits when it continues a run of its suit, four
 // when it only falls in rank, eight otherwise.
 //
@@ -13,8 +14,9 @@
 //   have held those others as well; and it covers the card under it. A suit that fills a
 //   column while rows are still to come stays a choice: it keeps the column from being
 //   empty, which a row needs.
-// Left out, because it leads where another move does: a whole column with nothing face
-// down moved into an empty one only swaps two columns that the key sorts alike.
+// Left out, because it leads where another move does: once the hand is empty, a whole
+// column with nothing face down moved into an empty one only swaps two columns that the
+// key sorts alike.
 // Nothing else is left out, so a search that runs out of positions has shown the deal lost.
 //
 // A deal has far too many positions to search them all, so the search goes in three
@@ -183,7 +185,7 @@ class Spider {
           for (int b = 0; b < Columns; ++b) {
             if (b == a) continue;
             const Column& to = s.column[static_cast<std::size_t>(b)];
-            if (!Takes(to, c) || (to.count == 0 && i == 0)) continue;
+            if (!Takes(to, c) || (to.count == 0 && i == 0 && s.hand == 0)) continue;
             const bool builds =
                 to.count > 0 && SuitOfCode(to.cards[to.count - 1u]) == SuitOfCode(c);
             const int kind = uncovers ? 0 : builds ? 1 : 2;
@@ -222,17 +224,20 @@ class Spider {
     }
   }
 
-  // How near a win a position looks: suits discarded, cards turned up, spaces, cards lying
-  // on their own suit, less cards that lie on one they do not fall on.
+  // How near a win a position looks: suits discarded, cards lying on their own suit,
+  // cards turned up, spaces, less cards that lie on one they do not fall on. A card that
+  // only falls in rank on another suit counts for nothing: with four suits, runs of one
+  // suit are what wins (weights tried on deals 41-80, where these won 26 of 40 against 2
+  // for weights that counted such a card and face-down cards twice as much).
   int Score(const State& s) const {
     int score = 1000 * s.discarded;
     for (const Column& col : s.column) {
-      score -= 30 * col.down;
+      score -= 15 * col.down;
       if (col.count == 0) score += 25;
       for (int i = col.down + 1; i < col.count; ++i) {
         const Code lower = col.cards[static_cast<std::size_t>(i - 1)];
         const Code upper = col.cards[static_cast<std::size_t>(i)];
-        score += Continues(lower, upper) ? 6 : Falls(lower, upper) ? 1 : -5;
+        score += Continues(lower, upper) ? 40 : Falls(lower, upper) ? 0 : -6;
       }
     }
     return score;
@@ -244,6 +249,12 @@ class Spider {
   // face-down cards keeps its own place, the others are sorted into the places left.
   std::array<int, Columns> Canonical(const State& s) const {
     std::array<int, Columns> order{};
+    // While rows are still to come, each column has its own cards of them to take, so
+    // the columns keep their places.
+    if (s.hand > 0) {
+      for (int c = 0; c < Columns; ++c) order[static_cast<std::size_t>(c)] = c;
+      return order;
+    }
     int loose = 0;
     for (int c = 0; c < Columns; ++c) {
       if (s.column[static_cast<std::size_t>(c)].down == 0) {
@@ -653,6 +664,16 @@ Outcome SearchSpider(const Position& position, Budget& budget) {
     game.Play(s, step, &outcome.moves);
   }
   return outcome;
+}
+
+bool SpiderKeysAlikeForTesting(const Position& a, const Position& b) {
+  Spider game;
+  Spider::State x;
+  Spider::State y;
+  if (!game.Read(a, x) || !game.Read(b, y)) return false;
+  const Spider::SpiderKey p = game.KeyOf(x);
+  const Spider::SpiderKey q = game.KeyOf(y);
+  return p.words == q.words && p.w == q.w;
 }
 
 std::vector<ModelStep> SpiderModelSteps(const Position& position, bool) {

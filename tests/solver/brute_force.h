@@ -24,6 +24,9 @@ namespace kelto::testing {
 struct PileGroup {
   std::vector<int> piles;
   bool onlyFaceUp = false;
+  // A pile that must be empty for the group's piles to play alike (none when negative):
+  // Spider's columns take each its own cards of the hand's rows.
+  int whileEmpty = -1;
 };
 
 // The position as text, each group's piles sorted.
@@ -39,6 +42,7 @@ inline std::string CanonicalText(const Position& p, const std::vector<PileGroup>
   std::vector<bool> grouped(static_cast<std::size_t>(p.PileCount()), false);
   std::string text;
   for (const PileGroup& group : groups) {
+    if (group.whileEmpty >= 0 && !p.IsEmpty(group.whileEmpty)) continue;
     std::vector<std::string> texts;
     for (const int pile : group.piles) {
       const auto cards = p.Cards(pile);

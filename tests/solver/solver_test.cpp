@@ -309,6 +309,22 @@ Position SmallSpider(std::mt19937& random) {
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c].push_back(FaceUp(tops[c]));
   } else {
     std::size_t next = 0;
+    // With one suit left its highest cards lie in order under the others of the first
+    // column, as play leaves them, which keeps the positions few enough to search them
+    // all.
+    bool ordered = false;
+    if (left == 1) {
+      const int run = 4 + below(5);
+      std::vector<Card> rest;
+      for (int rank = King; rank > King - run; --rank) {
+        columns[0].push_back(MakeCard(rank, SuitOf(play.front())));
+      }
+      for (const Card card : play) {
+        if (RankOf(card) <= King - run) rest.push_back(card);
+      }
+      play = rest;
+      ordered = true;
+    }
     if (left == 2 && below(2) == 0) {
       for (; next < 10; ++next) p.Push(S::HandIndex, FaceDown(play[next]));
     }
@@ -322,7 +338,7 @@ Position SmallSpider(std::mt19937& random) {
     }
     for (std::vector<Card>& cards : columns) {
       if (cards.empty()) continue;
-      const int down = below(static_cast<int>(cards.size()));
+      const int down = ordered && &cards == &columns[0] ? 0 : below(static_cast<int>(cards.size()));
       for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
         Card& card = cards[static_cast<std::size_t>(i)];
         card = i < down ? FaceDown(card) : FaceUp(card);
@@ -436,8 +452,10 @@ bool SameAsAnother(const Variant& v, const Position& p, const Move& move) {
     return false;
   }
   if (v.game == SpiderId && move.IsCarry()) {
-    // A whole column with nothing face down, moved into an empty one, only swaps the two.
-    return move.index == 1 && p.IsEmpty(move.target) && move.target != move.pile &&
+    // Once the hand is empty, a whole column with nothing face down, moved into an empty
+    // one, only swaps the two.
+    return p.IsEmpty(SpiderRules::HandIndex) && move.index == 1 && p.IsEmpty(move.target) &&
+           move.target != move.pile &&
            std::all_of(p.Cards(move.pile).begin(), p.Cards(move.pile).end(), IsFaceUp);
   }
   return false;
@@ -467,8 +485,10 @@ std::vector<testing::PileGroup> GroupsOf(const Variant& v) {
              true}};
   }
   if (v.game == SpiderId) {
+    // Its columns are alike only once the hand has no rows left to deal, each to its own
+    // columns.
     using S = SpiderRules;
-    testing::PileGroup columns{{}, true};
+    testing::PileGroup columns{{}, true, S::HandIndex};
     for (int c = 1; c <= SpiderGame::TableauCount; ++c) columns.piles.push_back(S::TableauIndex(c));
     testing::PileGroup discards{{}, false};
     for (int d = 1; d <= SpiderGame::DiscardCount; ++d)
@@ -719,6 +739,33 @@ TEST(SolverStop, AnotherThreadStopsASearchAtOnce) {
   const solver::Solution none = solver::Solve(GolfId, 0, start, solver::Limits{}, &stopped);
   EXPECT_EQ(none.verdict, Verdict::Undecided);
   EXPECT_EQ(none.cutoff, Cutoff::Stopped);
+}
+
+// Spider's columns each take their own cards of the rows to come: two positions that
+// differ by which of two columns holds what are one only once the hand is empty.
+TEST(SolverSpider, ColumnsAreAlikeOnlyWithNoRowsToCome) {
+  using S = SpiderRules;
+  Position p = TheSpiderRules().Dealt(9);
+  // Two columns of face-up cards only, and a third to swap with one of them.
+  p.SetCards(S::TableauIndex(3), {});
+  p.SetCards(S::TableauIndex(7), {});
+  p.Push(S::TableauIndex(3), FaceUp(MakeCard(King, Spades)));
+  p.Push(S::TableauIndex(7), FaceUp(MakeCard(King, Hearts)));
+  Position swapped = p;
+  const std::vector<Card> third(p.Cards(S::TableauIndex(3)).begin(),
+                                p.Cards(S::TableauIndex(3)).end());
+  const std::vector<Card> seventh(p.Cards(S::TableauIndex(7)).begin(),
+                                  p.Cards(S::TableauIndex(7)).end());
+  swapped.SetCards(S::TableauIndex(3), seventh);
+  swapped.SetCards(S::TableauIndex(7), third);
+  EXPECT_FALSE(solver::SpiderKeysAlikeForTesting(p, swapped));
+  EXPECT_TRUE(solver::SpiderKeysAlikeForTesting(p, p));
+  for (Position* q : {&p, &swapped}) {
+    std::vector<Card> hand(q->Cards(S::HandIndex).begin(), q->Cards(S::HandIndex).end());
+    q->SetCards(S::HandIndex, {});
+    for (const Card card : hand) q->Push(S::TableauIndex(1), FaceUp(card));
+  }
+  EXPECT_TRUE(solver::SpiderKeysAlikeForTesting(p, swapped));
 }
 
 TEST(SolverInput, APositionOfAnotherGameIsUnsupported) {
