@@ -355,13 +355,15 @@ TEST_P(KeyboardSolverWinTest, TheSolversWinOfADealIsPlayedWithTheKeysAlone) {
   const GameRules& rules = *Game().Rules();
   solver::Limits limits;
   limits.milliseconds = 20000;
-  std::uint32_t deal = 1;
+  // Spider's search finds a win in few of its deals; 107 is one it wins within seconds.
+  const std::uint32_t first = GameRegistry()[v.game].name == std::string_view("Spider") ? 107 : 1;
+  std::uint32_t deal = first;
   solver::Solution solution;
-  for (; deal <= 20; ++deal) {
+  for (; deal < first + 20; ++deal) {
     solution = solver::Solve(v.game, v.variation, rules.Dealt(deal), limits);
     if (solution.verdict == solver::Verdict::Winnable) break;
   }
-  ASSERT_EQ(solution.verdict, solver::Verdict::Winnable) << "no deal of the first 20 was won";
+  ASSERT_EQ(solution.verdict, solver::Verdict::Winnable) << "no deal of 20 tried was won";
   SCOPED_TRACE("deal " + std::to_string(deal));
   Run("deal " + std::to_string(deal));
   ASSERT_EQ(Game().Capture(), rules.Dealt(deal));
