@@ -13,12 +13,10 @@
 // Left out, because they lead where another move does or can only lose: a card that
 // would go home at once is not taken back from its foundation, nor an Ace or a Two; a
 // whole column with nothing face down is not moved into an empty one.
-// A move that only prepares another owes its use to the next move: cards carried off a
-// face-up card are worth it only for what is then done with that card (it goes home, is
-// carried, or takes cards); a whole column carried away only for the King that then fills
-// it; a card back from home only for the cards that then go onto it. Any win can be
-// played so, making each such move just before its use: until then the cards it moved can
-// be moved from where they lay as well, and nothing else needs them there.
+// A move that only prepares another (cards carried off a face-up card, a column emptied, a
+// card taken back from home) is not bound to be followed by its use: a win played so may
+// not exist once the cards sent home at once are sent at other moments, and a search that
+// leaves out what could still win would call a winnable deal lost.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -73,14 +71,10 @@ class Yukon {
     }
   };
 
-  static constexpr std::uint8_t Free = 0xFF;
-  static constexpr std::uint8_t EmptyWanted = 52;
-
   struct State {
     std::array<Column, Columns> column{};
     std::array<std::uint8_t, 4> home{};
     std::array<std::uint8_t, 4> foundation{};
-    std::uint8_t owed = Free;
 
     friend bool operator==(const State&, const State&) = default;
   };
@@ -151,35 +145,7 @@ class Yukon {
     return {-1, -1};
   }
 
-  bool Uses(const State& s, const Step& step) const {
-    if (s.owed == Free) return true;
-    const auto landsIn = [&](int b) -> bool {
-      const Column& to = s.column[static_cast<std::size_t>(b)];
-      if (s.owed == EmptyWanted) return to.count == 0;
-      return to.count > 0 && to.cards[to.count - 1u] == s.owed;
-    };
-    const auto [col, at] = s.owed == EmptyWanted ? std::pair<int, int>{-1, -1} : Find(s, s.owed);
-    switch (step.kind) {
-      case Kind::ColumnHome:
-        return col == step.a && at == s.column[step.a].count - 1;
-      case Kind::Group:
-        return landsIn(step.b) || (col == step.a && at >= step.index);
-      case Kind::HomeToColumn:
-        return landsIn(step.b);
-    }
-    return false;
-  }
-
-  void Steps(const State& s, std::vector<Step>& out) const {
-    const std::size_t first = out.size();
-    AllSteps(s, out);
-    if (s.owed == Free) return;
-    std::size_t kept = first;
-    for (std::size_t k = first; k < out.size(); ++k) {
-      if (Uses(s, out[k])) out[kept++] = out[k];
-    }
-    out.resize(kept);
-  }
+  void Steps(const State& s, std::vector<Step>& out) const { AllSteps(s, out); }
 
   void AllSteps(const State& s, std::vector<Step>& out) const {
     for (int c = 0; c < Columns; ++c) {
@@ -235,7 +201,6 @@ class Yukon {
   }
 
   void Play(State& s, const Step& step, std::vector<Move>* record = nullptr) const {
-    s.owed = Free;
     Make(s, step, record);
     Settle(s, record);
   }
@@ -258,16 +223,10 @@ class Yukon {
           record->push_back(
               Move::Carry(ColumnPile(step.a + 1), step.index + 1, ColumnPile(step.b + 1)));
         }
-        const bool onto = to.count > 0;
         for (int i = step.index; i < from.count; ++i) {
           to.cards[to.count++] = from.cards[static_cast<std::size_t>(i)];
         }
         from.count = step.index;
-        if (step.index > from.down) {
-          s.owed = from.cards[step.index - 1u];
-        } else if (step.index == 0 && onto) {
-          s.owed = EmptyWanted;
-        }
         break;
       }
       case Kind::HomeToColumn: {
@@ -279,7 +238,6 @@ class Yukon {
         --s.home[suit];
         Column& to = s.column[step.b];
         to.cards[to.count++] = c;
-        s.owed = c;
         break;
       }
     }
@@ -302,10 +260,6 @@ class Yukon {
           again = true;
         }
       }
-    }
-    if (s.owed < EmptyWanted &&
-        RankOfCode(s.owed) < s.home[static_cast<std::size_t>(SuitOfCode(s.owed))]) {
-      s.owed = Free;
     }
   }
 
@@ -380,7 +334,6 @@ class Yukon {
         }
       }
     }
-    put(s.owed == Free ? 0 : s.owed + 1u, 6);
     put(1, 1);
     if (!fits) return Key<5>{};
     return key;
