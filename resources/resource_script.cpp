@@ -50,6 +50,11 @@ constexpr MenuItemTemplate GameItems[] = {
     {Kind::Command, "Re&start Deal", CmdRestartDeal, {}},
     {Kind::Command, "Select &Deal...", CmdSelectDeal, {}},
     {Kind::Command, "S&tatistics...", CmdStatistics, {}},
+    {Kind::Separator, "", 0, {}},
+    {Kind::Command, "&Hint\tH", CmdHint, {}},
+    {Kind::Command, "&Finish\tF", CmdFinish, {}},
+    {Kind::Command, "Back to &Last Winnable Position", CmdBackToWinnable, {}},
+    {Kind::Command, "&Winnable Deals Only", CmdWinnableDeals, {}},
 };
 constexpr MenuItemTemplate FrameBar[] = {
     {Kind::Popup, "Pro&duct", 0, ProductItems},
@@ -69,6 +74,8 @@ constexpr AcceleratorEntry FrameKeys[] = {
     {'Q', AccelControl, CmdQuit},
     {KeyF1, 0, CmdHowToPlay},
     {KeyF1 + 10, 0, CmdFullScreen},
+    {'H', 0, CmdHint},
+    {'F', 0, CmdFinish},
 };
 constexpr AcceleratorTemplate Accelerators[] = {{FrameMenuId, FrameKeys}};
 

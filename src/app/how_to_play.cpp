@@ -181,6 +181,8 @@ std::vector<RulesParagraph> Keys() {
            "takes over at its next press."),
       Text("Ctrl+Z takes a move back, Ctrl+Y puts it back, Ctrl+N deals again, F1 shows these "
            "rules and Ctrl+Q quits. A right click on a pile tells what it is for."),
+      Text("H shows a move worth making (press it again for another), and F sends every card "
+           "home once no choice is left to make."),
   };
 }
 

@@ -1,23 +1,32 @@
 #include "app/solitaire_application.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "app/how_to_play.h"
 #include "app/kept_game_store.h"
+#include "app/play_adviser.h"
 #include "app/select_deal_dialog.h"
+#include "app/solver_service.h"
 #include "app/statistics_dialog.h"
 #include "app/statistics_keeper.h"
 #include "app/statistics_store.h"
 #include "app/status_bar.h"
 #include "app/variation_dialog.h"
+#include "cards/random.h"
 #include "engine/catalogue.h"
 #include "engine/game.h"
 #include "engine/kept_game.h"
 #include "framework/utilities.h"
 #include "framework/window_utilities.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/timers.h"
 #include "platform/window_system.h"
 #include "product_settings.h"
+#include "solver/hints.h"
+#include "table/drag.h"
 #include "table/layout.h"
 #include "table/table_window.h"
 
@@ -28,6 +37,22 @@ namespace {
 // Where the game names go in the Game menu: after New, New Variation and a separator.
 constexpr std::int32_t GameItemsPosition = 3;
 constexpr std::size_t TitleLimit = 255;
+
+// The most a search of the solver may take: of the position on the table, of any other,
+// and memory for any one.
+constexpr std::uint64_t SearchNowMs = 60000;
+constexpr std::uint64_t SearchOtherMs = 10000;
+constexpr std::uint64_t SearchBytes = std::uint64_t{256} << 20;
+
+std::uint64_t SteadyMs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+SolitaireApplication* App() {
+  return dynamic_cast<SolitaireApplication*>(TheApplication);
+}
 
 }  // namespace
 
@@ -57,7 +82,8 @@ std::string StatisticsSetAsideText(const std::string& movedTo) {
          movedTo + "\".";
 }
 
-std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper) {
+std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper,
+                                      const std::string& standing) {
   if (game == nullptr) return {};
   std::vector<std::string> fields;
   fields.push_back("Deal " + std::to_string(game->DealNumber()));
@@ -65,9 +91,7 @@ std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeep
   fields.push_back(moves == 1 ? "1 move" : std::to_string(moves) + " moves");
   fields.push_back("Time " + PlayTimeText(keeper != nullptr ? keeper->PlayedMs() : 0));
   fields.push_back("Cards left " + std::to_string(game->CardsLeft()));
-  const DealVerdict verdict = keeper != nullptr ? keeper->Verdict() : DealVerdict::Unknown;
-  if (verdict == DealVerdict::Winnable) fields.push_back("Can be won");
-  if (verdict == DealVerdict::NotWinnable) fields.push_back("Cannot be won");
+  if (!standing.empty()) fields.push_back(standing);
   return fields;
 }
 
@@ -185,7 +209,13 @@ void SolitaireFrame::RefreshStatusBar() {
   const auto* app = dynamic_cast<SolitaireApplication*>(TheApplication);
   const StatisticsKeeper* keeper = app != nullptr ? app->Keeper() : nullptr;
   const bool shown = StatusBarShown();
-  if (shown) statusBar_->SetFields(StatusFields(CurrentGame(), keeper));
+  PlayAdviser* adviser = app != nullptr ? app->Adviser() : nullptr;
+  // What the bar says of the position is the position's on the table now.
+  if (shown && adviser != nullptr) adviser->Follow(CurrentGame());
+  if (shown) {
+    statusBar_->SetFields(
+        StatusFields(CurrentGame(), keeper, adviser != nullptr ? adviser->StandingText() : ""));
+  }
   // The clock ticks on the bar only while it runs.
   const bool ticking = shown && keeper != nullptr && keeper->ClockRunning();
   if (ticking != WindowTimerRuns(Handle(), StatusClockTimer)) {
@@ -303,6 +333,28 @@ std::int32_t SolitaireFrame::OnCommand(std::uint16_t id) {
     ChooseDeal();
     return 0;
   }
+  if (id == CmdHint) {
+    ShowHint();
+    return 0;
+  }
+  if (id == CmdFinish) {
+    Finish();
+    return 0;
+  }
+  if (id == CmdBackToWinnable) {
+    BackToLastWinnable();
+    return 0;
+  }
+  if (id == CmdWinnableDeals) {
+    SolitaireApplication* app = App();
+    if (app != nullptr && app->WinnableDealsToggle() != nullptr) {
+      app->WinnableDealsToggle()->Toggle();
+      if (app->Adviser() != nullptr) {
+        app->Adviser()->SetWinnableDealsOnly(app->WinnableDealsToggle()->Value());
+      }
+    }
+    return 0;
+  }
   if (id == CmdHowToPlay) {
     if (const PatienceGame* game = CurrentGame()) {
       HowToPlayDialog dialog(Handle(), *game);
@@ -338,6 +390,94 @@ void SolitaireFrame::UpkeepGameMenu(MenuHandle gameMenu) {
   if (game == nullptr) return;
   CheckMenuCommand(gameMenu, static_cast<std::uint16_t>(FirstGameCommand + game->GameIdOf()), true);
   EnableMenuCommand(gameMenu, CmdNewVariation, game->MaxVariation() > 0);
+  const GameRules* rules = game->Rules();
+  const bool atRest = rules != nullptr && !game->JudgementPending() && !MoveUnderWay();
+  EnableMenuCommand(gameMenu, CmdHint, atRest);
+  EnableMenuCommand(gameMenu, CmdFinish,
+                    atRest && solver::FinishingMoves(*rules, game->Capture()).has_value());
+  SolitaireApplication* app = App();
+  PlayAdviser* adviser = app != nullptr ? app->Adviser() : nullptr;
+  if (adviser != nullptr) adviser->Follow(game);
+  EnableMenuCommand(gameMenu, CmdBackToWinnable,
+                    atRest && adviser != nullptr &&
+                        adviser->Now() == PlayAdviser::Standing::NotWinnable &&
+                        !adviser->NoneWinnable() && game->CanUndo());
+}
+
+void SolitaireFrame::ShowHint() {
+  PatienceGame* game = CurrentGame();
+  SolitaireApplication* app = App();
+  if (game == nullptr || app == nullptr || app->Adviser() == nullptr || game->Rules() == nullptr ||
+      game->JudgementPending() || MoveUnderWay()) {
+    return;
+  }
+  game->SettleHistory();
+  const std::optional<Move> move = app->Adviser()->NextHint(*game);
+  if (!move) {
+    ShowMessageBox(Handle(), NoMovesText, HintCaption, MessageIcon::Information);
+    return;
+  }
+  game->ShowMove(*move);
+}
+
+bool SolitaireFrame::Finish() {
+  PatienceGame* game = CurrentGame();
+  if (game == nullptr || game->Rules() == nullptr || game->JudgementPending() || MoveUnderWay()) {
+    return false;
+  }
+  game->SettleHistory();
+  const std::optional<std::vector<Move>> moves =
+      solver::FinishingMoves(*game->Rules(), game->Capture());
+  if (!moves) return false;
+  for (const Move& move : *moves) {
+    if (!game->Play(move)) return false;
+  }
+  return true;
+}
+
+void SolitaireFrame::BackToLastWinnable() {
+  PatienceGame* game = CurrentGame();
+  SolitaireApplication* app = App();
+  PlayAdviser* adviser = app != nullptr ? app->Adviser() : nullptr;
+  if (game == nullptr || adviser == nullptr || game->Rules() == nullptr ||
+      game->JudgementPending() || MoveUnderWay()) {
+    return;
+  }
+  game->SettleHistory();
+  adviser->Follow(game);
+  if (adviser->Now() != PlayAdviser::Standing::NotWinnable) return;
+  const std::uint64_t started = SteadyMs();
+  const std::optional<int> steps =
+      adviser->FindLastWinnable(*game, [app, started] { app->WaitStep(started); });
+  app->WaitStep(0);
+  if (!steps) {
+    ShowMessageBox(Handle(), "No earlier position of this game could be proved winnable.",
+                   BackCaption, MessageIcon::Information);
+    return;
+  }
+  // The move that lost the game: the one from the position gone back to.
+  const std::vector<Position> past = game->History().PastPositions();
+  const std::size_t back = past.size() - static_cast<std::size_t>(*steps);
+  const Position& from = past[back];
+  const Position to = back + 1 < past.size() ? past[back + 1] : game->Capture();
+  std::string lostBy;
+  std::vector<std::string> names;
+  for (int i = 0; i < from.PileCount(); ++i) {
+    const Pile* pile = game->PileAt(i);
+    names.push_back(pile != nullptr ? pile->Name() : std::string());
+  }
+  for (const Move& move : game->Rules()->LegalMoves(from)) {
+    Position after = from;
+    if (game->Rules()->Apply(after, move) && after == to) {
+      lostBy = MoveDescription(from, move, to, names);
+      break;
+    }
+  }
+  if (!game->Undo(*steps)) return;
+  UpdateWindowNow(TableWindowOf(MainHost()) != nullptr ? TableWindowOf(MainHost())->Handle()
+                                                       : WindowHandle{});
+  ShowMessageBox(Handle(), WentBackText(*steps, lostBy, adviser->ProvedLost(to)), BackCaption,
+                 MessageIcon::Information);
 }
 
 void SolitaireFrame::CompleteStartUp() {
@@ -372,6 +512,9 @@ std::int32_t SolitaireFrame::WindowProc(std::uint32_t message, WParam wParam, LP
     case WM_TIMER:
       if (wParam == StatusClockTimer) RefreshStatusBar();
       return 0;
+    case SolverAnswersMessage:
+      if (SolitaireApplication* app = App()) app->OnSolverAnswers();
+      return 0;
     case WM_ENDSESSION:
       // Nothing may be lost if the session ends now; should it go on, so does the game.
       if (wParam != 0) {
@@ -387,6 +530,7 @@ SolitaireApplication::SolitaireApplication(std::unique_ptr<SettingsBackend> sett
     : TabletopApplication("Solitaire", std::move(settings)) {}
 
 SolitaireApplication::~SolitaireApplication() {
+  SetDealChooser({});
   if (keeper_) keeper_->SetChangeListener({});
   if (const PatienceGame* game = CurrentGame()) {
     WriteInteger("", "GameId", game->GameIdOf());
@@ -430,8 +574,14 @@ void SolitaireApplication::OnIdle() {
   // What the last input did is an action now, as it would be at the next input: counted,
   // shown and kept.
   if (game != nullptr) game->SettleHistory();
+  FollowSolver();
   if (SolitaireFrame* frame = Frame()) frame->RefreshStatusBar();
   if (game != nullptr) ShowStatisticsNotice();
+  if (game != nullptr && winnableNoticeDue_) {
+    winnableNoticeDue_ = false;
+    ShowMessageBox(FrameHandle(), NoWinnableDealText, WinnableDealsCaption,
+                   MessageIcon::Information);
+  }
   if (game == nullptr || !keptStore_ || !KeepGameOn()) return;
   if (game->HistoryStamp() == keptStamp_) return;
   // None while no deal is in play or an end of the game is about to be shown: the file
@@ -440,6 +590,54 @@ void SolitaireApplication::OnIdle() {
   if (!kept) return;
   keptStamp_ = game->HistoryStamp();
   keptStore_->Keep(KeptGameText(*kept));
+}
+
+void SolitaireApplication::FollowSolver() {
+  if (!adviser_) return;
+  const PatienceGame* game = CurrentGame();
+  adviser_->Follow(game);
+  if (game != nullptr && keeper_ && keeper_->InPlay() &&
+      keeper_->DealNumber() == game->DealNumber() && keeper_->Verdict() == DealVerdict::Unknown) {
+    const DealVerdict verdict = adviser_->DealStanding();
+    if (verdict != DealVerdict::Unknown) {
+      keeper_->SetVerdict(StatsKey{game->GameIdOf(), game->CurrentVariation()}, game->DealNumber(),
+                          verdict);
+    }
+  }
+}
+
+void SolitaireApplication::OnSolverAnswers() {
+  if (!solver_) return;
+  solver_->Collect();
+  FollowSolver();
+  if (SolitaireFrame* frame = Frame()) frame->RefreshStatusBar();
+}
+
+void SolitaireApplication::WaitStep(std::uint64_t startedMs) {
+  if (startedMs == 0) {
+    busy_.reset();
+    return;
+  }
+  if (!busy_ && SteadyMs() - startedMs >= BusyCursorAfterMs) {
+    busy_ = std::make_unique<BusyCursor>();
+    busy_->Show();
+  }
+  // The windows are served meanwhile; the player's input waits. Not as an animation's
+  // sleep, which would hold the very search waited for.
+  WaitUntilTick(TickCount() + 1);
+}
+
+std::optional<std::uint32_t> SolitaireApplication::ChooseDeal(const CardGame& game) {
+  if (!adviser_ || !adviser_->WinnableDealsOnly()) return std::nullopt;
+  const SolverGame key{game.GameIdOf(), game.CurrentVariation()};
+  if (!SolverService::Solves(key) || !solver_ || !solver_->Enabled()) return std::nullopt;
+  const std::uint64_t started = SteadyMs();
+  bool proved = false;
+  const std::uint32_t number = adviser_->TakeDeal(
+      key, WinnableDealWaitMs, [this, started] { WaitStep(started); }, proved);
+  WaitStep(0);
+  if (!proved) winnableNoticeDue_ = true;
+  return number;
 }
 
 void SolitaireApplication::ContinueKeptDeal(const KeptGame& kept) {
@@ -480,6 +678,19 @@ void SolitaireApplication::Start() {
                                            KeepGameSetting, true);
   statusBar_ = std::make_unique<MenuToggle>(*this, CmdStatusBar, WindowMenu(frame), "",
                                             StatusBarSetting, false);
+  winnableDeals_ = std::make_unique<MenuToggle>(*this, CmdWinnableDeals, WindowMenu(frame), "",
+                                                WinnableDealsSetting, false);
+  solver_ = std::make_unique<SolverService>(frame, SolverAnswersMessage, SearchNowMs, SearchOtherMs,
+                                            SearchBytes);
+  // KELTO_SOLVER=off runs the program without its solver, to measure what it costs.
+  if (const char* solver = std::getenv("KELTO_SOLVER");
+      solver != nullptr && std::string_view(solver) == "off") {
+    solver_->SetEnabled(false);
+  }
+  adviser_ = std::make_unique<PlayAdviser>(*solver_);
+  adviser_->SetDealNumberSource([] { return NextRandom(); });
+  adviser_->SetWinnableDealsOnly(winnableDeals_->Value());
+  SetDealChooser([this](const CardGame& game) { return ChooseDeal(game); });
   if (statusBar_->Value() && Frame() != nullptr) Frame()->ShowStatusBar(true);
   RedrawMenuBar(frame);
   UpdateWindowNow(frame);

@@ -12,11 +12,14 @@
 
 #include "app/frame_application.h"
 #include "app/frame_window.h"
+#include "platform/busy_cursor.h"
 
 namespace kelto {
 
 class CardGame;
 class KeptGameStore;
+class PlayAdviser;
+class SolverService;
 class StatisticsKeeper;
 class StatisticsStore;
 class StatusBar;
@@ -26,6 +29,14 @@ struct KeptGame;
 inline constexpr std::string_view KeepGameSetting = "KeepGameAtExit";
 // Table > Status Bar, stored at the application's own level.
 inline constexpr std::string_view StatusBarSetting = "StatusBar";
+// Game > Winnable Deals Only, stored at the application's own level.
+inline constexpr std::string_view WinnableDealsSetting = "WinnableDealsOnly";
+// What the solver's thread posts to the frame when answers wait to be taken.
+inline constexpr std::uint32_t SolverAnswersMessage = 1130;
+// How long a new deal waits for one proved winnable before it deals one not proved, in
+// milliseconds; and how long a wait for the solver goes before the busy cursor shows.
+inline constexpr std::uint32_t WinnableDealWaitMs = 5000;
+inline constexpr std::uint32_t BusyCursorAfterMs = 200;
 // The frame's timer that keeps the status bar's clock going.
 inline constexpr std::uintptr_t StatusClockTimer = 1;
 // How often the clock of a shown status bar is brought up to date while it runs.
@@ -37,7 +48,9 @@ std::string StatisticsSetAsideText(const std::string& movedTo);
 
 // The status bar's texts for the deal in play: its number, its moves, its time of play,
 // the cards left and, once known, whether it can be won; none without a game.
-std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper);
+// The standing is the solver's word on the position on the table (empty: none).
+std::vector<std::string> StatusFields(const CardGame* game, const StatisticsKeeper* keeper,
+                                      const std::string& standing = {});
 
 // The frame of the seven games: the Game menu's commands and upkeep, the end-of-game
 // messages and the completion of start-up.
@@ -82,6 +95,13 @@ class SolitaireFrame : public FrameWindow {
   void RefreshStatusBar();
   // The status bar; none before it is first shown.
   const StatusBar* Bar() const { return statusBar_.get(); }
+  // Game > Hint: shows the next hinted move, or says that there are no moves.
+  void ShowHint();
+  // Game > Finish: plays every card home while no choice is left; false when it cannot.
+  bool Finish();
+  // Game > Back to Last Winnable Position: takes back the moves since the last position a
+  // win existed from, then says how many and which move lost the game.
+  void BackToLastWinnable();
 
  private:
   void NewVariation();
@@ -150,9 +170,25 @@ class SolitaireApplication : public TabletopApplication {
   // not since the last time.
   void ShowStatisticsNotice();
 
+  // The solver beside play, and what it tells the player; none before Start.
+  SolverService* Solver() const { return solver_.get(); }
+  PlayAdviser* Adviser() const { return adviser_.get(); }
+  // Game > Winnable Deals Only; none before Start.
+  MenuToggle* WinnableDealsToggle() const { return winnableDeals_.get(); }
+  // The solver's answers have come: taken, then whatever they change is shown.
+  void OnSolverAnswers();
+  // The solver follows the game in play, and the statistics and the status bar what it
+  // says.
+  void FollowSolver();
+  // Waits one short step for the solver: the windows are served, and the busy cursor
+  // shows once waiting has lasted BusyCursorAfterMs since start.
+  void WaitStep(std::uint64_t startedMs);
+
  private:
   // The game in play as it is kept, with its deal's time and moves.
   std::optional<KeptGame> KeepCurrent();
+  // The number of a new deal while Winnable Deals Only is on; none otherwise.
+  std::optional<std::uint32_t> ChooseDeal(const CardGame& game);
 
   std::unique_ptr<MenuToggle> keepGame_;
   std::unique_ptr<KeptGameStore> keptStore_;
@@ -160,6 +196,13 @@ class SolitaireApplication : public TabletopApplication {
   std::unique_ptr<StatisticsStore> statistics_;
   std::unique_ptr<StatisticsKeeper> keeper_;
   std::unique_ptr<MenuToggle> statusBar_;
+  std::unique_ptr<MenuToggle> winnableDeals_;
+  // Declared before the adviser, which asks it, so that it goes after.
+  std::unique_ptr<SolverService> solver_;
+  std::unique_ptr<PlayAdviser> adviser_;
+  std::unique_ptr<BusyCursor> busy_;
+  // A deal was dealt that could not be proved winnable in time: said at the next rest.
+  bool winnableNoticeDue_ = false;
   // The current game's HistoryStamp when it was last kept.
   std::uint64_t keptStamp_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "engine/game_factory.h"
 #include "engine/kept_game.h"
 #include "framework/application.h"
+#include "framework/utilities.h"
+#include "platform/graphics.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/window_system.h"
@@ -168,6 +170,19 @@ std::string_view CardGame::GameName() const {
   return CatalogueName(gameId_);
 }
 
+namespace {
+
+DealChooser& TheDealChooser() {
+  static DealChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+void SetDealChooser(DealChooser chooser) {
+  TheDealChooser() = std::move(chooser);
+}
+
 void CardGame::Start() {
   // A game that deals every card leaves its empty pack pile on the table; it goes before
   // the pile that replaces it, so the table never refers to a pile that is gone.
@@ -178,7 +193,13 @@ void CardGame::Start() {
   NoteHistoryChange();
   historyDue_ = false;
   moves_.clear();
-  dealNumber_ = nextDeal_ ? *nextDeal_ : NextRandom();
+  if (nextDeal_) {
+    dealNumber_ = *nextDeal_;
+  } else {
+    const std::optional<std::uint32_t> chosen =
+        TheDealChooser() && !IsWholePack(nextPack_) ? TheDealChooser()(*this) : std::nullopt;
+    dealNumber_ = chosen ? *chosen : NextRandom();
+  }
   nextDeal_.reset();
 
   const auto capacity = static_cast<std::uint16_t>(packs_ * 52);
@@ -329,6 +350,73 @@ bool CardGame::Play(const Move& move) {
   return true;
 }
 
+namespace {
+
+// How long a hinted move's cards rest where they would land, and a flash's beats.
+constexpr std::int16_t HintRestMs = 350;
+constexpr std::int16_t FlashBeatMs = 140;
+constexpr int FlashBeats = 2;
+
+// Draws a bright frame around area straight onto the table's window, over whatever is
+// there: three pixels of yellow inside a dark line, to show on any table.
+void DrawFlash(const TableWindow& table, const Rect& area) {
+  std::unique_ptr<DeviceContext> dc = table.WindowDc();
+  if (!dc) return;
+  const Brush oldBrush = dc->SelectBrush(HollowBrush());
+  const Pen oldPen = dc->SelectPen(SolidPen(Rgb(32, 32, 32), 1));
+  dc->Rectangle(area);
+  dc->SelectPen(SolidPen(Rgb(255, 230, 0), 3));
+  dc->Rectangle(Rect{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1});
+  dc->SelectPen(oldPen);
+  dc->SelectBrush(oldBrush);
+}
+
+}  // namespace
+
+bool CardGame::ShowMove(const Move& move) {
+  const GameRules* rules = Rules();
+  if (rules == nullptr || IsDragging() || MoveUnderWay() || judgementPending_) return false;
+  SettleHistory();
+  if (!rules->IsLegal(Capture(), move)) return false;
+  Pile* pile = PileAt(move.pile);
+  if (pile == nullptr || pile->Table() != &table_) return false;
+  if (move.IsClick()) {
+    const Rect area = pile->IsEmpty() ? pile->CardRect(1) : pile->CardRect(pile->Count());
+    for (int beat = 0; beat < FlashBeats; ++beat) {
+      DrawFlash(table_, area);
+      Delay(FlashBeatMs);
+      table_.InvalidateArea(area);
+      UpdateWindowNow(table_.Handle());
+      Delay(FlashBeatMs);
+    }
+    return true;
+  }
+  Pile* target = PileAt(move.target);
+  if (target == nullptr || target->Table() != &table_) return false;
+  // Each card from where it lies to where it would land: above the target's top card as
+  // the target lays its cards out (onto the card itself where a pile holds one card).
+  std::vector<CardFlight> there;
+  const int count = pile->Count();
+  for (int i = move.index; i <= count; ++i) {
+    const Rect from = pile->CardRect(i);
+    const Rect to = target->CardRect(target->Count() + 1 + (i - move.index));
+    there.push_back(CardFlight{pile->CardAt(i), Point{from.left, from.top}, Point{to.left, to.top}});
+  }
+  PileState whole;
+  pile->SaveState(whole);
+  PileState lifted = whole;
+  lifted.cards.resize(static_cast<std::size_t>(move.index - 1));
+  pile->RestoreState(lifted);
+  GlideCards(table_, there);
+  Delay(HintRestMs);
+  std::vector<CardFlight> back;
+  for (const CardFlight& flight : there) back.push_back(CardFlight{flight.card, flight.to, flight.from});
+  GlideCards(table_, back);
+  pile->RestoreState(whole);
+  table_.InvalidateArea(Rect{0, 0, table_.ClientWidthOf(), table_.ClientHeightOf()});
+  return true;
+}
+
 void CardGame::OnCarry(const Pile& from, int index, const Pile& to) {
   const int source = PileIndex(from);
   const int target = PileIndex(to);
@@ -449,6 +537,22 @@ void CardGame::NoteHistoryChange() {
 
 bool CardGame::Undo() {
   return StepHistory(true);
+}
+
+bool CardGame::Undo(int steps) {
+  if (steps == 1) return Undo();
+  if (IsDragging()) CancelDrag();
+  SettleHistory();
+  if (steps < 1 || !CanUndo() || static_cast<int>(history_.Past().size()) < steps) return false;
+  const Position* target = nullptr;
+  for (int i = 0; i < steps; ++i) target = history_.Undo();
+  if (target != nullptr && Restore(*target, true)) {
+    NoteHistoryChange();
+    Resettle();
+    return true;
+  }
+  for (int i = 0; i < steps; ++i) history_.Redo();
+  return false;
 }
 
 bool CardGame::Redo() {

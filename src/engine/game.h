@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,12 @@ void RemoveMoveWatcher(MoveWatcher* watcher);
 // For a single watcher of the caller's own (a test's): replaces the one set this way
 // before, if any, leaving every other watcher watching; set none to stop.
 void SetMoveWatcher(MoveWatcher* watcher);
+
+// Chooses the number of each new deal that is shuffled afresh and given no number of its
+// own (New, another game, the first deal of a run): none leaves it to the program's
+// generator, as when no chooser is set.
+using DealChooser = std::function<std::optional<std::uint32_t>(const CardGame& game)>;
+void SetDealChooser(DealChooser chooser);
 
 // The root of every game: bound to one table window, it knows its catalogue row and its
 // variation, makes and shuffles the pack, and judges the end of the game.
@@ -169,6 +176,11 @@ class CardGame : public TableGame {
   // Answers false, changing nothing, for a move the rules do not allow here, or while a
   // move is under way or an end of the game is about to be shown.
   bool Play(const Move& move);
+  // Shows move without making it, for a hint: the cards it carries are lifted, glide to
+  // where they would land and back; the pile it clicks flashes. Nothing changes and
+  // nothing is recorded. Answers false, showing nothing, for a move the rules do not allow
+  // here, or while a move is under way or an end of the game is about to be shown.
+  bool ShowMove(const Move& move);
   // The table tells of the player's moves as they are made.
   void OnCarry(const Pile& from, int index, const Pile& to) override;
   void OnClick(const Pile& pile, int index) override;
@@ -202,6 +214,10 @@ class CardGame : public TableGame {
   // Takes back, or puts back, the player's last action; answers false when there is none.
   bool Undo();
   bool Redo();
+  // Takes back the player's last steps actions at once: the cards that change place glide
+  // straight to where they lay steps actions ago; Redo puts each back in turn. Answers
+  // false, changing nothing, when there are fewer to take back.
+  bool Undo(int steps);
   // Deals the cards of this deal again as they were first dealt, under its number;
   // nothing left to undo.
   void RestartDeal();

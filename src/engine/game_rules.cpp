@@ -1,5 +1,8 @@
 #include "engine/game_rules.h"
 
+#include "cards/card_stack.h"
+#include "cards/random.h"
+
 namespace kelto {
 
 bool GameRules::CanClick(const Position& p, int pile, int index) const {
@@ -52,5 +55,20 @@ std::vector<Move> GameRules::LegalMoves(const Position& p) const {
 }
 
 void GameRules::AfterCarry(Position&, int, int) const {}
+
+std::vector<Card> PackOfDeal(int packs, std::uint32_t deal) {
+  FaceDownStack pack(static_cast<std::uint16_t>(packs * 52));
+  pack.Fill(false);
+  RandomSource random(deal);
+  pack.Shuffle(random);
+  const std::span<const Card> cards = pack.Cards();
+  return std::vector<Card>(cards.begin(), cards.end());
+}
+
+Card DealTop(std::vector<Card>& pack, bool faceUp) {
+  const Card card = pack.back();
+  pack.pop_back();
+  return faceUp ? FaceUp(card) : FaceDown(card);
+}
 
 }  // namespace kelto

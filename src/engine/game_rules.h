@@ -62,6 +62,12 @@ class GameRules {
   // each card where its pile's kind allows it (face, order, which piles may hold it).
   virtual bool IsPossible(const Position& p) const = 0;
 
+  // The position numbered deal starts from, exactly as the table deals it: the pack
+  // (PackOfDeal) laid out in the game's order, with all the game does by itself while it
+  // deals and at once after (Aces sent home, Aces out of play, a redeal of a deal that is
+  // blocked from the start).
+  virtual Position Dealt(std::uint32_t deal) const = 0;
+
  protected:
   // The lifted cards have landed on to (p already shows them there): what follows.
   virtual void AfterCarry(Position& p, int from, int to) const;
@@ -71,5 +77,13 @@ class GameRules {
  private:
   bool CanCarry(const Position& p, int from, int index, int to) const;
 };
+
+// The pack of numbered deal in a game of packs packs, bottom card first, all face down:
+// the packs filled in order and shuffled by a generator of the deal's own, seeded with its
+// number, so that the number alone gives the cards.
+std::vector<Card> PackOfDeal(int packs, std::uint32_t deal);
+
+// Takes the top card off pack (bottom first) and answers it, face up when asked.
+Card DealTop(std::vector<Card>& pack, bool faceUp);
 
 }  // namespace kelto

@@ -166,6 +166,23 @@ void GapsRules::Redeal(Position& p) {
   }
 }
 
+Position GapsRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(1, deal);
+  Position p(Piles);
+  for (int position = 1; position <= GapsPositions; ++position) {
+    p.Push(PositionIndex(position), DealTop(pack, true));
+  }
+  for (int position = 1; position <= GapsPositions; ++position) {
+    const int pile = PositionIndex(position);
+    if (RankOf(p.Top(pile)) == Ace) p.Push(OutOfPlayIndex, p.Pop(pile));
+  }
+  p.Values() = {{"RedealsLeft", 1}};
+  p.SetDeal(deal);
+  // A deal blocked from the start is redealt at once.
+  if (Judge(p) == Judgement::Blocked) Redeal(p);
+  return p;
+}
+
 Judgement GapsRules::Judge(const Position& p) const {
   if (CardsLeft(p) == 0) return Judgement::Won;
   if (!IsBlockedBoard(BoardOf(p))) return Judgement::Playing;

@@ -70,6 +70,7 @@ class GapsRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
   // Only the cards that fit one of the four gaps can move: those are looked for.
   std::vector<Move> LegalMoves(const Position& p) const override;
 

@@ -162,6 +162,22 @@ bool GolfRules::Click(Position& p, int pile, int) const {
   return true;
 }
 
+Position GolfRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(1, deal);
+  Position p(Piles);
+  for (int pass = 1; pass <= GolfGame::CardsPerColumn; ++pass) {
+    for (int column = 1; column <= GolfGame::ColumnCount; ++column) {
+      p.Push(ColumnIndex(column), DealTop(pack, true));
+    }
+  }
+  p.SetCards(StockIndex, pack);
+  p.SetOnTable(PackIndex, false);
+  // The stock's top card starts the foundation.
+  p.Push(FoundationIndex, FaceUp(p.Pop(StockIndex)));
+  p.SetDeal(deal);
+  return p;
+}
+
 Judgement GolfRules::Judge(const Position& p) const {
   if (CardsLeft(p) == 0) return Judgement::Won;
   if (!p.IsEmpty(PackIndex) || !p.IsEmpty(StockIndex)) return Judgement::Playing;

@@ -38,6 +38,7 @@ class GolfRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
 
   // Whether the top card of column may be played to the foundation.
   static bool Plays(const Position& p, int column);

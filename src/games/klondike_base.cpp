@@ -191,6 +191,27 @@ bool KlondikeFamilyRules::Click(Position& p, int pile, int) const {
   return false;
 }
 
+Position KlondikeFamilyRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(1, deal);
+  Position p(Piles);
+  for (int row = 1; row <= KlondikeBase::TableauCount; ++row) {
+    for (int column = row; column <= KlondikeBase::TableauCount; ++column) {
+      const int tableau = TableauIndex(column);
+      p.Push(tableau, DealTop(pack, column == row));
+      if (column != row) continue;
+      // The card dealt face up is turned up as the column's top card.
+      if (!style_.partialRuns) p.SetRunStart(tableau, p.Count(tableau), true);
+      if (style_.acesHome && RankOf(p.Top(tableau)) == Ace) SendHome(p, tableau);
+    }
+  }
+  // The rest of the pack becomes the hand, and the pack pile leaves the table.
+  p.SetCards(HandIndex, pack);
+  p.SetOnTable(PackIndex, false);
+  p.SetMarkerLit(HandIndex, style_.redeals);
+  p.SetDeal(deal);
+  return p;
+}
+
 Judgement KlondikeFamilyRules::Judge(const Position& p) const {
   return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
 }

@@ -48,6 +48,7 @@ class KlondikeFamilyRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
 
   // Whether a run may be dragged from card i of a tableau (below its top card).
   static bool CanDragRunFrom(bool partialRuns, std::span<const Card> cards, bool runStart, int i);

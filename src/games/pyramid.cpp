@@ -104,6 +104,16 @@ bool PyramidRules::Click(Position& p, int pile, int) const {
   return true;
 }
 
+Position PyramidRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(1, deal);
+  Position p(Piles);
+  for (int n = 1; n <= PyramidGame::LayoutCount; ++n) p.Push(LayoutIndex(n), DealTop(pack, true));
+  p.SetCards(HandIndex, pack);
+  p.SetOnTable(PackIndex, false);
+  p.SetDeal(deal);
+  return p;
+}
+
 Judgement PyramidRules::Judge(const Position& p) const {
   return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
 }

@@ -43,6 +43,7 @@ class PyramidRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
 
   // A layout place (1..28) is covered while a place of the row below that overlaps it
   // holds its card.

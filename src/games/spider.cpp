@@ -89,6 +89,25 @@ bool SpiderRules::Click(Position& p, int pile, int) const {
   return false;
 }
 
+Position SpiderRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(2, deal);
+  Position p(Piles);
+  const int columns = SpiderGame::TableauCount;
+  for (int pass = 1; pass <= 4; ++pass) {
+    for (int column = 1; column <= columns; ++column) {
+      p.Push(TableauIndex(column), DealTop(pack, false));
+    }
+  }
+  for (int column = 1; column <= 4; ++column) p.Push(TableauIndex(column), DealTop(pack, false));
+  for (int column = 1; column <= columns; ++column) {
+    p.Push(TableauIndex(column), DealTop(pack, true));
+  }
+  p.SetCards(HandIndex, pack);
+  p.SetOnTable(PackIndex, false);
+  p.SetDeal(deal);
+  return p;
+}
+
 Judgement SpiderRules::Judge(const Position& p) const {
   return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
 }

@@ -39,6 +39,7 @@ class SpiderRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
 
   // A row can be dealt: no column is empty.
   static bool CanDealRow(const Position& p);

@@ -124,6 +124,23 @@ bool YukonRules::Click(Position& p, int pile, int) const {
   return true;
 }
 
+Position YukonRules::Dealt(std::uint32_t deal) const {
+  std::vector<Card> pack = PackOfDeal(1, deal);
+  Position p(Piles);
+  for (int column = 1; column <= YukonGame::TableauCount; ++column) {
+    for (int card = 1; card <= column; ++card) {
+      p.Push(TableauIndex(column), DealTop(pack, card == column));
+    }
+  }
+  for (int column = 2; column <= YukonGame::TableauCount; ++column) {
+    for (int card = 1; card <= ExtraFaceUp; ++card)
+      p.Push(TableauIndex(column), DealTop(pack, true));
+  }
+  // Every card is dealt; the empty pack pile stays on the table.
+  p.SetDeal(deal);
+  return p;
+}
+
 Judgement YukonRules::Judge(const Position& p) const {
   return CardsLeft(p) == 0 ? Judgement::Won : Judgement::Playing;
 }

@@ -31,6 +31,7 @@ class YukonRules : public GameRules {
   Judgement Judge(const Position& p) const override;
   int CardsLeft(const Position& p) const override;
   bool IsPossible(const Position& p) const override;
+  Position Dealt(std::uint32_t deal) const override;
 
  protected:
   bool Click(Position& p, int pile, int index) const override;

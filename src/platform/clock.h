@@ -20,7 +20,12 @@ void AdvanceVirtualClock(std::uint32_t ms);
 // waiting to be painted), and nothing else of the program runs: the user's input (mouse,
 // keys, menus, the close box) stays where it is until the loop next fetches, no posted
 // message is handled and no timer fires. (Defined with the message queue.)
+// The program counts as busy with what its user watches (ForegroundBusy) from then until
+// its loop next waits for input.
 void SleepUntilTick(std::uint32_t tick);
+// The same sleep for a program that waits on work of its own beside it (the user waits
+// for it too), which so is not counted as busy, and ends that count.
+void WaitUntilTick(std::uint32_t tick);
 // Called by busy waits on every reading: on the virtual clock a wait of ms is served
 // at once by advancing the time.
 void ServeBusyWait(std::int32_t ms);

@@ -18,6 +18,7 @@
 #include "platform/key_state.h"
 #include "platform/resource_script.h"
 #include "platform/surface_widgets.h"
+#include "platform/threads.h"
 #include "platform/window_qt.h"
 #include "platform/window_system.h"
 
@@ -99,8 +100,9 @@ void ServeWindows() {
 
 }  // namespace
 
-void SleepUntilTick(std::uint32_t tick) {
-  if (IsVirtualClock()) return;
+namespace {
+
+void SleepServingWindows(std::uint32_t tick) {
   using namespace std::chrono;
   const bool serve = PlatformStarted() && !servingWait;
   std::optional<InputHold> hold;
@@ -122,6 +124,22 @@ void SleepUntilTick(std::uint32_t tick) {
     }
     std::this_thread::sleep_until(now + milliseconds(ahead));
   }
+}
+
+}  // namespace
+
+void SleepUntilTick(std::uint32_t tick) {
+  if (IsVirtualClock()) return;
+  // Busy with what the user watches until the loop next waits for input.
+  SetAnimating(true);
+  SleepServingWindows(tick);
+}
+
+void WaitUntilTick(std::uint32_t tick) {
+  if (IsVirtualClock()) return;
+  // Whatever moved before has stopped: the program waits now.
+  SetAnimating(false);
+  SleepServingWindows(tick);
 }
 
 void EnqueueInput(const Message& message) {
@@ -169,7 +187,9 @@ bool PeekNextMessage(Message& message) {
     queue.pop_front();
     return true;
   }
-  return FirstWindowToPaint(message);
+  if (FirstWindowToPaint(message)) return true;
+  SetAnimating(false);
+  return false;
 }
 
 bool GetNextMessage(Message& message) {
@@ -185,6 +205,7 @@ bool GetNextMessage(Message& message) {
       return message.message != WM_QUIT;
     }
     if (FirstWindowToPaint(message)) return true;
+    SetAnimating(false);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

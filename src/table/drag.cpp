@@ -4,6 +4,7 @@
 
 #include "framework/utilities.h"
 #include "platform/sound.h"
+#include "platform/threads.h"
 #include "platform/window_system.h"
 #include "table/card_images.h"
 #include "table/layout.h"
@@ -62,6 +63,8 @@ Carried CarriedCards() {
 void BeginDragImage(std::int32_t x, std::int32_t y) {
   DragState& drag = TheDragState();
   if (!drag.under || !drag.mask || !drag.image) return;
+  // Nothing beside the program takes a frame from the cards while they follow the mouse.
+  SetCarrying(true);
   const std::int32_t w = drag.under->Width();
   const std::int32_t h = drag.under->Height();
   drag.shownAt = RectFromExtent(x, y, w, h);
@@ -82,6 +85,7 @@ void MoveDragImage(std::int32_t x, std::int32_t y) {
 }
 
 void EndDragImage() {
+  SetCarrying(false);
   DragState& drag = TheDragState();
   drag.imageDc.reset();
   drag.underDc.reset();

@@ -19,7 +19,9 @@
 #include "engine/game.h"
 #include "engine/game_registry.h"
 #include "engine/game_rules.h"
+#include "framework/settings_store.h"
 #include "script.h"
+#include "solver/solver.h"
 #include "table/pile.h"
 #include "table/table_focus.h"
 #include "table/table_window.h"
@@ -319,6 +321,89 @@ TEST_F(KeyboardPlayTest, AWholeDealOfGapsIsWonFromTheKeyboard) {
   }
   EXPECT_NE(printed.find("You won this game!"), std::string::npos);
 }
+
+// A game in a variation, as the Game menu and New Variation choose it.
+struct Variant {
+  int game;
+  std::int32_t variation;
+};
+
+std::vector<Variant> EveryVariant() {
+  std::vector<Variant> variants;
+  for (const GameRow& row : GameRegistry()) {
+    for (std::int32_t v = 0; v <= (row.name == std::string_view("Solitaire") ? 1 : 0); ++v) {
+      variants.push_back(Variant{row.id, v});
+    }
+  }
+  return variants;
+}
+
+class KeyboardSolverWinTest : public KeyboardPlayTest,
+                              public ::testing::WithParamInterface<Variant> {};
+
+// The first numbered deal the solver wins, from its deal to the win, every move of the
+// solver's win played as key presses. Where the solver clicks a card the keys would lift
+// (Space lifts what can be lifted), the keys make the move that leads to the same table.
+TEST_P(KeyboardSolverWinTest, TheSolversWinOfADealIsPlayedWithTheKeysAlone) {
+  const Variant v = GetParam();
+  ASSERT_TRUE(solver::Solves(v.game));
+  Run("store " + GameSectionName(static_cast<std::int16_t>(v.game)) + "/Variation " +
+      std::to_string(v.variation));
+  // Into another game and back, so that the variation stored is the one dealt.
+  Run("command " + std::to_string(FirstGameCommand + (v.game + 1) % GameCount()));
+  Run("command " + std::to_string(FirstGameCommand + v.game));
+  const GameRules& rules = *Game().Rules();
+  solver::Limits limits;
+  limits.milliseconds = 20000;
+  // Spider's search finds a win in few of its deals; 107 is one it wins within seconds.
+  const std::uint32_t first = GameRegistry()[v.game].name == std::string_view("Spider") ? 107 : 1;
+  std::uint32_t deal = first;
+  solver::Solution solution;
+  for (; deal < first + 20; ++deal) {
+    solution = solver::Solve(v.game, v.variation, rules.Dealt(deal), limits);
+    if (solution.verdict == solver::Verdict::Winnable) break;
+  }
+  ASSERT_EQ(solution.verdict, solver::Verdict::Winnable) << "no deal of 20 tried was won";
+  SCOPED_TRACE("deal " + std::to_string(deal));
+  Run("deal " + std::to_string(deal));
+  ASSERT_EQ(Game().Capture(), rules.Dealt(deal));
+  const std::vector<int> stops = Stops();
+  std::string printed;
+  int step = 0;
+  for (const Move& move : solution.moves) {
+    SCOPED_TRACE("move " + std::to_string(step++));
+    const Position before = Game().Capture();
+    Position expected = before;
+    ASSERT_TRUE(rules.Apply(expected, move));
+    std::optional<Move> keys;
+    if (KeysCanMake(rules, before, move, stops)) {
+      keys = move;
+    } else {
+      for (const Move& other : rules.LegalMoves(before)) {
+        Position after = before;
+        if (KeysCanMake(rules, before, other, stops) && rules.Apply(after, other) &&
+            after == expected) {
+          keys = other;
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(keys.has_value()) << "the keys cannot make the solver's move";
+    out_.str("");
+    PlayWithKeys(*keys);
+    printed += out_.str();
+    if (rules.Judge(expected) == Judgement::Won) break;
+    ASSERT_EQ(Game().Capture(), expected);
+  }
+  EXPECT_NE(printed.find("messagebox \"Congratulations!\" \"You won this game!\""),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, KeyboardSolverWinTest, ::testing::ValuesIn(EveryVariant()),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                           return std::string(GameRegistry()[info.param.game].name) +
+                                  (info.param.variation != 0 ? "Singles" : "");
+                         });
 
 // What the keys try that the rules refuse changes nothing: cards lifted and put on a pile
 // that does not take them glide back, a click that changes nothing does nothing, and

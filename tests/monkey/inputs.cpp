@@ -46,9 +46,9 @@ const std::array<DialogControls, 6> Dialogs{{
 constexpr std::array<std::string_view, 10> DealTexts{
     "1", "0", "4294967295", "4294967296", "-1", "abc", "\"\"", "\" 42 \"", "12.5", "007"};
 
-constexpr std::array<std::string_view, 14> Keys{"CTRL+N", "CTRL+R", "ESCAPE", "ENTER",   "SPACE",
-                                                "F1",     "F2",     "TAB",    "ALT+F4",  "N",
-                                                "DELETE", "LEFT",   "CTRL+Q", "SHIFT+F1"};
+constexpr std::array<std::string_view, 16> Keys{
+    "CTRL+N", "CTRL+R", "ESCAPE", "ENTER",  "SPACE",  "F1",       "F2", "TAB",
+    "ALT+F4", "N",      "DELETE", "LEFT",   "CTRL+Q", "SHIFT+F1", "H",  "F"};
 
 // The keys that play: moving the focus, choosing how deep to take, picking up and
 // putting down, putting back; and the same with a modifier, which leaves them to the

@@ -37,9 +37,11 @@ TEST_F(MenuTest, Menu101HasTheFramesPopupsAndCommands) {
   EXPECT_EQ(Texts(SubMenu(bar, 2)),
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Sound &Effects",
                                       "&Keep Game at Exit", "-", "&Undo\tCtrl+Z", "&Redo\tCtrl+Y",
-                                      "Re&start Deal", "Select &Deal...", "S&tatistics..."}));
-  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 911, 207, 208, 247,
-                                          250, 205, 254, 251, 252, 253, 255};
+                                      "Re&start Deal", "Select &Deal...", "S&tatistics...", "-",
+                                      "&Hint\tH", "&Finish\tF", "Back to &Last Winnable Position",
+                                      "&Winnable Deals Only"}));
+  const std::vector<std::uint16_t> ids = {908, 907, 909, 246, 911, 207, 208, 247, 250, 205,
+                                          254, 251, 252, 253, 255, 260, 261, 262, 263, 264};
   for (std::uint16_t id : ids) EXPECT_TRUE(FindMenuCommand(bar, id)) << id;
   DestroyMenu(bar);
   EXPECT_FALSE(IsMenu(bar));
@@ -58,7 +60,9 @@ TEST_F(MenuTest, ItemsGoInByPositionOrBeforeACommandAndKeepTheirMarks) {
             (std::vector<std::string>{"&New\tCtrl+N", "New &Variation...", "-", "Game 1", "Game 2",
                                       "Game 3", "-", "Sound &Effects", "&Keep Game at Exit", "-",
                                       "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Re&start Deal",
-                                      "Select &Deal...", "S&tatistics..."}));
+                                      "Select &Deal...", "S&tatistics...", "-", "&Hint\tH",
+                                      "&Finish\tF", "Back to &Last Winnable Position",
+                                      "&Winnable Deals Only"}));
   EXPECT_TRUE(InsertCommandItem(game, 99, 1500, "Last")) << "past the end appends";
   EXPECT_EQ(MenuItems(game).back().id, 1500);
 

@@ -26,8 +26,9 @@ class DriverProcess {
  public:
   // The driver on configDir; before it starts, its process runs prepare (it ends at once
   // with status 77 when prepare fails).
+  // realTime runs the driver on the real clock (--real-time).
   explicit DriverProcess(const std::filesystem::path& configDir,
-                         const std::function<bool()>& prepare = {}) {
+                         const std::function<bool()>& prepare = {}, bool realTime = false) {
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
@@ -40,7 +41,12 @@ class DriverProcess {
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, STDERR_FILENO);
       if (prepare && !prepare()) ::_exit(77);
-      ::execl(KELTO_DRIVE, KELTO_DRIVE, "--config", config.c_str(), static_cast<char*>(nullptr));
+      if (realTime) {
+        ::execl(KELTO_DRIVE, KELTO_DRIVE, "--config", config.c_str(), "--real-time",
+                static_cast<char*>(nullptr));
+      } else {
+        ::execl(KELTO_DRIVE, KELTO_DRIVE, "--config", config.c_str(), static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     ::close(in[0]);

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +19,10 @@
 #include <ostream>
 
 #include "app/kept_game_store.h"
+#include "app/play_adviser.h"
 #include "app/program.h"
 #include "app/select_deal_dialog.h"
+#include "app/solver_service.h"
 #include "app/solitaire_application.h"
 #include "app/statistics_keeper.h"
 #include "app/statistics_store.h"
@@ -342,6 +345,23 @@ bool Driver::Execute(const Command& command) {
       return StatusBarText();
     case CommandKind::Verdict:
       return Verdict(command.value);
+    case CommandKind::Solver:
+      solverPaused_ = command.a == 2;
+      if (app_ && app_->Solver() != nullptr) app_->Solver()->SetPaused(solverPaused_);
+      return SolverOn(command.a != 0);
+    case CommandKind::Winnable:
+      return Winnable();
+    case CommandKind::WaitSolver:
+      return WaitSolver();
+    case CommandKind::Hint:
+      return Hint(command.a != 0);
+    case CommandKind::Elapsed: {
+      const auto now = std::chrono::steady_clock::now();
+      out_ << "elapsed "
+           << std::chrono::duration<double, std::milli>(now - elapsedFrom_).count() << '\n';
+      elapsedFrom_ = now;
+      return true;
+    }
     default:
       return false;
   }
@@ -356,6 +376,10 @@ bool Driver::Start() {
   // start does can draw from it: the first deal is the first draw.
   SeedRandom(options_.seed);
   app_->Start();
+  if (app_->Solver() != nullptr) {
+    app_->Solver()->SetEnabled(solverOn_);
+    app_->Solver()->SetPaused(solverPaused_);
+  }
   if (pendingSize_) {
     const auto [width, height] = *pendingSize_;
     pendingSize_.reset();
@@ -610,20 +634,87 @@ std::optional<Move> Driver::PlayMove(const Command& command) const {
   return Move::Carry(from, command.b, to);
 }
 
+std::string Driver::PlayLine(const Move& move) const {
+  if (move.IsCarry()) {
+    return "play " + PileRef(move.pile) + ' ' + std::to_string(int{move.index}) + ' ' +
+           PileRef(move.target);
+  }
+  return "play click " + PileRef(move.pile) + ' ' + std::to_string(int{move.index});
+}
+
+bool Driver::SolverOn(bool on) {
+  solverOn_ = on;
+  if (!app_ || app_->Solver() == nullptr) return true;
+  app_->Solver()->SetEnabled(on);
+  app_->FollowSolver();
+  return true;
+}
+
+bool Driver::Winnable() {
+  if (!app_ || app_->Adviser() == nullptr) return false;
+  if (!solverOn_) SolverOn(true);
+  app_->FollowSolver();
+  switch (app_->Adviser()->Now()) {
+    case PlayAdviser::Standing::Winnable:
+      out_ << "winnable\n";
+      return true;
+    case PlayAdviser::Standing::NotWinnable:
+      out_ << "not winnable\n";
+      return true;
+    case PlayAdviser::Standing::None:
+      return false;
+    default:
+      break;
+  }
+  out_ << "undecided\n";
+  return true;
+}
+
+bool Driver::WaitSolver() {
+  if (!app_ || app_->Solver() == nullptr) return false;
+  if (!solverOn_) SolverOn(true);
+  // Waiting for a paused solver would wait for ever.
+  if (solverPaused_) return false;
+  SolverService& solver = *app_->Solver();
+  do {
+    while (!solver.Wait(50)) {
+    }
+    app_->OnSolverAnswers();
+  } while (solver.Busy());
+  Pump();
+  return true;
+}
+
+bool Driver::Hint(bool apply) {
+  PatienceGame* game = CurrentGame();
+  if (!app_ || game == nullptr || app_->Adviser() == nullptr || game->Rules() == nullptr ||
+      MoveUnderWay() || game->JudgementPending()) {
+    return false;
+  }
+  if (!solverOn_) SolverOn(true);
+  game->SettleHistory();
+  PlayAdviser& adviser = *app_->Adviser();
+  adviser.Follow(game);
+  std::optional<Move> move = apply ? adviser.LastHint() : std::nullopt;
+  if (!move) move = adviser.NextHint(*game);
+  if (!move) {
+    out_ << "none\n";
+    return true;
+  }
+  out_ << PlayLine(*move) << '\n';
+  if (apply) return Play(*move);
+  game->ShowMove(*move);
+  Pump();
+  return true;
+}
+
 bool Driver::Moves() {
   PatienceGame* game = CurrentGame();
   const GameRules* rules = game != nullptr ? game->Rules() : nullptr;
   if (rules == nullptr || MoveUnderWay()) return false;
   const std::vector<Move> moves = rules->LegalMoves(game->Capture());
   out_ << "moves " << moves.size() << '\n';
-  for (const Move& move : moves) {
-    if (move.IsCarry()) {
-      out_ << "play " << PileRef(move.pile) << ' ' << int{move.index} << ' ' << PileRef(move.target)
-           << '\n';
-    } else {
-      out_ << "play click " << PileRef(move.pile) << ' ' << int{move.index} << '\n';
-    }
-  }
+  for (const Move& move : moves) out_ << PlayLine(move) << '\n';
   return true;
 }
 

@@ -2,6 +2,7 @@
 // and dialogs) under script control and prints what happens.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -114,6 +115,16 @@ class Driver : public SoundRecorder {
   bool StatusBarText();
   // The solver's verdict on the deal in play, given by hand.
   bool Verdict(const std::string& verdict);
+  // The solver beside play runs (it asks nothing until a script wants it, so that what
+  // the program shows does not hang on how fast it answers).
+  bool SolverOn(bool on);
+  bool Winnable();
+  bool WaitSolver();
+  // The move a hint shows now, as its play line; with apply, the hint shown last on this
+  // position (else the one a hint shows now) is played.
+  bool Hint(bool apply);
+  // The play line of a move.
+  std::string PlayLine(const Move& move) const;
   bool Key(const KeyChord& chord);
   bool Menu(std::int32_t position);
   // The items with these command ids, each after what opening its popup does; false when
@@ -197,6 +208,9 @@ class Driver : public SoundRecorder {
   bool quitArrived_ = false;
   // The left button is down (between a press and its release).
   bool leftHeld_ = false;
+  bool solverOn_ = false;
+  bool solverPaused_ = false;
+  std::chrono::steady_clock::time_point elapsedFrom_ = std::chrono::steady_clock::now();
   std::optional<std::pair<std::int32_t, std::int32_t>> pendingSize_;
 };
 

@@ -196,6 +196,9 @@ const std::map<std::string, NumericCommand>& NumericCommands() {
       {"ENDSESSION", {CommandKind::EndSession, 0}},
       {"WAIT", {CommandKind::Wait, 1}},
       {"STATUSBAR", {CommandKind::StatusBar, 0}},
+      {"WINNABLE", {CommandKind::Winnable, 0}},
+      {"WAIT-SOLVER", {CommandKind::WaitSolver, 0}},
+      {"ELAPSED", {CommandKind::Elapsed, 0}},
       // Where the keys are.
       {"FOCUS", {CommandKind::Focus, 0}},
   };
@@ -524,6 +527,22 @@ ParseResult ParseLine(std::string_view line) {
     command.value = Upper((*words)[1]);
     if (command.value == "WINNABLE" || command.value == "UNWINNABLE" ||
         command.value == "UNKNOWN") {
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "SOLVER" && given == 1) {
+    command.kind = CommandKind::Solver;
+    const std::string word = Upper((*words)[1]);
+    if (word == "ON" || word == "OFF" || word == "PAUSE") {
+      command.a = word == "ON" ? 1 : word == "PAUSE" ? 2 : 0;
+      result.command = std::move(command);
+      return result;
+    }
+  } else if (verb == "HINT" && given <= 1) {
+    command.kind = CommandKind::Hint;
+    command.a = 0;
+    if (given == 0 || Upper((*words)[1]) == "APPLY") {
+      command.a = given;
       result.command = std::move(command);
       return result;
     }

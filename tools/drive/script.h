@@ -58,6 +58,12 @@ enum class CommandKind {
   Stats,       // stats [GAME [VARIATION]]: the statistics' figures, one "name = value" a line
   StatusBar,   // statusbar: the status bar's texts, or that it is hidden
   Verdict,     // verdict winnable|unwinnable|unknown: of the deal in play, as the solver's
+  Solver,      // solver on|off|pause: the solver runs, asks nothing (at first), or keeps what
+               // it is asked without searching until it is on again
+  Winnable,    // winnable: the solver's word on the position (winnable, not winnable, undecided)
+  WaitSolver,  // wait-solver: until the solver has nothing more to search
+  Hint,        // hint [apply]: the move a hint shows, as its play line (or none); apply plays it
+  Elapsed,     // elapsed: real milliseconds since the last elapsed (for timing scripts only)
   Focus,       // focus: where the keys are (the pile and its chosen card), or none
 };
 

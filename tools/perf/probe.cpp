@@ -7,7 +7,12 @@
 // change. Meant for a bare X server without a window manager (Xvfb), one run a call; the
 // script beside it repeats the runs, interleaves programs and takes the medians.
 //
-//   kelto-perf-probe [--escape] [--sizes WxH,WxH...] [--quiet MS] [--idle MS] -- COMMAND...
+//   kelto-perf-probe [--escape] [--drag X,Y,DX,DY,STEPS] [--sizes WxH,WxH...] [--quiet MS]
+//                    [--idle MS] -- COMMAND...
+//
+// --drag presses the left button at (X, Y) of the main window once the deal is done, moves
+// the mouse STEPS times by (DX, DY), each move once the window has drawn the one before,
+// and lets go: the time from each move to the drawing that answers it is a drag step.
 //
 // Prints one line of name=value pairs; a figure that could not be taken is "-".
 #include <dirent.h>
@@ -20,6 +25,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -74,8 +80,18 @@ struct Size {
   int height = 0;
 };
 
+// A drag: press at (x, y) of the main window, then steps moves of (dx, dy) each.
+struct Drag {
+  int x = 0;
+  int y = 0;
+  int dx = 0;
+  int dy = 0;
+  int steps = 0;
+};
+
 struct Options {
   bool escape = false;
+  std::optional<Drag> drag;
   std::vector<Size> sizes{{1280, 1024}, {1024, 768}};
   double quietMs = 300;
   double idleMs = 1000;
@@ -128,6 +144,8 @@ class Probe {
   std::optional<double> CpuAtLastDamage() const { return cpuAtLastDamage_; }
 
   void PressKey(std::uint32_t keysym, xcb_window_t over);
+  // Mouse input at (x, y) of window w: a move, or the left button pressed or let go there.
+  void Pointer(xcb_window_t w, int x, int y, std::uint8_t type);
   void Resize(xcb_window_t w, Size size);
   // Pure white pixels in the window below its top eighth (where a menu bar may be).
   long WhitePixels(xcb_window_t w);
@@ -302,6 +320,21 @@ void Probe::PressKey(std::uint32_t keysym, xcb_window_t over) {
   xcb_flush(c_);
 }
 
+void Probe::Pointer(xcb_window_t w, int x, int y, std::uint8_t type) {
+  xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+      c_, xcb_translate_coordinates(c_, w, screen_->root, static_cast<std::int16_t>(x),
+                                    static_cast<std::int16_t>(y)),
+      nullptr);
+  if (at == nullptr) return;
+  xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root, at->dst_x,
+                      at->dst_y, 0);
+  if (type != XCB_MOTION_NOTIFY) {
+    xcb_test_fake_input(c_, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  }
+  free(at);
+  xcb_flush(c_);
+}
+
 void Probe::Resize(xcb_window_t w, Size size) {
   const std::uint32_t values[] = {0, 0, static_cast<std::uint32_t>(size.width),
                                   static_cast<std::uint32_t>(size.height)};
@@ -367,6 +400,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.escape = true;
     } else if (a == "--sizes" && i + 1 < argc) {
       if (!ParseSizes(argv[++i], options.sizes)) return false;
+    } else if (a == "--drag" && i + 1 < argc) {
+      Drag d;
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d,%d", &d.x, &d.y, &d.dx, &d.dy, &d.steps) != 5 ||
+          d.steps <= 0) {
+        return false;
+      }
+      options.drag = d;
     } else if (a == "--quiet" && i + 1 < argc) {
       options.quietMs = std::atof(argv[++i]);
     } else if (a == "--idle" && i + 1 < argc) {
@@ -396,8 +436,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: kelto-perf-probe [--escape] [--sizes WxH,WxH...] [--quiet MS] "
-                 "[--idle MS] -- COMMAND [ARG...]\n");
+                 "usage: kelto-perf-probe [--escape] [--drag X,Y,DX,DY,STEPS] [--sizes WxH,WxH...] "
+                 "[--quiet MS] [--idle MS] -- COMMAND [ARG...]\n");
     return 2;
   }
   int screenNumber = 0;
@@ -461,6 +501,40 @@ int main(int argc, char** argv) {
         "idle_cpu_ms_per_s",
         Ms(before && after ? std::optional((*after - *before) * 1000 / (NowMs() - from))
                            : std::nullopt));
+  }
+
+  if (options.drag) {
+    // Each move of the mouse, and the first drawing on the main window after it.
+    const Drag& d = *options.drag;
+    std::vector<double> steps;
+    std::optional<double> drawnAt;
+    probe.OnDamage([&](xcb_window_t w) {
+      if (w == main && !drawnAt) drawnAt = NowMs();
+    });
+    probe.Pointer(main, d.x, d.y, XCB_BUTTON_PRESS);
+    probe.WaitUntilQuiet(quiet, timeout);
+    const std::optional<double> cpuBefore = CpuMs(probe.Pid());
+    for (int k = 1; k <= d.steps; ++k) {
+      drawnAt.reset();
+      const double movedAt = NowMs();
+      probe.Pointer(main, d.x + k * d.dx, d.y + k * d.dy, XCB_MOTION_NOTIFY);
+      if (probe.WaitFor([&] { return drawnAt.has_value(); }, 500)) steps.push_back(*drawnAt - movedAt);
+    }
+    const std::optional<double> cpuAfter = CpuMs(probe.Pid());
+    probe.OnDamage(nullptr);
+    probe.Pointer(main, d.x + d.steps * d.dx, d.y + d.steps * d.dy, XCB_BUTTON_RELEASE);
+    probe.WaitUntilQuiet(quiet, timeout);
+    std::sort(steps.begin(), steps.end());
+    auto at = [&](double q) {
+      return steps.empty() ? std::optional<double>()
+                           : std::optional(steps[static_cast<std::size_t>(q * (steps.size() - 1))]);
+    };
+    out.emplace_back("drag_steps", std::to_string(steps.size()));
+    out.emplace_back("drag_step_ms", Ms(at(0.5)));
+    out.emplace_back("drag_step_p95_ms", Ms(at(0.95)));
+    out.emplace_back("drag_step_max_ms", Ms(at(1.0)));
+    out.emplace_back("drag_cpu_ms",
+                     Ms(cpuBefore && cpuAfter ? std::optional(*cpuAfter - *cpuBefore) : std::nullopt));
   }
 
   for (const Size& size : options.sizes) {

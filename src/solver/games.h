@@ -1,0 +1,66 @@
+// The searches of the games, one a game, each over a form of its positions of its own that
+// plays by the same rules as the game's: the rules are the ground truth, and each search
+// answers the moves of a win as the rules' own moves.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/move.h"
+#include "engine/position.h"
+#include "solver/search.h"
+
+namespace kelto::solver {
+
+// The games by their ids in the game registry.
+inline constexpr int SolitaireGameId = 0;
+inline constexpr int KlondikeGameId = 1;
+inline constexpr int PyramidGameId = 2;
+inline constexpr int GolfGameId = 3;
+inline constexpr int GapsGameId = 4;
+inline constexpr int SpiderGameId = 5;
+inline constexpr int YukonGameId = 6;
+
+// What a game's search answers: whether it found a win (and its moves, as moves of the
+// rules), or exhausted the positions, or was cut off (the budget says so).
+struct Outcome {
+  bool won = false;
+  bool unsupported = false;
+  std::vector<Move> moves;
+};
+
+Outcome SearchGolf(const Position& position, Budget& budget);
+
+// What the tests hold a search's own form of a game against the rules with: one move its
+// generator finds, as the moves of the rules that make it, and whether the position the
+// rules lead to, read into the search's form, is the one the search's own move makes.
+struct ModelStep {
+  std::vector<Move> moves;
+  bool agrees = false;
+  // A move that can never hurt, made at once: the search tries nothing else here.
+  bool atOnce = false;
+};
+// Every move a game's generator finds in position: all of them when pruned is false,
+// else those the search tries. None for a position the search does not take.
+std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Position& position,
+                                  bool pruned);
+std::vector<ModelStep> GolfModelSteps(const Position& position, bool pruned);
+Outcome SearchKlondike(int gameId, std::int32_t variation, const Position& position,
+                       Budget& budget);
+std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,
+                                          const Position& position, bool pruned);
+// For a test that the checks catch a search that prunes what it must not: every card that
+// can go home is sent there at once, as if it could never hurt.
+void BreakSafeMovesForTesting(bool on);
+Outcome SearchYukon(const Position& position, Budget& budget);
+std::vector<ModelStep> YukonModelSteps(const Position& position, bool pruned);
+Outcome SearchGaps(const Position& position, Budget& budget);
+std::vector<ModelStep> GapsModelSteps(const Position& position, bool pruned);
+Outcome SearchSpider(const Position& position, Budget& budget);
+std::vector<ModelStep> SpiderModelSteps(const Position& position, bool pruned);
+// Whether Spider's search keeps two positions as one.
+bool SpiderKeysAlikeForTesting(const Position& a, const Position& b);
+Outcome SearchPyramid(const Position& position, Budget& budget);
+std::vector<ModelStep> PyramidModelSteps(const Position& position, bool pruned);
+
+}  // namespace kelto::solver
