@@ -5,6 +5,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/game.h"
+#include "platform/clock.h"
 #include "solver/hints.h"
 #include "table/drag.h"
 
@@ -338,8 +339,15 @@ std::uint32_t PlayAdviser::TakeDeal(const SolverGame& game, std::uint32_t waitMs
   const GameRules* rules = RulesOf(game);
   if (!draw_) return 0;
   if (rules == nullptr || !SolverService::Solves(game) || !solver_.Enabled()) return draw_();
+  // The position in play is being left: what was asked of it no longer matters, and the
+  // deal waited for goes before what else was asked.
+  solver_.Withdraw(SolverService::Priority::Now);
+  solver_.Withdraw(SolverService::Priority::Earlier);
+  solver_.Withdraw(SolverService::Priority::Deal);
   DealsOfGame& deals = deals_[KeyOf(game)];
-  const auto start = std::chrono::steady_clock::now();
+  // On the program's clock, which stands still in the driver: there the wait ends only
+  // with a proved deal, so that what is dealt does not hang on the machine's speed.
+  const std::uint32_t start = TickCount();
   for (;;) {
     if (!deals.ready.empty()) {
       const std::uint32_t number = deals.ready.front();
@@ -351,11 +359,21 @@ std::uint32_t PlayAdviser::TakeDeal(const SolverGame& game, std::uint32_t waitMs
       const std::uint32_t number = draw_();
       deals.trying.push_back(Candidate{number, rules->Dealt(number)});
     }
+    // The candidates in the order drawn: the first proved is dealt, whichever the solver
+    // happened to finish first.
     const Candidate& candidate = deals.trying.front();
+    if (const SolverAnswer* answer = solver_.Known(game, candidate.dealt)) {
+      const std::uint32_t number = candidate.number;
+      const bool winnable = answer->verdict == Verdict::Winnable;
+      deals.trying.erase(deals.trying.begin());
+      if (winnable) {
+        provedWinnable = true;
+        return number;
+      }
+      continue;
+    }
     solver_.Ask(game, candidate.dealt, SolverService::Priority::Waited);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    if (waited.count() >= waitMs) {
+    if (TickCount() - start >= waitMs) {
       // Dealt undecided: the player has waited long enough.
       const std::uint32_t number = candidate.number;
       solver_.Withdraw(SolverService::Priority::Waited);
@@ -364,15 +382,6 @@ std::uint32_t PlayAdviser::TakeDeal(const SolverGame& game, std::uint32_t waitMs
     }
     solver_.Wait(WaitSliceMs);
     if (waitStep) waitStep();
-    for (auto it = deals.trying.begin(); it != deals.trying.end();) {
-      const SolverAnswer* answer = solver_.Known(game, it->dealt);
-      if (answer == nullptr) {
-        ++it;
-        continue;
-      }
-      if (answer->verdict == Verdict::Winnable) deals.ready.push_back(it->number);
-      it = deals.trying.erase(it);
-    }
   }
 }
 

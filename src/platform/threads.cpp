@@ -1,7 +1,7 @@
 #include "platform/threads.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -67,9 +67,11 @@ void SetAnimating(bool animating) {
 }
 
 bool RunThisThreadInBackground() {
-  sched_param parameters{};
-  parameters.sched_priority = 0;
-  return pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters) == 0;
+  // The lowest ordinary share rather than only the time nothing else wants: a thread that
+  // runs only on idle time gets none at all on a busy machine, and then a player waiting
+  // for its answer (a deal proved winnable) would wait for the other programs. Against
+  // the windows' own thread it still weighs a tenth, and it holds while anything moves.
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10) == 0;
 }
 
 bool PostFromAnyThread(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {

@@ -9,8 +9,9 @@
 
 namespace kelto {
 
-// The calling thread runs only on processor time nothing else of the system wants: on a
-// machine with one core the windows never wait for it. Answers whether it could be done.
+// The calling thread runs at the lowest ordinary priority (nice 10): beside the windows'
+// thread on one core it gets about a tenth of the time, and on a busy machine it still
+// gets some. Answers whether it could be done.
 bool RunThisThreadInBackground();
 
 // From any thread: message is posted to window on the main thread, as PostWindowMessage
