@@ -121,13 +121,14 @@ TEST_F(SolverAtTable, FollowingTheHintWinsEveryDealProvedWinnable) {
       SCOPED_TRACE("deal " + std::to_string(deal));
       driver.Run({"deal " + std::to_string(deal)});
       bool won = false;
-      for (int move = 0; move < 1000 && !won; ++move) {
+      // Spider's wins run to 1,500 moves and more.
+      for (int move = 0; move < 4000 && !won; ++move) {
         const std::vector<std::string> printed = driver.Run({"wait-solver", "hint apply"});
         ASSERT_TRUE(std::find(printed.begin(), printed.end(), "none") == printed.end())
             << "no hint at move " << move;
         ASSERT_FALSE(Has(printed, "error")) << "a hint that could not be played at move " << move;
-        ASSERT_FALSE(Has(printed, "\"Game Over\"") || Has(printed, "Blocked"))
-            << "the game was lost at move " << move;
+        // Gaps' "Play is Blocked" is its redeal, part of a win; "Game Over" is the end.
+        ASSERT_FALSE(Has(printed, "\"Game Over\"")) << "the game was lost at move " << move;
         won = Has(printed, "You won this game!");
       }
       EXPECT_TRUE(won);
