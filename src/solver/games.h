@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/game_rules.h"
 #include "engine/move.h"
 #include "engine/position.h"
 #include "solver/search.h"
@@ -40,6 +41,47 @@ struct ModelStep {
   // A move that can never hurt, made at once: the search tries nothing else here.
   bool atOnce = false;
 };
+// Whether the rules take moves one after another from position, which they leave where
+// the moves lead.
+inline bool AppliesAll(const GameRules& rules, Position& position, const std::vector<Move>& moves) {
+  for (const Move& move : moves) {
+    if (!rules.Apply(position, move)) return false;
+  }
+  return true;
+}
+
+// The model steps of a search's game in its state s: what it does at once, if anything,
+// as the one step; else each step its generator finds. agrees(state, moves) tells whether
+// the rules' moves lead where the search's step led; before() runs ahead of each step.
+template <class Game, class Agrees, class Before>
+std::vector<ModelStep> ModelStepsOf(Game& game, const typename Game::State& s, const Agrees& agrees,
+                                    const Before& before) {
+  std::vector<ModelStep> out;
+  {
+    ModelStep settle;
+    typename Game::State mine = s;
+    before();
+    game.Settle(mine, &settle.moves);
+    if (!settle.moves.empty()) {
+      settle.atOnce = true;
+      settle.agrees = agrees(mine, settle.moves);
+      out.push_back(std::move(settle));
+      return out;
+    }
+  }
+  std::vector<typename Game::Step> steps;
+  game.Steps(s, steps);
+  for (const typename Game::Step& step : steps) {
+    ModelStep m;
+    typename Game::State mine = s;
+    before();
+    game.Play(mine, step, &m.moves);
+    m.agrees = agrees(mine, m.moves);
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
 // Every move a game's generator finds in position: all of them when pruned is false,
 // else those the search tries. None for a position the search does not take.
 std::vector<ModelStep> ModelSteps(int gameId, std::int32_t variation, const Position& position,

@@ -708,14 +708,11 @@ std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,
                                           const Position& position, bool) {
   Klondike game(StyleOf(gameId, variation));
   Klondike::State s;
-  std::vector<ModelStep> out;
-  if (!game.Read(position, s)) return out;
+  if (!game.Read(position, s)) return {};
   const GameRules& rules = GameRowOf(gameId).rules(variation);
   const auto agrees = [&](const Klondike::State& mine, const std::vector<Move>& moves) {
     Position after = position;
-    for (const Move& move : moves) {
-      if (!rules.Apply(after, move)) return false;
-    }
+    if (!AppliesAll(rules, after, moves)) return false;
     Klondike reread(StyleOf(gameId, variation));
     Klondike::State theirs;
     if (!reread.Read(after, theirs)) return false;
@@ -729,27 +726,7 @@ std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,
            theirs.foundation == mine.foundation && talon(reread, theirs) == talon(game, mine) &&
            theirs.waste == mine.waste && theirs.handUp == mine.handUp;
   };
-  {
-    ModelStep settle;
-    Klondike::State mine = s;
-    game.Settle(mine, &settle.moves);
-    if (!settle.moves.empty()) {
-      settle.atOnce = true;
-      settle.agrees = agrees(mine, settle.moves);
-      out.push_back(std::move(settle));
-      return out;
-    }
-  }
-  std::vector<Klondike::Step> steps;
-  game.Steps(s, steps);
-  for (const Klondike::Step& step : steps) {
-    ModelStep m;
-    Klondike::State mine = s;
-    game.Play(mine, step, &m.moves);
-    m.agrees = agrees(mine, m.moves);
-    out.push_back(std::move(m));
-  }
-  return out;
+  return ModelStepsOf(game, s, agrees, [] {});
 }
 
 }  // namespace kelto::solver

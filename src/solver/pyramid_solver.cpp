@@ -272,14 +272,11 @@ Outcome SearchPyramid(const Position& position, Budget& budget) {
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool) {
   Pyramid game;
   Pyramid::State s;
-  std::vector<ModelStep> out;
-  if (!game.Read(position, s)) return out;
+  if (!game.Read(position, s)) return {};
   const GameRules& rules = GameRowOf(PyramidGameId).rules(0);
   const auto agrees = [&](const Pyramid::State& mine, const std::vector<Move>& moves) {
     Position after = position;
-    for (const Move& move : moves) {
-      if (!rules.Apply(after, move)) return false;
-    }
+    if (!AppliesAll(rules, after, moves)) return false;
     // The talon is read afresh, in the order the rules leave it.
     Pyramid reread;
     Pyramid::State theirs;
@@ -287,28 +284,8 @@ std::vector<ModelStep> PyramidModelSteps(const Position& position, bool) {
     return theirs.layout == mine.layout && reread.HandRanks(theirs) == game.HandRanks(mine) &&
            reread.WasteRanks(theirs) == game.WasteRanks(mine) && theirs.handUp == mine.handUp;
   };
-  // What is done at once, as its own step.
-  {
-    ModelStep settle;
-    Pyramid::State mine = s;
-    game.Settle(mine, &settle.moves);
-    if (!settle.moves.empty()) {
-      settle.atOnce = true;
-      settle.agrees = agrees(mine, settle.moves);
-      out.push_back(std::move(settle));
-      return out;
-    }
-  }
-  std::vector<Pyramid::Step> steps;
-  game.Steps(s, steps);
-  for (const Pyramid::Step& step : steps) {
-    ModelStep m;
-    Pyramid::State mine = s;
-    game.Play(mine, step, &m.moves);
-    m.agrees = agrees(mine, m.moves);
-    out.push_back(std::move(m));
-  }
-  return out;
+  // What is done at once is its own step.
+  return ModelStepsOf(game, s, agrees, [] {});
 }
 
 }  // namespace kelto::solver

@@ -679,14 +679,11 @@ bool SpiderKeysAlikeForTesting(const Position& a, const Position& b) {
 std::vector<ModelStep> SpiderModelSteps(const Position& position, bool) {
   Spider game;
   Spider::State s;
-  std::vector<ModelStep> out;
-  if (!game.Read(position, s)) return out;
+  if (!game.Read(position, s)) return {};
   const GameRules& rules = GameRowOf(SpiderGameId).rules(0);
   const auto agrees = [&](const Spider::State& mine, const std::vector<Move>& moves) {
     Position after = position;
-    for (const Move& move : moves) {
-      if (!rules.Apply(after, move)) return false;
-    }
+    if (!AppliesAll(rules, after, moves)) return false;
     Spider reread;
     Spider::State theirs;
     if (!reread.Read(after, theirs)) return false;
@@ -697,29 +694,7 @@ std::vector<ModelStep> SpiderModelSteps(const Position& position, bool) {
     return decodes && theirs.column == mine.column && theirs.hand == mine.hand &&
            theirs.discarded == mine.discarded;
   };
-  {
-    ModelStep settle;
-    Spider::State mine = s;
-    game.RestartDiscards();
-    game.Settle(mine, &settle.moves);
-    if (!settle.moves.empty()) {
-      settle.atOnce = true;
-      settle.agrees = agrees(mine, settle.moves);
-      out.push_back(std::move(settle));
-      return out;
-    }
-  }
-  std::vector<Spider::Step> steps;
-  game.Steps(s, steps);
-  for (const Spider::Step& step : steps) {
-    ModelStep m;
-    Spider::State mine = s;
-    game.RestartDiscards();
-    game.Play(mine, step, &m.moves);
-    m.agrees = agrees(mine, m.moves);
-    out.push_back(std::move(m));
-  }
-  return out;
+  return ModelStepsOf(game, s, agrees, [&game] { game.RestartDiscards(); });
 }
 
 }  // namespace kelto::solver

@@ -366,40 +366,17 @@ Outcome SearchYukon(const Position& position, Budget& budget) {
 std::vector<ModelStep> YukonModelSteps(const Position& position, bool) {
   Yukon game;
   Yukon::State s;
-  std::vector<ModelStep> out;
-  if (!game.Read(position, s)) return out;
+  if (!game.Read(position, s)) return {};
   const GameRules& rules = GameRowOf(YukonGameId).rules(0);
   const auto agrees = [&](const Yukon::State& mine, const std::vector<Move>& moves) {
     Position after = position;
-    for (const Move& move : moves) {
-      if (!rules.Apply(after, move)) return false;
-    }
+    if (!AppliesAll(rules, after, moves)) return false;
     Yukon::State theirs;
     if (!game.Read(after, theirs)) return false;
     return theirs.column == mine.column && theirs.home == mine.home &&
            theirs.foundation == mine.foundation;
   };
-  {
-    ModelStep settle;
-    Yukon::State mine = s;
-    game.Settle(mine, &settle.moves);
-    if (!settle.moves.empty()) {
-      settle.atOnce = true;
-      settle.agrees = agrees(mine, settle.moves);
-      out.push_back(std::move(settle));
-      return out;
-    }
-  }
-  std::vector<Yukon::Step> steps;
-  game.Steps(s, steps);
-  for (const Yukon::Step& step : steps) {
-    ModelStep m;
-    Yukon::State mine = s;
-    game.Play(mine, step, &m.moves);
-    m.agrees = agrees(mine, m.moves);
-    out.push_back(std::move(m));
-  }
-  return out;
+  return ModelStepsOf(game, s, agrees, [] {});
 }
 
 }  // namespace kelto::solver
