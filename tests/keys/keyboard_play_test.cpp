@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/how_to_play.h"
 #include "driver.h"
@@ -101,12 +104,23 @@ class WinSearch {
 class KeyboardPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    driver_ = std::make_unique<drive::Driver>(drive::DriverOptions{}, out_);
+    // Settings of this test's own: tests run side by side, and each stores a variation.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    config_ = std::filesystem::temp_directory_path() /
+              ("kelto-keys-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(config_);
+    drive::DriverOptions options;
+    options.configDir = config_.string();
+    driver_ = std::make_unique<drive::Driver>(options, out_);
     Run("answer modal 500 escape");
     Run("resize 800 600");
     Run("start");
   }
-  void TearDown() override { driver_.reset(); }
+  void TearDown() override {
+    driver_.reset();
+    std::filesystem::remove_all(config_);
+  }
 
   // Runs a script line; answers what the driver printed for it.
   std::string Run(const std::string& line) {
@@ -154,6 +168,7 @@ class KeyboardPlayTest : public ::testing::Test {
   }
   static bool TheDragStateByKeys();
 
+  std::filesystem::path config_;
   std::ostringstream out_;
   std::unique_ptr<drive::Driver> driver_;
 };
