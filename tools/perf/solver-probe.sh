@@ -46,7 +46,7 @@ case $game in
   0 | 1) start=105,265 ;;  # Solitaire, Klondike: the first column's card
   2) start=118,443 ;;      # Pyramid: the first card of the bottom row
   4) start=70,210 ;;       # Gaps: the first card of the first row
-  5) start=136,180 ;;      # Spider: the first column's top card
+  5) start=134,120 ;;      # Spider: the first column's top card
   6) start=105,265 ;;      # Yukon: the first column's card
   *) echo "game $game has no card a drag can lift" >&2; exit 2 ;;
 esac
