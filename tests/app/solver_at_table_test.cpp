@@ -40,6 +40,15 @@ struct Variant {
   std::int32_t variation = 0;
 };
 
+// Whether this is the build with AddressSanitizer, whose searches run many times slower.
+constexpr bool SanitizedBuild() {
+#ifdef __SANITIZE_ADDRESS__
+  return true;
+#else
+  return false;
+#endif
+}
+
 int DealsPerGame(int byDefault) {
   const char* given = std::getenv("KELTO_SOLVER_TABLE_DEALS");
   const int n = given != nullptr ? std::atoi(given) : 0;
@@ -198,6 +207,7 @@ namespace {
 // off it pass the same positions in different orders (a Nine moved between two Tens), and
 // a hint taken from one here and from another there went to and fro for ever.
 TEST_F(SolverAtTable, FollowingTheHintNeverGoesRoundInCircles) {
+  if (SanitizedBuild()) GTEST_SKIP() << "Klondike's searches take minutes in a sanitized build";
   DriverProcess driver(folder_ / "circles");
   driver.Run(Opening(Variant{KlondikeId, 0}));
   driver.Run({"deal 30"});
@@ -216,6 +226,8 @@ TEST_F(SolverAtTable, FollowingTheHintNeverGoesRoundInCircles) {
 // the wait for a proved deal must not hold the very search it waits for, so each New deals
 // a deal proved winnable, and none ends in the notice of a deal dealt undecided.
 TEST_F(SolverAtTable, OnTheRealClockWinnableDealsOnlyDealsProvedDeals) {
+  // The five seconds a player waits are the machine's own: too few for a sanitized build.
+  if (SanitizedBuild()) GTEST_SKIP() << "the searches are too slow in a sanitized build";
   DriverProcess driver(folder_ / "real-clock", {}, true);
   driver.Run(Opening(Variant{GolfId, 0}));
   driver.Run({"command " + std::to_string(CmdWinnableDeals)});
