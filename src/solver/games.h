@@ -6,12 +6,33 @@
 #include <cstdint>
 #include <vector>
 
+#include "cards/card.h"
 #include "engine/game_rules.h"
 #include "engine/move.h"
 #include "engine/position.h"
 #include "solver/search.h"
 
 namespace kelto::solver {
+
+// A card as the searches keep it: rank * 4 + suit.
+using Code = std::uint8_t;
+constexpr Code CodeOf(Card card) {
+  return static_cast<Code>(RankOf(card) * 4 + SuitOf(card));
+}
+constexpr int RankOfCode(Code c) {
+  return c >> 2;
+}
+constexpr int SuitOfCode(Code c) {
+  return c & 3;
+}
+constexpr bool RedCode(Code c) {
+  return SuitOfCode(c) == Diamonds || SuitOfCode(c) == Hearts;
+}
+// Whether upper may lie on lower in a column of alternate colours: one rank lower, the
+// other colour.
+constexpr bool Builds(Code lower, Code upper) {
+  return RankOfCode(upper) + 1 == RankOfCode(lower) && RedCode(upper) != RedCode(lower);
+}
 
 // The games by their ids in the game registry.
 inline constexpr int SolitaireGameId = 0;

@@ -31,17 +31,6 @@ constexpr int PlacePile(int place) {
 }
 constexpr std::uint8_t Gap = 0xFF;
 
-using Code = std::uint8_t;
-constexpr Code CodeOf(Card card) {
-  return static_cast<Code>(RankOf(card) * 4 + SuitOf(card));
-}
-constexpr int RankOfCode(Code c) {
-  return c >> 2;
-}
-constexpr int SuitOfCode(Code c) {
-  return c & 3;
-}
-
 class Gaps {
  public:
   static constexpr std::size_t KeyWords = 5;

@@ -54,25 +54,6 @@ constexpr int LastFoundationPile = 13;
 constexpr int MostInColumn = 20;
 constexpr int MostInTalon = 24;
 
-// A card as the search keeps it: rank * 4 + suit.
-using Code = std::uint8_t;
-constexpr Code CodeOf(Card card) {
-  return static_cast<Code>(RankOf(card) * 4 + SuitOf(card));
-}
-constexpr int RankOfCode(Code c) {
-  return c >> 2;
-}
-constexpr int SuitOfCode(Code c) {
-  return c & 3;
-}
-constexpr bool RedCode(Code c) {
-  return SuitOfCode(c) == Diamonds || SuitOfCode(c) == Hearts;
-}
-// Whether upper may lie on lower in a column: one rank lower, the other colour.
-constexpr bool Builds(Code lower, Code upper) {
-  return RankOfCode(upper) + 1 == RankOfCode(lower) && RedCode(upper) != RedCode(lower);
-}
-
 bool breakSafeMoves = false;
 
 class Klondike {

@@ -56,16 +56,6 @@ constexpr int MostInColumn = 104;
 constexpr int MostFaceDown = 15;
 constexpr int Suit = 13;
 
-using Code = std::uint8_t;
-constexpr Code CodeOf(Card card) {
-  return static_cast<Code>(RankOf(card) * 4 + SuitOf(card));
-}
-constexpr int RankOfCode(Code c) {
-  return c >> 2;
-}
-constexpr int SuitOfCode(Code c) {
-  return c & 3;
-}
 // Whether upper may lie on lower: one rank lower, any suit.
 constexpr bool Falls(Code lower, Code upper) {
   return RankOfCode(upper) + 1 == RankOfCode(lower);

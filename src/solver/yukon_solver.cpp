@@ -39,23 +39,6 @@ constexpr int ColumnPile(int c) {
 }
 constexpr int MostInColumn = 52;
 
-using Code = std::uint8_t;
-constexpr Code CodeOf(Card card) {
-  return static_cast<Code>(RankOf(card) * 4 + SuitOf(card));
-}
-constexpr int RankOfCode(Code c) {
-  return c >> 2;
-}
-constexpr int SuitOfCode(Code c) {
-  return c & 3;
-}
-constexpr bool RedCode(Code c) {
-  return SuitOfCode(c) == Diamonds || SuitOfCode(c) == Hearts;
-}
-constexpr bool Builds(Code lower, Code upper) {
-  return RankOfCode(upper) + 1 == RankOfCode(lower) && RedCode(upper) != RedCode(lower);
-}
-
 class Yukon {
  public:
   static constexpr std::size_t KeyWords = 5;
