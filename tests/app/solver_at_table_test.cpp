@@ -130,8 +130,8 @@ TEST_F(SolverAtTable, FollowingTheHintWinsEveryDealProvedWinnable) {
       SCOPED_TRACE("deal " + std::to_string(deal));
       driver.Run({"deal " + std::to_string(deal)});
       bool won = false;
-      // Spider's wins run to 1,500 moves and more.
-      for (int move = 0; move < 4000 && !won; ++move) {
+      // Spider's search finds wins of thousands of moves (5,341 in deal 69).
+      for (int move = 0; move < 20000 && !won; ++move) {
         const std::vector<std::string> printed = driver.Run({"wait-solver", "hint apply"});
         ASSERT_TRUE(std::find(printed.begin(), printed.end(), "none") == printed.end())
             << "no hint at move " << move;
