@@ -62,6 +62,31 @@ struct ModelStep {
   // A move that can never hurt, made at once: the search tries nothing else here.
   bool atOnce = false;
 };
+// The whole search of a game whose form plays by steps: the position read into the game's
+// form (unsupported where it cannot be), what is done at once made first (where the game
+// does anything at once), a depth-first search, and a win found played back as the rules'
+// moves, with the game's own finish (where it has one) after the last step.
+template <class Game>
+Outcome SearchByDepth(Game game, const Position& position, Budget& budget) {
+  typename Game::State root;
+  Outcome outcome;
+  if (!game.Read(position, root)) {
+    outcome.unsupported = true;
+    return outcome;
+  }
+  std::vector<Move> opening;
+  if constexpr (requires { game.Settle(root, &opening); }) game.Settle(root, &opening);
+  PositionTable<Game::KeyWords> seen(budget);
+  std::vector<typename Game::Step> path;
+  outcome.won = SearchDepthFirst(game, root, budget, seen, path);
+  if (!outcome.won) return outcome;
+  outcome.moves = std::move(opening);
+  typename Game::State s = root;
+  for (const typename Game::Step& step : path) game.Play(s, step, &outcome.moves);
+  if constexpr (requires { game.Finish(s, outcome.moves); }) game.Finish(s, outcome.moves);
+  return outcome;
+}
+
 // Whether the rules take moves one after another from position, which they leave where
 // the moves lead.
 inline bool AppliesAll(const GameRules& rules, Position& position, const std::vector<Move>& moves) {

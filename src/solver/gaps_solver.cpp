@@ -221,20 +221,7 @@ class Gaps {
 }  // namespace
 
 Outcome SearchGaps(const Position& position, Budget& budget) {
-  Gaps game(position.Deal());
-  Gaps::State root;
-  Outcome outcome;
-  if (!game.Read(position, root)) {
-    outcome.unsupported = true;
-    return outcome;
-  }
-  PositionTable<Gaps::KeyWords> seen(budget);
-  std::vector<Gaps::Step> path;
-  outcome.won = SearchDepthFirst(game, root, budget, seen, path);
-  if (!outcome.won) return outcome;
-  Gaps::State s = root;
-  for (const Gaps::Step& step : path) game.Play(s, step, &outcome.moves);
-  return outcome;
+  return SearchByDepth(Gaps(position.Deal()), position, budget);
 }
 
 std::vector<ModelStep> GapsModelSteps(const Position& position, bool) {

@@ -665,24 +665,7 @@ void BreakSafeMovesForTesting(bool on) {
 
 Outcome SearchKlondike(int gameId, std::int32_t variation, const Position& position,
                        Budget& budget) {
-  Klondike game(StyleOf(gameId, variation));
-  Klondike::State root;
-  Outcome outcome;
-  if (!game.Read(position, root)) {
-    outcome.unsupported = true;
-    return outcome;
-  }
-  std::vector<Move> opening;
-  game.Settle(root, &opening);
-  PositionTable<Klondike::KeyWords> seen(budget);
-  std::vector<Klondike::Step> path;
-  outcome.won = SearchDepthFirst(game, root, budget, seen, path);
-  if (!outcome.won) return outcome;
-  outcome.moves = std::move(opening);
-  Klondike::State s = root;
-  for (const Klondike::Step& step : path) game.Play(s, step, &outcome.moves);
-  game.Finish(s, outcome.moves);
-  return outcome;
+  return SearchByDepth(Klondike(StyleOf(gameId, variation)), position, budget);
 }
 
 std::vector<ModelStep> KlondikeModelSteps(int gameId, std::int32_t variation,

@@ -250,23 +250,7 @@ class Pyramid {
 }  // namespace
 
 Outcome SearchPyramid(const Position& position, Budget& budget) {
-  Pyramid game;
-  Pyramid::State root;
-  Outcome outcome;
-  if (!game.Read(position, root)) {
-    outcome.unsupported = true;
-    return outcome;
-  }
-  std::vector<Move> opening;
-  game.Settle(root, &opening);
-  PositionTable<Pyramid::KeyWords> seen(budget);
-  std::vector<Pyramid::Step> path;
-  outcome.won = SearchDepthFirst(game, root, budget, seen, path);
-  if (!outcome.won) return outcome;
-  outcome.moves = std::move(opening);
-  Pyramid::State s = root;
-  for (const Pyramid::Step& step : path) game.Play(s, step, &outcome.moves);
-  return outcome;
+  return SearchByDepth(Pyramid{}, position, budget);
 }
 
 std::vector<ModelStep> PyramidModelSteps(const Position& position, bool) {

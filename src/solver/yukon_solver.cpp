@@ -326,24 +326,7 @@ class Yukon {
 }  // namespace
 
 Outcome SearchYukon(const Position& position, Budget& budget) {
-  Yukon game;
-  Yukon::State root;
-  Outcome outcome;
-  if (!game.Read(position, root)) {
-    outcome.unsupported = true;
-    return outcome;
-  }
-  std::vector<Move> opening;
-  game.Settle(root, &opening);
-  PositionTable<Yukon::KeyWords> seen(budget);
-  std::vector<Yukon::Step> path;
-  outcome.won = SearchDepthFirst(game, root, budget, seen, path);
-  if (!outcome.won) return outcome;
-  outcome.moves = std::move(opening);
-  Yukon::State s = root;
-  for (const Yukon::Step& step : path) game.Play(s, step, &outcome.moves);
-  game.Finish(s, outcome.moves);
-  return outcome;
+  return SearchByDepth(Yukon{}, position, budget);
 }
 
 std::vector<ModelStep> YukonModelSteps(const Position& position, bool) {
