@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cards/card_text.h"
+#include "engine/word_reader.h"
 
 namespace kelto {
 
@@ -51,38 +52,6 @@ void AppendStep(std::string& text, std::string_view keyword, const PositionChang
   text += '\n';
   for (const PileChange& pile : step.piles) AppendPile(text, pile.index, pile.state, pile.onTable);
   AppendValues(text, step.values);
-}
-
-// The words of a line one after another, split at single blanks; nothing is copied, so a
-// line of any length costs nothing to go through.
-class WordReader {
- public:
-  explicit WordReader(std::string_view line) : line_(line) {}
-
-  // The next word; nothing after the last.
-  std::optional<std::string_view> Next() {
-    if (done_) return std::nullopt;
-    const std::size_t end = std::min(line_.find(' ', at_), line_.size());
-    const std::string_view word = line_.substr(at_, end - at_);
-    done_ = end == line_.size();
-    at_ = end + 1;
-    return word;
-  }
-
- private:
-  std::string_view line_;
-  std::size_t at_ = 0;
-  bool done_ = false;
-};
-
-template <typename Number>
-std::optional<Number> NumberOf(std::optional<std::string_view> word) {
-  if (!word || word->empty()) return std::nullopt;
-  Number value{};
-  const char* last = word->data() + word->size();
-  const auto [end, error] = std::from_chars(word->data(), last, value);
-  if (error != std::errc() || end != last) return std::nullopt;
-  return value;
 }
 
 // The rest of a line's words as cards of the packs, at most limit of them: refused at the

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/word_reader.h"
+
 namespace kelto {
 
 namespace {
@@ -80,19 +82,10 @@ std::string StatisticsText(const Statistics& statistics) {
 
 namespace {
 
-// The words of a line one after another, split at single blanks, without copies.
-class Words {
+// The words of a line, with the figures the statistics file writes after their names.
+class Words : public WordReader {
  public:
-  explicit Words(std::string_view line) : line_(line) {}
-
-  std::optional<std::string_view> Next() {
-    if (done_) return std::nullopt;
-    const std::size_t end = std::min(line_.find(' ', at_), line_.size());
-    const std::string_view word = line_.substr(at_, end - at_);
-    done_ = end == line_.size();
-    at_ = end + 1;
-    return word;
-  }
+  using WordReader::WordReader;
 
   // The next word must be name; answers the number after it.
   template <typename Number>
@@ -117,23 +110,6 @@ class Words {
     read.ok = read.value.has_value();
     return read;
   }
-
-  template <typename Number>
-  static std::optional<Number> NumberOf(std::optional<std::string_view> word) {
-    if (!word || word->empty()) return std::nullopt;
-    // A sign only where the number may be negative, and never "+".
-    if (word->front() == '+') return std::nullopt;
-    Number value{};
-    const char* last = word->data() + word->size();
-    const auto [end, error] = std::from_chars(word->data(), last, value);
-    if (error != std::errc() || end != last) return std::nullopt;
-    return value;
-  }
-
- private:
-  std::string_view line_;
-  std::size_t at_ = 0;
-  bool done_ = false;
 };
 
 // Whether the figures could have come from counting deals.
